@@ -1,0 +1,112 @@
+#include "platform/local/atomic_file.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace vt {
+
+namespace {
+
+std::string describeErrno(const char* what, const std::filesystem::path& path) {
+    std::string text = std::string(what) + " " + path.string();
+    if (errno != 0) text += std::string(": ") + std::strerror(errno);
+    return text;
+}
+
+// A name nobody else uses at the same moment, in the target's own folder so that rename stays atomic.
+std::filesystem::path temporaryNameFor(const std::filesystem::path& file) {
+    char suffix[17];
+    uint64_t r = (static_cast<uint64_t>(randombytes_random()) << 32) | randombytes_random();
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(r));
+    std::filesystem::path tmp = file;
+    tmp += ".tmp-";
+    tmp += suffix;
+    return tmp;
+}
+
+// The rename itself lives in the folder's entry list; without this a power cut may forget it.
+void syncFolder(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool writeAllBytes(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                               mode_t mode, const WriteBytes& write) {
+    if (sodium_init() < 0) return "cannot write " + file.string() + ": no random source";
+    std::filesystem::path tmp = temporaryNameFor(file);
+    // O_EXCL: never write through a file or link someone else put there. The mode is applied at creation;
+    // fchmod afterwards only widens it back if the umask narrowed it, never the other way.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return describeErrno("cannot create", tmp);
+    ::fchmod(fd, mode);
+    errno = 0;
+    bool written = write(fd, bytes);
+    std::optional<std::string> error;
+    if (!written) {
+        error = describeErrno("cannot write", tmp);
+    } else if (::fsync(fd) != 0) {
+        error = describeErrno("cannot flush", tmp);
+    }
+    if (::close(fd) != 0 && !error) error = describeErrno("cannot close", tmp);
+    if (!error && ::rename(tmp.c_str(), file.c_str()) != 0) error = describeErrno("cannot replace", file);
+    if (error) {
+        ::unlink(tmp.c_str());
+        return error;
+    }
+    syncFolder(file);
+    return std::nullopt;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error) {
+    error.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file.string();
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    return std::move(text).str();
+}
+
+std::filesystem::path moveAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = file;
+    aside += ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return {};
+    return aside;
+}
+
+}  // namespace vt

@@ -1,0 +1,34 @@
+#pragma once
+// File helpers for everything the game keeps in its data folder. A write goes to a temporary file in the
+// same folder and is renamed over the old one only once it is complete and on disk, so a crash or a failed
+// write leaves either the old or the new contents, never a torn file.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+// Writes bytes to an open file descriptor; false on failure. The stores take one of these so a test can
+// make a write fail part-way and check that the old file survives.
+using WriteBytes = std::function<bool(int fd, std::string_view bytes)>;
+
+// The whole of bytes, retrying short writes.
+bool writeAllBytes(int fd, std::string_view bytes);
+
+// Replaces file with bytes. The new file has exactly mode (it is created with it, not narrowed later), so a
+// secret is never readable by others, not even for a moment. Empty on success, else what went wrong.
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                               mode_t mode, const WriteBytes& write = writeAllBytes);
+
+// The whole file, or nothing when it does not exist; a read error is reported through error.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error);
+
+// Moves a file the game cannot use out of the way as "<name>.corrupt" (replacing an older one), so the
+// player's data is kept for inspection while the game starts from empty. The new path, or empty on failure.
+std::filesystem::path moveAside(const std::filesystem::path& file);
+
+}  // namespace vt

@@ -1,0 +1,73 @@
+#include "platform/local/dir_resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/natural_order.h"
+
+namespace vt {
+
+namespace {
+
+std::optional<std::string> readRegularFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(text).str();
+}
+
+}  // namespace
+
+DirResources::DirResources() : DirResources(VT_SOURCE_DATA_DIR) {}
+
+DirResources::DirResources(std::filesystem::path root) : rootDir(std::move(root)) {}
+
+std::optional<std::filesystem::path> DirResources::resolve(const std::string& relative) const {
+    // Checked on the words of the path, not on the disk: the paths come from game code, and a text that
+    // is not there is simply missing.
+    if (relative.find('\0') != std::string::npos || relative.find('\\') != std::string::npos) return std::nullopt;
+    std::filesystem::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
+    for (const auto& part : rel) {
+        if (part == "..") return std::nullopt;
+    }
+    return rootDir / rel;
+}
+
+std::optional<std::string> DirResources::load(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    auto file = resolve(path);
+    if (!file) return std::nullopt;
+    std::filesystem::path withExtension = *file;
+    withExtension += ".txt";
+    if (auto text = readRegularFile(withExtension)) return text;
+    return readRegularFile(*file);
+}
+
+std::vector<NamedText> DirResources::list(const std::string& folder) {
+    std::vector<NamedText> texts;
+    auto dir = resolve(folder);
+    if (!dir) return texts;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(*dir, ec);
+    if (ec) return texts;
+    // The error_code form of the walk: a folder that vanishes or a bad entry ends the list, never throws.
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const auto& file = it->path();
+        if (file.extension() != ".txt") continue;
+        auto text = readRegularFile(file);
+        if (!text) continue;
+        texts.push_back({file.stem().string(), std::move(*text)});
+    }
+    std::sort(texts.begin(), texts.end(),
+              [](const NamedText& a, const NamedText& b) { return naturalLess(a.name, b.name); });
+    return texts;
+}
+
+}  // namespace vt

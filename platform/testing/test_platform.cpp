@@ -1,0 +1,17 @@
+#include "platform/testing/test_platform.h"
+
+namespace vt {
+
+TestPlatform::TestPlatform() {
+    bundle.log = &log;
+    bundle.resources = &resources;
+    bundle.settings = &settings;
+    bundle.prefs = &prefs;
+    bundle.sound = &sound;
+    bundle.analytics = &analytics;
+    bundle.games = &games;
+    bundle.share = &share;
+    bundle.remote = &remote;
+}
+
+}  // namespace vt
