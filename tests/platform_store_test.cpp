@@ -1,0 +1,328 @@
+// The stores the game keeps between runs: the encrypted stored settings and the plain preferences.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "platform/local/encrypted_settings_store.h"
+#include "platform/local/json_prefs_store.h"
+#include "platform/testing/recording_log.h"
+
+namespace fs = std::filesystem;
+
+namespace vt {
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class StoreFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir = fs::temp_directory_path() /
+              ("vt_store_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        settingsFile = dir / "settings.bin";
+        keyFile = dir / "settings.key";
+        prefsFile = dir / "prefs.json";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static std::string readBytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void writeBytes(const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    static mode_t modeOf(const fs::path& file) {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+        return st.st_mode & 0777;
+    }
+    std::vector<fs::path> filesInDir() const {
+        std::vector<fs::path> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A settings file holding level = 12, written by a store with this folder's key.
+    void writeGoodSettings() {
+        RecordingLog log;
+        EncryptedSettingsStore store(settingsFile, keyFile, log);
+        store.setInt("level", 12);
+        store.save();
+        ASSERT_EQ(log.errorCount(), 0u);
+    }
+
+    fs::path dir, settingsFile, keyFile, prefsFile;
+};
+
+// Writes the first half of the bytes and then fails, like a disk that fills up mid-write.
+bool failHalfway(int fd, std::string_view bytes) {
+    writeAllBytes(fd, bytes.substr(0, bytes.size() / 2));
+    return false;
+}
+
+using EncryptedSettingsStoreTest = StoreFolder;
+
+TEST_F(EncryptedSettingsStoreTest, SavedValuesComeBackInANewInstanceAndAFirstRunIsSilent) {
+    RecordingLog log;
+    {
+        EncryptedSettingsStore store(settingsFile, keyFile, log);
+        EXPECT_FALSE(store.hasKey("level"));
+        EXPECT_EQ(store.getInt("level"), 0);
+        store.setInt("level", 7);
+        store.setInt("gameplayed", INT32_MAX);
+        store.setInt("dailylevel", INT32_MIN);
+        EXPECT_EQ(store.getInt("level"), 7);  // seen before any save
+        store.save();
+    }
+    EncryptedSettingsStore again(settingsFile, keyFile, log);
+    EXPECT_EQ(again.getInt("level"), 7);
+    EXPECT_EQ(again.getInt("gameplayed"), INT32_MAX);
+    EXPECT_EQ(again.getInt("dailylevel"), INT32_MIN);
+    EXPECT_TRUE(again.hasKey("dailylevel"));
+    EXPECT_FALSE(again.hasKey("weeklylevel"));
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+}
+
+TEST_F(EncryptedSettingsStoreTest, ValuesSetWithoutSaveDoNotReachTheFile) {
+    RecordingLog log;
+    {
+        EncryptedSettingsStore store(settingsFile, keyFile, log);
+        store.setInt("level", 3);
+        store.save();
+        store.setInt("gameplayed", 9);
+    }
+    EncryptedSettingsStore again(settingsFile, keyFile, log);
+    EXPECT_EQ(again.getInt("level"), 3);
+    EXPECT_FALSE(again.hasKey("gameplayed"));
+}
+
+TEST_F(EncryptedSettingsStoreTest, NeitherKeyNamesNorValuesNorTheKeyAppearInTheClear) {
+    RecordingLog log;
+    EncryptedSettingsStore store(settingsFile, keyFile, log);
+    store.setInt("weeklylevel", 123456789);
+    store.save();
+    std::string file = readBytes(settingsFile);
+    std::string key = readBytes(keyFile);
+    ASSERT_EQ(key.size(), 32u);
+    EXPECT_EQ(file.find("weeklylevel"), std::string::npos);
+    EXPECT_EQ(file.find("123456789"), std::string::npos);
+    EXPECT_EQ(file.find(key), std::string::npos);
+
+    // Two saves of the same values differ: every save seals with a fresh nonce.
+    store.save();
+    EXPECT_NE(readBytes(settingsFile), file);
+}
+
+TEST_F(EncryptedSettingsStoreTest, KeyAndSettingsFilesAreOwnerOnlyWhateverTheUmask) {
+    mode_t old = ::umask(0);  // the widest umask: nothing narrows the mode for us
+    {
+        RecordingLog log;
+        EncryptedSettingsStore store(settingsFile, keyFile, log);
+        store.setInt("level", 1);
+        store.save();
+    }
+    ::umask(old);
+    EXPECT_EQ(modeOf(keyFile), 0600u);
+    EXPECT_EQ(modeOf(settingsFile), 0600u);
+}
+
+// Damage done to a good settings file; each must be caught, reported once and set aside.
+struct Damage {
+    const char* name;
+    std::function<std::string(std::string)> apply;
+};
+
+class DamagedSettingsFile : public StoreFolder, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSettingsFile, IsReportedOnceMovedAsideAndTheStoreStartsEmptyAndWorks) {
+    writeGoodSettings();
+    std::string damaged = GetParam().apply(readBytes(settingsFile));
+    writeBytes(settingsFile, damaged);
+    std::string key = readBytes(keyFile);
+
+    RecordingLog log;
+    {
+        EncryptedSettingsStore store(settingsFile, keyFile, log);
+        ASSERT_EQ(log.errorCount(), 1u);
+        std::string line = log.errors().front();
+        EXPECT_NE(line.find(settingsFile.string()), std::string::npos) << line;
+        EXPECT_EQ(line.find(key), std::string::npos);
+        EXPECT_FALSE(store.hasKey("level"));
+        EXPECT_EQ(readBytes(fs::path(settingsFile.string() + ".corrupt")), damaged);
+
+        store.setInt("dailylevel", 4);
+        store.save();
+    }
+    RecordingLog later;
+    EncryptedSettingsStore again(settingsFile, keyFile, later);
+    EXPECT_EQ(again.getInt("dailylevel"), 4);
+    EXPECT_EQ(later.errorCount(), 0u);
+}
+
+std::string flipAt(std::string s, size_t at) {
+    s[at] = static_cast<char>(s[at] ^ 0x01);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EncryptedSettingsStoreTest, DamagedSettingsFile,
+    ::testing::Values(Damage{"FlippedMagic", [](std::string s) { return flipAt(std::move(s), 0); }},
+                      Damage{"FlippedVersion", [](std::string s) { return flipAt(std::move(s), 4); }},
+                      Damage{"FlippedNonce", [](std::string s) { return flipAt(std::move(s), 10); }},
+                      Damage{"FlippedContents", [](std::string s) { return flipAt(std::move(s), 30); }},
+                      Damage{"FlippedLastByte", [](std::string s) { return flipAt(std::move(s), s.size() - 1); }},
+                      Damage{"CutByOneByte", [](std::string s) { return s.substr(0, s.size() - 1); }},
+                      Damage{"CutInsideHeader", [](std::string s) { return s.substr(0, 12); }},
+                      Damage{"Empty", [](std::string) { return std::string(); }},
+                      Damage{"PlainText", [](std::string) { return std::string(R"({"level": 99})"); }},
+                      Damage{"ExtraBytesAppended", [](std::string s) { return s + "xx"; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EncryptedSettingsStoreTest, AnotherDevicesKeyIsTreatedAsAnUnreadableFile) {
+    writeGoodSettings();
+    fs::path otherDir = dir / "other";
+    fs::create_directories(otherDir);
+    {
+        RecordingLog log;
+        EncryptedSettingsStore other(otherDir / "s.bin", otherDir / "s.key", log);
+    }
+    fs::copy_file(otherDir / "s.key", keyFile, fs::copy_options::overwrite_existing);
+
+    RecordingLog log;
+    EncryptedSettingsStore store(settingsFile, keyFile, log);
+    EXPECT_EQ(log.errorCount(), 1u);
+    EXPECT_FALSE(store.hasKey("level"));
+    EXPECT_TRUE(fs::exists(settingsFile.string() + ".corrupt"));
+}
+
+TEST_F(EncryptedSettingsStoreTest, ALostKeyFileGivesANewKeyAndKeepsTheOldSettingsAside) {
+    writeGoodSettings();
+    std::string oldKey = readBytes(keyFile);
+    std::string oldSettings = readBytes(settingsFile);
+    fs::remove(keyFile);
+
+    RecordingLog log;
+    {
+        EncryptedSettingsStore store(settingsFile, keyFile, log);
+        EXPECT_EQ(log.errorCount(), 1u);
+        EXPECT_FALSE(store.hasKey("level"));
+        EXPECT_EQ(readBytes(settingsFile.string() + ".corrupt"), oldSettings);
+        store.setInt("level", 2);
+        store.save();
+    }
+    EXPECT_EQ(modeOf(keyFile), 0600u);
+    EXPECT_NE(readBytes(keyFile), oldKey);
+    EncryptedSettingsStore again(settingsFile, keyFile, log);
+    EXPECT_EQ(again.getInt("level"), 2);
+    EXPECT_EQ(log.errorCount(), 1u);
+}
+
+TEST_F(EncryptedSettingsStoreTest, AFailedSaveLeavesTheOldFileWholeAndKeepsTheValuesInMemory) {
+    writeGoodSettings();
+    std::string before = readBytes(settingsFile);
+
+    RecordingLog log;
+    {
+        EncryptedSettingsStore store(settingsFile, keyFile, log, failHalfway);
+        store.setInt("level", 13);
+        store.save();
+        EXPECT_EQ(log.errorCount(), 1u);
+        EXPECT_EQ(store.getInt("level"), 13);
+    }
+    EXPECT_EQ(readBytes(settingsFile), before);
+    EXPECT_EQ(filesInDir(), (std::vector<fs::path>{"settings.bin", "settings.key"}));  // no temporary left
+
+    RecordingLog later;
+    EncryptedSettingsStore again(settingsFile, keyFile, later);
+    EXPECT_EQ(again.getInt("level"), 12);
+    EXPECT_EQ(later.errorCount(), 0u);
+}
+
+TEST_F(EncryptedSettingsStoreTest, AnUnwritableFolderIsLoggedAndTheValuesStay) {
+    RecordingLog log;
+    EncryptedSettingsStore store(dir / "missing" / "settings.bin", keyFile, log);
+    EXPECT_EQ(log.errorCount(), 0u);
+    store.setInt("level", 5);
+    store.save();
+    EXPECT_EQ(log.errorCount(), 1u);
+    EXPECT_EQ(store.getInt("level"), 5);
+}
+
+using JsonPrefsStoreTest = StoreFolder;
+
+TEST_F(JsonPrefsStoreTest, ValuesAreWrittenAtOnceAndReadBackByKind) {
+    RecordingLog log;
+    {
+        JsonPrefsStore prefs(prefsFile, log);
+        EXPECT_EQ(prefs.getInt("MutePreference", -1), -1);
+        EXPECT_EQ(prefs.getString("APPRATED", "no"), "no");
+        prefs.setString("APPRATED", "true");
+        prefs.setInt("MutePreference", 1);
+    }  // no save call: every set is written
+    JsonPrefsStore again(prefsFile, log);
+    EXPECT_EQ(again.getString("APPRATED"), "true");
+    EXPECT_EQ(again.getInt("MutePreference", -1), 1);
+    // A value of the other kind reads as the fallback.
+    EXPECT_EQ(again.getInt("APPRATED", 42), 42);
+    EXPECT_EQ(again.getString("MutePreference", "fallback"), "fallback");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+class DamagedPrefsFile : public StoreFolder, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedPrefsFile, IsReportedOnceMovedAsideAndTheStoreStartsEmpty) {
+    writeBytes(prefsFile, GetParam());
+    RecordingLog log;
+    JsonPrefsStore prefs(prefsFile, log);
+    ASSERT_EQ(log.errorCount(), 1u);
+    EXPECT_NE(log.errors().front().find(prefsFile.string()), std::string::npos);
+    EXPECT_EQ(readBytes(prefsFile.string() + ".corrupt"), GetParam());
+    EXPECT_EQ(prefs.getInt("MutePreference", -1), -1);
+
+    prefs.setInt("MutePreference", 1);
+    RecordingLog later;
+    JsonPrefsStore again(prefsFile, later);
+    EXPECT_EQ(again.getInt("MutePreference", -1), 1);
+    EXPECT_EQ(later.errorCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(JsonPrefsStoreTest, DamagedPrefsFile,
+                         ::testing::Values("", "not json", "{\"MutePreference\": 1", "[1, 2]", "\"text\""));
+
+TEST_F(JsonPrefsStoreTest, EntriesOfAnotherKindAreDroppedWithOneLineAndTheRestKept) {
+    writeBytes(prefsFile, R"({"APPRATED": "true", "volume": 0.5, "MutePreference": 1, "nested": {}})");
+    RecordingLog log;
+    JsonPrefsStore prefs(prefsFile, log);
+    EXPECT_EQ(log.errorCount(), 1u);
+    EXPECT_EQ(prefs.getString("APPRATED"), "true");
+    EXPECT_EQ(prefs.getInt("MutePreference", -1), 1);
+}
+
+TEST_F(JsonPrefsStoreTest, AFailedWriteLeavesTheOldFileAndKeepsTheValue) {
+    RecordingLog log;
+    { JsonPrefsStore(prefsFile, log).setInt("MutePreference", -1); }
+    std::string before = readBytes(prefsFile);
+    JsonPrefsStore prefs(prefsFile, log, failHalfway);
+    prefs.setInt("MutePreference", 1);
+    EXPECT_EQ(log.errorCount(), 1u);
+    EXPECT_EQ(prefs.getInt("MutePreference", -1), 1);
+    EXPECT_EQ(readBytes(prefsFile), before);
+    EXPECT_EQ(filesInDir(), (std::vector<fs::path>{"prefs.json"}));
+}
+
+}  // namespace
+}  // namespace vt
