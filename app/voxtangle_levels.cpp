@@ -1,0 +1,273 @@
+// voxtangle-levels: checks, solves and generates the level texts the game ships.
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "levelgen/level_check.h"
+#include "levelgen/level_generator.h"
+#include "levelgen/level_solver.h"
+#include "levelplay/level_text.h"
+#include "levelplay/piece_set.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: voxtangle-levels [--data DIR] COMMAND [ARGS]
+
+Commands:
+  check [DIR]        check every level text in DIR (default: the shipped Levels folder):
+                     it parses, names known pieces that fit the spawn slots, and its
+                     pieces fill the hole in exactly one way. Exit 1 if any level fails.
+  solve N|FILE       print one solution of numbered level N (or of a level file) as a
+                     10 x 10 grid of template indices, laid out like the level text
+  generate --count N --seed S [--from K] --out DIR
+                     write levelK.txt ... level(K+N-1).txt, each with exactly one
+                     solution, harder as the index rises (K defaults to 0)
+
+Options:
+  --data DIR         the data folder holding pieces.txt and Levels/ (default: the source tree's)
+  --help             show this text
+)";
+
+int usageError(const std::string& message) {
+    std::cerr << "voxtangle-levels: " << message << "\nTry 'voxtangle-levels --help'.\n";
+    return 2;
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+template <class T>
+std::optional<T> readNumber(const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool loadPieces(const fs::path& dataDir, vt::PieceSet& out) {
+    fs::path path = dataDir / "pieces.txt";
+    std::optional<std::string> text = readFile(path);
+    if (!text) {
+        std::cerr << "voxtangle-levels: cannot read " << path.string() << "\n";
+        return false;
+    }
+    vt::TextResult<vt::PieceSet> set = vt::PieceSet::parse(*text);
+    if (!set) {
+        std::cerr << "voxtangle-levels: " << path.string() << ": " << set.error() << "\n";
+        return false;
+    }
+    out = std::move(set).value();
+    return true;
+}
+
+int runCheck(const fs::path& folder, const vt::PieceSet& pieces) {
+    vt::FolderReport report = vt::checkLevelFolder(folder, pieces);
+    if (!report.error.empty()) {
+        std::cerr << "voxtangle-levels: " << report.error << "\n";
+        return 1;
+    }
+    for (const vt::NamedLevelReport& level : report.levels)
+        if (!level.report.passed()) std::cout << level.name << ": " << level.report.fault << "\n";
+    std::cout << report.levels.size() << " levels, " << report.solvable << " solvable, " << report.unique
+              << " unique, " << report.failures << " failures\n";
+    return report.failures == 0 && !report.levels.empty() ? 0 : 1;
+}
+
+void printSolution(const vt::Puzzle& puzzle, const std::vector<vt::Cell>& roots) {
+    // -1 raised, -2 free and left empty, otherwise the template covering the cell.
+    int cells[vt::kBoardSize][vt::kBoardSize];
+    for (int i = 0; i < vt::kBoardSize; ++i)
+        for (int j = 0; j < vt::kBoardSize; ++j) cells[i][j] = puzzle.raised[i][j] ? -1 : -2;
+    for (std::size_t e = 0; e < roots.size(); ++e)
+        for (const vt::BlockOffset& b : puzzle.pieces[e].shape.blocks)
+            cells[roots[e].i + b.x][roots[e].j + b.z] = puzzle.pieces[e].templateIndex;
+
+    // Row r, column c is grid line r, character c of the level text: cell (9 - r),(9 - c).
+    for (int r = 0; r < vt::kBoardSize; ++r) {
+        for (int c = 0; c < vt::kBoardSize; ++c) {
+            int v = cells[vt::kBoardSize - 1 - r][vt::kBoardSize - 1 - c];
+            std::string mark = v == -1 ? "#" : v == -2 ? "." : std::to_string(v);
+            std::cout << (c ? " " : "") << std::string(2 - std::min<std::size_t>(2, mark.size()), ' ') << mark;
+        }
+        std::cout << "\n";
+    }
+    for (std::size_t e = 0; e < roots.size(); ++e)
+        std::cout << "entry " << e << " (template " << puzzle.pieces[e].templateIndex << "): root " << roots[e].i
+                  << "," << roots[e].j << "\n";
+}
+
+int runSolve(const std::string& which, bool script, const fs::path& dataDir, const vt::PieceSet& pieces) {
+    fs::path path = readNumber<int>(which) ? dataDir / "Levels" / ("level" + which + ".txt") : fs::path(which);
+    std::optional<std::string> text = readFile(path);
+    if (!text) {
+        std::cerr << "voxtangle-levels: cannot read " << path.string() << "\n";
+        return 1;
+    }
+    vt::TextResult<vt::LevelDefinition> level = vt::parseLevel(*text);
+    if (!level) {
+        std::cerr << "voxtangle-levels: " << path.string() << ": " << level.error() << "\n";
+        return 1;
+    }
+    vt::TextResult<vt::Puzzle> puzzle = vt::makePuzzle(level.value(), pieces);
+    if (!puzzle) {
+        std::cerr << "voxtangle-levels: " << path.string() << ": " << puzzle.error() << "\n";
+        return 1;
+    }
+    std::optional<std::vector<vt::Cell>> roots = vt::solveOne(puzzle.value());
+    if (!roots) {
+        std::cerr << "voxtangle-levels: " << path.string() << ": no solution\n";
+        return 1;
+    }
+    if (script) {
+        // The headless input script (drags from each piece's spawn slot to its root cell) belongs
+        // here; it needs the puzzle scene's slot and board positions, which this tool does not have yet.
+        std::cerr << "voxtangle-levels: solve --script is not available yet: it needs the puzzle scene's geometry\n";
+        return 1;
+    }
+    printSolution(puzzle.value(), *roots);
+    return 0;
+}
+
+void showProgress(int done, int total) {
+    constexpr int kWidth = 40;
+    int filled = total > 0 ? done * kWidth / total : kWidth;
+    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(kWidth - filled), '.').c_str(), done, total);
+    if (done == total) std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+int runGenerate(int count, std::uint64_t seed, int from, const fs::path& out, const vt::PieceSet& pieces) {
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (ec) {
+        std::cerr << "voxtangle-levels: cannot create " << out.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    // The curve spans the run from level 0 to the last one written, so a run continued with
+    // --from keeps rising where the earlier one stopped.
+    const int last = from + count;
+    const bool progress = isatty(STDERR_FILENO) != 0;
+    for (int k = 0; k < count; ++k) {
+        int index = from + k;
+        std::string text = vt::generateLevel(pieces, vt::seedOfLevel(seed, index), vt::difficultyOfLevel(index, last));
+        fs::path path = out / ("level" + std::to_string(index) + ".txt");
+        fs::path temporary = path;
+        temporary += ".tmp";
+        {
+            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+            file << text;
+            file.flush();
+            if (!file) {
+                std::cerr << "\nvoxtangle-levels: cannot write " << temporary.string() << "\n";
+                return 1;
+            }
+        }
+        fs::rename(temporary, path, ec);
+        if (ec) {
+            std::cerr << "\nvoxtangle-levels: cannot write " << path.string() << ": " << ec.message() << "\n";
+            return 1;
+        }
+        if (progress) showProgress(k + 1, count);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    fs::path dataDir = VT_SOURCE_DATA_DIR;
+    std::string command;
+    std::vector<std::string> rest;
+
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--data") {
+            if (k + 1 >= args.size()) return usageError("--data needs a folder");
+            dataDir = args[++k];
+        } else if (command.empty() && !a.starts_with("-")) {
+            command = a;
+        } else if (command.empty()) {
+            return usageError("unknown option '" + a + "'");
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (command.empty()) return usageError("no command given");
+    if (command != "check" && command != "solve" && command != "generate")
+        return usageError("unknown command '" + command + "'");
+
+    vt::PieceSet pieces;
+
+    if (command == "check") {
+        if (rest.size() > 1 || (rest.size() == 1 && rest[0].starts_with("-")))
+            return usageError("check takes at most one folder");
+        if (!loadPieces(dataDir, pieces)) return 1;
+        return runCheck(rest.empty() ? dataDir / "Levels" : fs::path(rest[0]), pieces);
+    }
+
+    if (command == "solve") {
+        bool script = false;
+        std::string which;
+        for (const std::string& a : rest) {
+            if (a == "--script")
+                script = true;
+            else if (a.starts_with("-"))
+                return usageError("unknown option '" + a + "' for solve");
+            else if (which.empty())
+                which = a;
+            else
+                return usageError("solve takes one level");
+        }
+        if (which.empty()) return usageError("solve needs a level number or file");
+        if (!loadPieces(dataDir, pieces)) return 1;
+        return runSolve(which, script, dataDir, pieces);
+    }
+
+    std::optional<int> count, from = 0;
+    std::optional<std::uint64_t> seed;
+    std::optional<fs::path> out;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        const std::string& a = rest[k];
+        if (a != "--count" && a != "--seed" && a != "--from" && a != "--out")
+            return usageError("unknown option '" + a + "' for generate");
+        if (k + 1 >= rest.size()) return usageError(a + " needs a value");
+        const std::string& value = rest[++k];
+        if (a == "--count") {
+            count = readNumber<int>(value);
+            if (!count || *count < 1) return usageError("--count needs a whole number from 1");
+        } else if (a == "--seed") {
+            seed = readNumber<std::uint64_t>(value);
+            if (!seed) return usageError("--seed needs a whole number");
+        } else if (a == "--from") {
+            from = readNumber<int>(value);
+            if (!from || *from < 0) return usageError("--from needs a whole number from 0");
+        } else {
+            out = fs::path(value);
+        }
+    }
+    if (!count || !seed || !out) return usageError("generate needs --count, --seed and --out");
+    if (!loadPieces(dataDir, pieces)) return 1;
+    return runGenerate(*count, *seed, *from, *out, pieces);
+}

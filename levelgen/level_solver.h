@@ -1,0 +1,55 @@
+#pragma once
+
+// Counts the ways a level's pieces fit its board.
+//
+// A solution puts every piece, at its fixed orientation, on free (not raised) cells of the 10 x 10
+// board, no two overlapping. Pieces of the same shape are interchangeable: a solution is the set of
+// covered positions per shape, so swapping two identical pieces is not another solution. Levels
+// whose pieces cover every free cell are exact covers; for the others the cells left empty are part
+// of the search too.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "levelplay/level_text.h"
+#include "levelplay/piece_set.h"
+
+namespace vt {
+
+struct PuzzlePiece {
+    int templateIndex = 0;
+    PieceTemplate shape;
+};
+
+struct Puzzle {
+    RaisedGrid raised{};
+    std::vector<PuzzlePiece> pieces;  // one per piece entry, in entry order
+};
+
+// The puzzle a level definition poses. Fails with a message on an entry that is not a number or
+// names no template of the set.
+TextResult<Puzzle> makePuzzle(const LevelDefinition& level, const PieceSet& pieces);
+
+int freeCellCount(const Puzzle& puzzle);
+int blockCount(const Puzzle& puzzle);
+// The pieces exactly fill the hole: nothing is left over and no free cell stays empty.
+inline bool coversFreeCells(const Puzzle& puzzle) { return blockCount(puzzle) == freeCellCount(puzzle); }
+
+struct SolveStats {
+    std::uint64_t nodes = 0;  // search steps taken; a rough measure of how hard the level is
+};
+
+// Number of solutions, counting stops once it reaches limit (2 is enough to tell a unique level).
+std::uint64_t countSolutions(const Puzzle& puzzle, std::uint64_t limit, SolveStats* stats = nullptr);
+
+struct Cell {
+    int i = 0;  // local x
+    int j = 0;  // local z
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// One solution: for each piece entry, the cell its root lands on. nullopt when there is none.
+std::optional<std::vector<Cell>> solveOne(const Puzzle& puzzle);
+
+}  // namespace vt
