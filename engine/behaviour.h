@@ -1,0 +1,89 @@
+#pragma once
+// A behaviour is game logic attached to a scene object.
+//
+// Life cycle, in order: awake() when created (the object first becomes active in a loaded scene),
+// onEnable() every time it becomes live, onStart() once before its first update(), update() and
+// lateUpdate() every frame while live, onDisable() when it stops being live, onDestroy() when the
+// object is freed. Destroying an object stops its behaviours' routines at once.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace vt {
+
+struct Overlap;
+struct Platform;
+class Log;
+class Input;
+class Random;
+
+class Behaviour : public Component {
+public:
+    // Hooks.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDestroy() {}
+    // One call for every overlap a physics step reports with one of this object's volumes.
+    virtual void onOverlap(const Overlap&) {}
+    // Pointer events for a volume of this object: drag every frame after the press until the
+    // release, release once, click when the release is over the pressed volume.
+    virtual void onPointerDrag() {}
+    virtual void onPointerRelease() {}
+    virtual void onPointerClick() {}
+
+    // Step routines. The first step runs inside this call.
+    RoutineHandle start(Routine routine);
+    // Ends every routine of this behaviour for good; their locals are destroyed before this returns
+    // (a routine that is itself running is destroyed when it next suspends).
+    void stopAllRoutines();
+
+    // Runs the named operation once, delay seconds of game time from now. Never cancels another.
+    void invoke(const std::string& operation, double delay);
+    // Runs the named operation now; false when this behaviour has none of that name.
+    bool callOperation(std::string_view operation);
+    bool hasOperation(std::string_view operation) const;
+
+    // Short ways to the scene's facilities.
+    double time() const;
+    double frameTime() const;
+    Random& random() const;
+    Input& input() const;
+    Platform& platform() const;
+    Log& log() const;
+
+    bool started() const { return started_; }
+
+protected:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other), operations_(other.operations_) {}
+
+    // Makes a member function callable by name (delayed calls, named messages, buttons).
+    template <class T>
+    void bindOperation(std::string name, void (T::*fn)()) {
+        operations_.emplace_back(std::move(name), [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); });
+    }
+
+private:
+    friend class Scene;
+    void liveChanged(bool live) override { live ? onEnable() : onDisable(); }
+    void created() override { awake(); }
+    void freed() override { onDestroy(); }
+    void destroyMarked() override { stopAllRoutines(); }
+
+    std::vector<std::pair<std::string, std::function<void(Behaviour&)>>> operations_;
+    bool started_ = false;
+};
+
+template <class Derived>
+using BehaviourBase = Cloneable<Derived, Behaviour>;
+
+}  // namespace vt

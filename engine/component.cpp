@@ -1,0 +1,22 @@
+#include "engine/component.h"
+
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+
+namespace vt {
+
+Scene& Component::scene() const { return object_->scene(); }
+
+bool Component::isLive() const {
+    return enabled_ && created_ && object_ && !object_->destroyed() && object_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool on) {
+    if (on == enabled_) return;
+    bool was = isLive();
+    enabled_ = on;
+    bool now = isLive();
+    if (was != now) liveChanged(now);
+}
+
+}  // namespace vt

@@ -1,0 +1,59 @@
+#pragma once
+// Components are the parts of a scene object: behaviours, widgets, volumes, cameras, shapes.
+// A template's copy keeps every component with its field values (clone()).
+#include <memory>
+
+namespace vt {
+
+class SceneObject;
+class Scene;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    // Behaviours run their enable and disable hooks when this changes what is live.
+    void setEnabled(bool on);
+    // Enabled, created, on an object that is active in the hierarchy and not destroyed.
+    bool isLive() const;
+
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+protected:
+    Component() = default;
+    // A copy belongs to no object yet and has not been created; its field values are kept.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+
+    // Called when isLive() changes; behaviours map it to their enable and disable hooks.
+    virtual void liveChanged(bool /*live*/) {}
+    // Called once, when the object first becomes active in a loaded scene.
+    virtual void created() {}
+    // Called once, when the object is freed at the end of the frame it was destroyed in.
+    virtual void freed() {}
+    // Called at once when the object is destroyed (marked).
+    virtual void destroyMarked() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+};
+
+// Gives a component its copy operation from its copy constructor.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace vt

@@ -1,0 +1,44 @@
+#pragma once
+// Input state for one frame. The front end (desktop window or headless script) feeds events
+// before the frame; the frame's pointer phase consumes them in order.
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace vt {
+
+struct PointerEvent {
+    enum class Kind { press, move, release };
+    Kind kind;
+    Vec2 pixel;  // screen pixels, y downwards from the top
+};
+
+class Input {
+public:
+    // Feeding (front end).
+    void backKey() { backPressed_ = true; }
+    void pointerPress(Vec2 px) { events_.push_back({PointerEvent::Kind::press, px}); }
+    void pointerMove(Vec2 px) { events_.push_back({PointerEvent::Kind::move, px}); }
+    void pointerRelease(Vec2 px) { events_.push_back({PointerEvent::Kind::release, px}); }
+    // Presses and releases the named button widget in the next pointer phase.
+    void pressWidget(std::string name) { widgetPresses_.push_back(std::move(name)); }
+
+    // Reading (game).
+    bool backKeyDown() const { return backPressed_; }  // went down during this frame
+    Vec2 pointerPosition() const { return pointer_; }
+    bool pointerHeld() const { return held_; }
+    bool pointerPressedThisFrame() const { return pressedThisFrame_; }
+
+private:
+    friend class Scene;
+    friend class PointerDispatch;
+    std::vector<PointerEvent> events_;
+    std::vector<std::string> widgetPresses_;
+    Vec2 pointer_{0.0f};
+    bool held_ = false;
+    bool pressedThisFrame_ = false;
+    bool backPressed_ = false;
+};
+
+}  // namespace vt

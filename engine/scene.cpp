@@ -1,0 +1,382 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+#include "engine/camera.h"
+
+namespace vt {
+
+namespace {
+
+std::string describe(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+// A hook that throws ends that call only; the frame goes on.
+template <class F>
+void guarded(Scene& scene, const char* hook, const SceneObject& obj, F&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        scene.log().error(std::string(hook) + " of " + obj.name() + " failed: " + describe(std::current_exception()));
+    }
+}
+
+}  // namespace
+
+Scene::Scene(Platform platform, uint64_t seed) : platform_(platform), random_(seed) {
+    if (!platform_.log) platform_.log = &nullLog_;
+}
+
+Scene::~Scene() {
+    // Routine frames go first: their locals may refer to objects.
+    for (auto& r : routines_)
+        if (r->handle) {
+            r->handle.destroy();
+            r->handle = nullptr;
+            r->finished = true;
+        }
+    routines_.clear();
+    objects_.clear();
+    templates_.clear();
+}
+
+SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTemplate) {
+    std::unique_ptr<SceneObject> obj(new SceneObject(*this, nextId_++, std::move(name), isTemplate));
+    SceneObject& ref = *obj;
+    (isTemplate ? templates_ : objects_).push_back(std::move(obj));
+    if (parent) ref.setParent(parent);
+    return ref;
+}
+
+SceneObject& Scene::create(std::string name, SceneObject* parent) {
+    if (parent && parent->isTemplate()) return makeObject(std::move(name), parent, true);
+    return makeObject(std::move(name), parent, false);
+}
+
+SceneObject& Scene::createTemplate(std::string name) { return makeObject(std::move(name), nullptr, true); }
+
+SceneObject& Scene::createTemplatePart(std::string name, SceneObject& templateParent) {
+    return makeObject(std::move(name), &templateParent, true);
+}
+
+SceneObject& Scene::copyTree(const SceneObject& src, SceneObject* parent) {
+    SceneObject& dst = makeObject(src.name_, parent, false);
+    dst.tag_ = src.tag_;
+    dst.position_ = src.position_;
+    dst.rotation_ = src.rotation_;
+    dst.scale_ = src.scale_;
+    dst.active_ = src.active_;
+    for (auto& c : src.components_) {
+        auto copy = c->clone();
+        copy->object_ = &dst;
+        dst.components_.push_back(std::move(copy));
+    }
+    for (SceneObject* child : src.children_)
+        if (!child->destroyed_) copyTree(*child, &dst);
+    return dst;
+}
+
+SceneObject& Scene::instantiate(const SceneObject& tmpl, Vec3 position, Quat rotation) {
+    SceneObject& root = copyTree(tmpl, nullptr);
+    root.position_ = position;
+    root.rotation_ = rotation;
+    if (loaded_) createTree(root);
+    return root;
+}
+
+void Scene::createTree(SceneObject& root) {
+    if (root.template_ || root.destroyed_ || !root.activeInHierarchy()) return;
+    // Index loop: a hook may add components to this object.
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+        Component* c = root.components_[i].get();
+        if (c->created_) continue;
+        c->created_ = true;
+        guarded(*this, "creation", root, [&] { c->created(); });
+        if (c->isLive()) guarded(*this, "enable", root, [&] { c->liveChanged(true); });
+    }
+    std::vector<SceneObject*> kids = root.children_;
+    for (SceneObject* k : kids) createTree(*k);
+}
+
+void Scene::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_)
+        if (!o->parent_) roots.push_back(o.get());
+    for (SceneObject* r : roots) createTree(*r);
+}
+
+void Scene::destroy(SceneObject& obj) {
+    if (obj.destroyed_ || obj.template_) return;
+    std::vector<std::pair<Component*, bool>> live;
+    obj.collectLive(live);
+    std::vector<SceneObject*> stack{&obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroyed_ = true;
+        for (SceneObject* c : o->children_) stack.push_back(c);
+    }
+    for (auto& [c, wasLive] : live) {
+        if (wasLive) guarded(*this, "disable", c->object(), [&] { c->liveChanged(false); });
+        c->destroyMarked();
+    }
+    hasDestroyed_ = true;
+}
+
+void Scene::freeDestroyed() {
+    while (hasDestroyed_) {
+        hasDestroyed_ = false;
+        std::vector<SceneObject*> dead;
+        for (auto& o : objects_)
+            if (o->destroyed_) dead.push_back(o.get());
+        for (SceneObject* o : dead)
+            for (auto& c : o->components_)
+                if (c->created_) guarded(*this, "destroy", *o, [&] { c->freed(); });
+        std::unordered_set<SceneObject*> deadSet(dead.begin(), dead.end());
+        for (SceneObject* o : dead)
+            if (o->parent_ && !deadSet.count(o->parent_)) {
+                auto& sib = o->parent_->children_;
+                sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+            }
+        std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return deadSet.count(o.get()) > 0; });
+    }
+}
+
+SceneObject* Scene::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* Scene::findById(ObjectId id) const {
+    if (id == 0) return nullptr;
+    for (auto& o : objects_)
+        if (o->id_ == id) return o->destroyed_ ? nullptr : o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::objects() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_) out.push_back(o.get());
+    return out;
+}
+
+Camera* Scene::mainCamera() const {
+    Camera* first = nullptr;
+    for (auto& o : objects_) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (auto& c : o->components_)
+            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) {
+                if (cam->main) return cam;
+                if (!first) first = cam;
+            }
+    }
+    return first;
+}
+
+// ---- routines -------------------------------------------------------------------------------
+
+RoutineHandle Scene::startRoutine(Behaviour& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    auto s = std::make_shared<RoutineState>();
+    s->handle = h;
+    s->owner = &owner;
+    s->name = routineName(h.promise().function);
+    h.promise().state = s.get();
+    if (owner.object().destroyed()) {
+        s->cancelled = true;
+        finish(s, false);
+        return RoutineHandle(s);
+    }
+    routines_.push_back(s);
+    resume(s);
+    return RoutineHandle(s);
+}
+
+void Scene::resume(std::shared_ptr<RoutineState> s) {
+    if (s->finished || s->running || !s->handle) return;
+    s->wait = RoutineWait::none;
+    s->awaiting = nullptr;
+    s->running = true;
+    s->handle.resume();
+    s->running = false;
+    if (s->cancelled || s->handle.done()) finish(s, !s->cancelled);
+}
+
+void Scene::finish(std::shared_ptr<RoutineState> s, bool resumeWaitersNow) {
+    if (s->finished) return;
+    s->finished = true;
+    s->running = false;
+    std::exception_ptr error;
+    if (s->handle) {
+        error = s->handle.promise().error;
+        s->handle.destroy();  // the routine's locals are destroyed here
+        s->handle = nullptr;
+    }
+    if (error && !s->cancelled) log().error("routine " + s->name + " failed: " + describe(error));
+    auto waiters = std::move(s->waiters);
+    for (auto& w : waiters) {
+        auto ws = w.lock();
+        if (!ws || ws->finished || ws->awaiting != s.get()) continue;
+        if (resumeWaitersNow) {
+            resume(ws);  // a waiter resumes in the frame its routine ended
+        } else {
+            // Stopped from outside: the waiter goes on in the next frame instead of inside the stop.
+            ws->awaiting = nullptr;
+            ws->wait = RoutineWait::frame;
+            ws->readyFrame = frameIndex_ + 1;
+        }
+    }
+}
+
+void Scene::stopRoutines(Behaviour& owner) {
+    auto snapshot = routines_;
+    for (auto& s : snapshot) {
+        if (s->owner != &owner || s->finished) continue;
+        s->cancelled = true;
+        if (!s->running) finish(s, false);  // a running one is destroyed when it next suspends
+    }
+}
+
+void Scene::suspendFor(RoutineState& s, RoutineWait wait, double secs) {
+    s.wait = wait;
+    switch (wait) {
+    case RoutineWait::seconds:
+        s.due = time_ + secs;
+        s.readyFrame = frameIndex_ + 1;
+        break;
+    case RoutineWait::endOfFrame:
+        s.readyFrame = (phase_ == FramePhase::endOfFrame || phase_ == FramePhase::idle) ? frameIndex_ + 1 : frameIndex_;
+        break;
+    default:
+        s.readyFrame = frameIndex_ + 1;
+        break;
+    }
+}
+
+void Scene::waitOn(RoutineState& waiter, RoutineState& awaited) {
+    waiter.wait = RoutineWait::routine;
+    waiter.awaiting = &awaited;
+    awaited.waiters.push_back(waiter.weak_from_this());
+}
+
+void Scene::runRoutines(bool endOfFramePhase) {
+    auto snapshot = routines_;
+    for (auto& s : snapshot) {
+        if (s->finished || s->running || s->readyFrame > frameIndex_) continue;
+        bool ready = false;
+        if (endOfFramePhase)
+            ready = s->wait == RoutineWait::endOfFrame;
+        else
+            ready = s->wait == RoutineWait::frame ||
+                    (s->wait == RoutineWait::seconds && time_ + kTimeTolerance >= s->due);
+        if (ready) resume(s);
+    }
+    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
+}
+
+// ---- delayed calls --------------------------------------------------------------------------
+
+void Scene::invoke(Behaviour& owner, std::string operation, double delay) {
+    delayed_.push_back({owner.object().id(), &owner, std::move(operation), time_ + delay, frameIndex_ + 1});
+}
+
+void Scene::runDelayedCalls() {
+    std::vector<DelayedCall> due;
+    std::vector<DelayedCall> rest;
+    for (auto& d : delayed_)
+        (d.notBefore <= frameIndex_ && time_ + kTimeTolerance >= d.due ? due : rest).push_back(std::move(d));
+    delayed_ = std::move(rest);
+    std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
+    for (auto& d : due) {
+        SceneObject* obj = findById(d.object);
+        if (!obj) continue;  // destroyed since it was scheduled
+        guarded(*this, "delayed call", *obj, [&] {
+            if (!d.owner->callOperation(d.operation))
+                log().error("delayed call " + d.operation + " has no receiver on " + obj->name());
+        });
+    }
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+
+std::vector<Behaviour*> Scene::liveBehaviours() const {
+    std::vector<Behaviour*> out;
+    for (auto& o : objects_) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isLive()) out.push_back(b);
+    }
+    return out;
+}
+
+void Scene::runUpdates() {
+    auto bs = liveBehaviours();
+    for (Behaviour* b : bs)
+        if (b->isLive() && !b->started_) {
+            b->started_ = true;
+            guarded(*this, "start", b->object(), [&] { b->onStart(); });
+        }
+    for (Behaviour* b : bs)
+        if (b->isLive() && b->started_) guarded(*this, "update", b->object(), [&] { b->update(); });
+}
+
+void Scene::runLateUpdates() {
+    auto bs = liveBehaviours();
+    for (Behaviour* b : bs)
+        if (b->isLive() && b->started_) guarded(*this, "late update", b->object(), [&] { b->lateUpdate(); });
+}
+
+void Scene::frame(double dt) {
+    if (!loaded_) load();
+    ++frameIndex_;
+    frameTime_ = dt;
+    time_ += dt;
+
+    phase_ = FramePhase::physics;
+    physics_.advance(*this, dt);
+
+    phase_ = FramePhase::pointer;
+    pointer_.dispatch(*this);
+
+    phase_ = FramePhase::update;
+    runUpdates();
+
+    phase_ = FramePhase::routines;
+    runRoutines(false);
+    runDelayedCalls();
+
+    phase_ = FramePhase::lateUpdate;
+    runLateUpdates();
+    if (onDraw) onDraw();
+
+    phase_ = FramePhase::endOfFrame;
+    runRoutines(true);
+    freeDestroyed();
+
+    input_.backPressed_ = false;
+    input_.pressedThisFrame_ = false;
+    phase_ = FramePhase::idle;
+}
+
+}  // namespace vt

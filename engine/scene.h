@@ -1,0 +1,155 @@
+#pragma once
+// The scene: owns the objects, runs the frame, keeps the clock, routines and delayed calls.
+//
+// One frame, in this order:
+//   1. physics steps (zero or more at the fixed rate) with their overlap reports
+//   2. pointer events (widgets first, then volumes)
+//   3. onStart of behaviours that have not started, then update of every live behaviour
+//   4. routines whose wait has ended, then delayed calls that are due
+//   5. lateUpdate, drawing, end-of-frame routines, then freeing of destroyed objects
+// Lists are copied before they are walked, so objects may be created or destroyed during a step.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/input.h"
+#include "engine/physics_world.h"
+#include "engine/pointer_dispatch.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+#include "engine/scene_object.h"
+#include "platform/platform.h"
+
+namespace vt {
+
+class Camera;
+
+enum class FramePhase { idle, physics, pointer, update, routines, lateUpdate, endOfFrame };
+
+class Scene {
+public:
+    explicit Scene(Platform platform, uint64_t seed = 1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Objects.
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // A stored object tree that is never in play; copied into the scene by instantiate().
+    SceneObject& createTemplate(std::string name);
+    SceneObject& createTemplatePart(std::string name, SceneObject& templateParent);
+    // Copies a template (parts, components, field values, tag) to a world position and rotation.
+    SceneObject& instantiate(const SceneObject& tmpl, Vec3 position, Quat rotation);
+    void destroy(SceneObject& obj);
+
+    // Lookups see active, not destroyed objects only, in creation order.
+    SceneObject* find(std::string_view name) const;
+    std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+    SceneObject* findById(ObjectId id) const;  // also inactive ones; null once destroyed
+    std::vector<SceneObject*> objects() const;  // every live object, active or not
+    template <class T>
+    std::vector<T*> componentsOf() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyed_)
+                for (auto& c : o->components_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+
+    // Creates (awake, onEnable) every object made so far; later objects are created as they come.
+    void load();
+    bool loaded() const { return loaded_; }
+
+    // Runs one frame of dt seconds of game time.
+    void frame(double dt);
+    // Called after lateUpdate, before the end-of-frame routines.
+    std::function<void()> onDraw;
+
+    // Clock and random numbers.
+    double time() const { return time_; }
+    double frameTime() const { return frameTime_; }
+    double realTimeSinceStart() const { return realClock_ ? realClock_() : time_; }
+    void setRealClock(std::function<double()> clock) { realClock_ = std::move(clock); }
+    unsigned long long frameIndex() const { return frameIndex_; }
+    FramePhase phase() const { return phase_; }
+    Random& random() { return random_; }
+
+    Input& input() { return input_; }
+    Platform& platform() { return platform_; }
+    Log& log() { return *platform_.log; }
+    PhysicsWorld& physics() { return physics_; }
+
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(Vec2 s) { screen_ = s; }
+    Camera* mainCamera() const;
+
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Routines and delayed calls (behaviours reach these through their own members).
+    RoutineHandle startRoutine(Behaviour& owner, Routine routine);
+    void stopRoutines(Behaviour& owner);
+    void invoke(Behaviour& owner, std::string operation, double delay);
+
+    // Waits end this close to their due time, so that 120 frames of 1/60 s end a 2 s wait.
+    static constexpr double kTimeTolerance = 1e-6;
+
+    // For the routine awaiters.
+    void suspendFor(RoutineState& s, RoutineWait wait, double seconds = 0);
+    void waitOn(RoutineState& waiter, RoutineState& awaited);
+
+private:
+    friend class SceneObject;
+    friend class PointerDispatch;
+    struct DelayedCall {
+        ObjectId object;
+        Behaviour* owner;
+        std::string operation;
+        double due;
+        unsigned long long notBefore;
+    };
+
+    SceneObject& makeObject(std::string name, SceneObject* parent, bool isTemplate);
+    SceneObject& copyTree(const SceneObject& src, SceneObject* parent);
+    void createTree(SceneObject& root);
+    void resume(std::shared_ptr<RoutineState> s);
+    void finish(std::shared_ptr<RoutineState> s, bool resumeWaitersNow);
+    void runRoutines(bool endOfFramePhase);
+    void runDelayedCalls();
+    void runUpdates();
+    void runLateUpdates();
+    void dispatchPointer();
+    void freeDestroyed();
+    std::vector<Behaviour*> liveBehaviours() const;
+
+    Platform platform_;
+    NullLog nullLog_;
+    Random random_;
+    Input input_;
+    PhysicsWorld physics_;
+    PointerDispatch pointer_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> templates_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<DelayedCall> delayed_;
+    std::function<double()> realClock_;
+    ObjectId nextId_ = 1;
+    double time_ = 0;
+    double frameTime_ = 0;
+    unsigned long long frameIndex_ = 0;
+    FramePhase phase_ = FramePhase::idle;
+    Vec2 screen_{540.0f, 960.0f};
+    int targetFrameRate_ = -1;
+    bool loaded_ = false;
+    bool quitRequested_ = false;
+    bool hasDestroyed_ = false;
+};
+
+}  // namespace vt

@@ -1,0 +1,109 @@
+#include "engine/scene_object.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/behaviour.h"
+#include "engine/scene.h"
+
+namespace vt {
+
+SceneObject::SceneObject(Scene& scene, ObjectId id, std::string name, bool isTemplate)
+    : scene_(&scene), id_(id), name_(std::move(name)), template_(isTemplate) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
+    if (newParent == parent_) return;
+    Mat4 world = localToWorld();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        Mat4 local = parent_ ? glm::inverse(parent_->localToWorld()) * world : world;
+        position_ = Vec3(local[3]);
+    }
+}
+
+Mat4 SceneObject::localToWorld() const {
+    Mat4 m = glm::translate(Mat4(1.0f), position_) * glm::mat4_cast(rotation_) * glm::scale(Mat4(1.0f), scale_);
+    return parent_ ? parent_->localToWorld() * m : m;
+}
+
+Vec3 SceneObject::worldPosition() const {
+    return parent_ ? Vec3(parent_->localToWorld() * Vec4(position_, 1.0f)) : position_;
+}
+
+void SceneObject::setWorldPosition(Vec3 p) {
+    position_ = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.0f)) : p;
+}
+
+Quat SceneObject::worldRotation() const { return parent_ ? parent_->worldRotation() * rotation_ : rotation_; }
+
+void SceneObject::setWorldRotation(Quat r) {
+    rotation_ = parent_ ? glm::inverse(parent_->worldRotation()) * r : r;
+}
+
+Vec3 SceneObject::worldScale() const { return parent_ ? parent_->worldScale() * scale_ : scale_; }
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void SceneObject::collectLive(std::vector<std::pair<Component*, bool>>& out) const {
+    // Only components created before the change: createTree() handles the others.
+    for (auto& c : components_)
+        if (c->created_) out.emplace_back(c.get(), c->isLive());
+    for (SceneObject* ch : children_) ch->collectLive(out);
+}
+
+void SceneObject::setActive(bool on) {
+    if (on == active_) return;
+    std::vector<std::pair<Component*, bool>> before;
+    collectLive(before);
+    active_ = on;
+    if (template_ || !scene_->loaded() || destroyed_) return;
+    if (on) {
+        scene_->createTree(*this);  // creates what was never active before, runs onEnable
+        for (auto& [c, was] : before)
+            if (!was && c->isLive()) c->liveChanged(true);
+    } else {
+        for (auto& [c, was] : before)
+            if (was) {
+                c->liveChanged(false);
+                // A deactivated object's routines end, as they would if it were gone.
+                if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllRoutines();
+            }
+    }
+}
+
+void SceneObject::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (!template_ && scene_->loaded() && activeInHierarchy() && !destroyed_) {
+        raw->created_ = true;
+        raw->created();
+        if (raw->isLive()) raw->liveChanged(true);
+    }
+}
+
+bool SceneObject::sendMessage(std::string_view operation) {
+    if (destroyed_) return false;
+    bool any = false;
+    // Copy first: an operation may add components to this object.
+    std::vector<Behaviour*> bs = getAll<Behaviour>();
+    for (Behaviour* b : bs)
+        if (b->hasOperation(operation)) {
+            b->callOperation(operation);
+            any = true;
+        }
+    return any;
+}
+
+}  // namespace vt

@@ -1,0 +1,14 @@
+#include "engine/widgets.h"
+
+#include <algorithm>
+
+namespace vt {
+
+PixelRect Widget::screenRect(Vec2 screen) const {
+    float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
+    Vec2 centre = anchor * screen + offset * scale;
+    Vec2 half = size * scale * 0.5f;
+    return {centre - half, centre + half};
+}
+
+}  // namespace vt

@@ -1,0 +1,65 @@
+#pragma once
+// User-interface widgets: text labels, images and buttons, laid out on the screen.
+//
+// Layout is in reference pixels of a 540 x 960 portrait screen, scaled uniformly to the real
+// screen: a widget's centre is anchor * screen + offset * scale. A widget is shown while it is
+// enabled and its object is active in the hierarchy.
+#include <functional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace vt {
+
+struct PixelRect {
+    Vec2 min{0.0f};
+    Vec2 max{0.0f};
+    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    Vec2 centre() const { return (min + max) * 0.5f; }
+};
+
+constexpr float kReferenceWidth = 540.0f;
+constexpr float kReferenceHeight = 960.0f;
+
+class Widget : public Component {
+public:
+    Vec2 anchor{0.5f, 0.5f};  // fraction of the screen, y downwards
+    Vec2 offset{0.0f};        // reference pixels from the anchor
+    Vec2 size{100.0f, 40.0f}; // reference pixels
+    int layer = 0;            // higher draws on top and takes the pointer first
+
+    bool shown() const { return isLive(); }
+    PixelRect screenRect(Vec2 screen) const;
+
+protected:
+    Widget() = default;
+    Widget(const Widget&) = default;
+};
+
+class TextLabel final : public Cloneable<TextLabel, Widget> {
+public:
+    std::string text;
+    float fontSize = 32.0f;  // reference pixels
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class Image final : public Cloneable<Image, Widget> {
+public:
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string icon;          // a shape drawn in code ("" = rounded rectangle)
+    float cornerRadius = 12.0f;
+};
+
+class Button final : public Cloneable<Button, Widget> {
+public:
+    std::function<void()> onClick;  // the bound operation
+    bool interactable = true;
+    bool pressed() const { return pressed_; }
+
+private:
+    friend class PointerDispatch;
+    bool pressed_ = false;
+};
+
+}  // namespace vt

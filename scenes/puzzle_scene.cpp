@@ -1,0 +1,1 @@
+// placeholder: the puzzle scene is assembled here
