@@ -1,5 +1,6 @@
 #pragma once
-// An orthographic camera looking along its object's forward axis (-z of its rotation).
+// An orthographic camera looking along its object's forward axis (-z of its world rotation),
+// with +y of its rotation up on the screen. Screen pixels have y downwards from the top.
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -9,9 +10,25 @@ class Camera final : public Cloneable<Camera> {
 public:
     float orthographicSize = 5.0f;  // half the visible height in world units
     Color background{0.1f, 0.1f, 0.15f, 1.0f};
-    float nearPlane = 0.1f;
+    float nearPlane = -100.0f;  // orthographic: things behind the camera's plane may be seen too
     float farPlane = 200.0f;
     bool main = false;  // the camera the pointer and the drawing use
+
+    Vec3 position() const;
+    Vec3 forward() const;
+    Vec3 up() const;
+    // Turns the camera's object so that it looks at a world point, keeping world y up.
+    void aimAt(Vec3 target);
+
+    Mat4 view() const;
+    Mat4 projection(Vec2 screen) const;
+
+    // Screen pixels of a world point, and its depth along the viewing direction.
+    Vec3 worldToScreen(Vec3 world, Vec2 screen) const;
+    // The world point at pixel (x, y) and depth z (as returned by worldToScreen).
+    Vec3 screenToWorld(Vec3 pixelAndDepth, Vec2 screen) const;
+    // The ray through a pixel: origin on the camera plane, direction forward().
+    void screenRay(Vec2 pixel, Vec2 screen, Vec3& origin, Vec3& direction) const;
 };
 
 }  // namespace vt
