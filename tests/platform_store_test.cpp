@@ -231,6 +231,27 @@ TEST_F(EncryptedSettingsStoreTest, ALostKeyFileGivesANewKeyAndKeepsTheOldSetting
     EXPECT_EQ(log.errorCount(), 1u);
 }
 
+TEST_F(EncryptedSettingsStoreTest, AMalformedKeyFileIsSetAsideAndReplacedByAPrivateNewKey) {
+    writeGoodSettings();
+    writeBytes(keyFile, "short");
+
+    RecordingLog log;
+    {
+        EncryptedSettingsStore store(settingsFile, keyFile, log);
+        EXPECT_EQ(log.errorCount(), 2u);  // the key file, then the settings it can no longer open
+        EXPECT_EQ(readBytes(keyFile.string() + ".corrupt"), "short");
+        EXPECT_TRUE(fs::exists(settingsFile.string() + ".corrupt"));
+        EXPECT_EQ(readBytes(keyFile).size(), 32u);
+        EXPECT_EQ(modeOf(keyFile), 0600u);
+        store.setInt("level", 1);
+        store.save();
+    }
+    RecordingLog later;
+    EncryptedSettingsStore again(settingsFile, keyFile, later);
+    EXPECT_EQ(again.getInt("level"), 1);
+    EXPECT_EQ(later.errorCount(), 0u);
+}
+
 TEST_F(EncryptedSettingsStoreTest, AFailedSaveLeavesTheOldFileWholeAndKeepsTheValuesInMemory) {
     writeGoodSettings();
     std::string before = readBytes(settingsFile);
