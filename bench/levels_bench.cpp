@@ -1,0 +1,73 @@
+// How long the level tools take: checking every shipped level (parse, piece rules, solution count
+// up to two) should stay well under a second on one core, so the check can run on every build.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "levelgen/level_check.h"
+#include "levelgen/level_generator.h"
+#include "levelplay/piece_set.h"
+
+namespace {
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const vt::PieceSet& shippedPieces() {
+    static const vt::PieceSet set =
+        vt::PieceSet::parse(readText(std::filesystem::path(VT_SOURCE_DATA_DIR) / "pieces.txt")).value();
+    return set;
+}
+
+// The texts are read once, outside the timing: the benchmark is about the check, not the disk.
+const std::vector<std::string>& shippedLevels() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all;
+        for (int k = 0;; ++k) {
+            std::filesystem::path path =
+                std::filesystem::path(VT_SOURCE_DATA_DIR) / "Levels" / ("level" + std::to_string(k) + ".txt");
+            if (!std::filesystem::exists(path)) break;
+            all.push_back(readText(path));
+        }
+        return all;
+    }();
+    return texts;
+}
+
+void BM_CheckShippedLevels(benchmark::State& state) {
+    const std::vector<std::string>& texts = shippedLevels();
+    const vt::PieceSet& pieces = shippedPieces();
+    if (texts.empty()) {
+        state.SkipWithError("no shipped levels found");
+        return;
+    }
+    for (auto _ : state) {
+        int unique = 0;
+        for (const std::string& text : texts) unique += vt::checkLevelText(text, pieces).solutions == 1;
+        benchmark::DoNotOptimize(unique);
+        if (unique != static_cast<int>(texts.size())) state.SkipWithError("a shipped level is not unique");
+    }
+    state.counters["levels"] = static_cast<double>(texts.size());
+}
+BENCHMARK(BM_CheckShippedLevels)->Unit(benchmark::kMillisecond);
+
+// One level at a difficulty given in percent.
+void BM_GenerateLevel(benchmark::State& state) {
+    const double difficulty = static_cast<double>(state.range(0)) / 100.0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) benchmark::DoNotOptimize(vt::generateLevel(shippedPieces(), seed++, difficulty));
+}
+BENCHMARK(BM_GenerateLevel)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
