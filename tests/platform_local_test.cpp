@@ -22,6 +22,7 @@
 #include "platform/testing/memory_resources.h"
 #include "platform/testing/recording_games_service.h"
 #include "platform/testing/recording_log.h"
+#include "platform/testing/test_platform.h"
 
 namespace fs = std::filesystem;
 
@@ -203,6 +204,31 @@ TEST(RecordingGamesServiceTest, HoldsAnswersUntilTheTestGivesThemOrAnswersAtOnce
     EXPECT_EQ(games.progressReports, (std::vector<ProgressReport>{{"ach1", 50}}));
     EXPECT_EQ(games.scoreReports, (std::vector<ScoreReport>{{7, "board"}}));
     EXPECT_EQ(games.achievementLoads, 2);
+}
+
+TEST(TestPlatformTest, TheBundleReachesTheRecordersAndMuteGoesThroughThePrefs) {
+    TestPlatform tp;
+    Platform& p = tp.platform();
+    p.sound->play("click");
+    p.sound->toggleMute();
+    p.sound->play("victory");  // muted: not played
+    EXPECT_EQ(tp.audio.clips(), (std::vector<std::string>{"click"}));
+    EXPECT_EQ(tp.prefs.getInt(SoundPlayer::kMuteKey, -1), 1);
+
+    p.settings->setInt("level", 2);
+    p.settings->save();
+    p.analytics->record("level_start");
+    p.log->error("oops");
+    p.games->showLeaderboard();
+    p.share->shareText("subject", "text");
+    p.remote->setDefaults({{"firstAD", "8"}});
+    EXPECT_EQ(tp.settings.savedValues().at("level"), 2);
+    EXPECT_EQ(tp.analytics.names(), (std::vector<std::string>{"level_start"}));
+    EXPECT_TRUE(tp.log.contains("oops"));
+    EXPECT_EQ(tp.games.leaderboardShows, 1);
+    EXPECT_EQ(tp.share.requests.size(), 1u);
+    EXPECT_EQ(tp.remote.defaultsSet.size(), 1u);
+    EXPECT_EQ(p.resources->load("Levels/level0"), std::nullopt);
 }
 
 TEST(MemoryRemoteConfigTest, ActiveValuesWinOverDefaultsAndUnknownKeysAreEmpty) {
