@@ -10,6 +10,8 @@ namespace vt {
 
 namespace {
 
+constexpr int kMaxOffset = 9;
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view trimmed(std::string_view s) {
@@ -92,6 +94,9 @@ TextResult<PieceSet> PieceSet::parse(std::string_view text) {
             std::optional<int> x = comma == std::string_view::npos ? std::nullopt : readInt(word.substr(0, comma));
             std::optional<int> z = comma == std::string_view::npos ? std::nullopt : readInt(word.substr(comma + 1));
             if (!x || !z) return fail("block \"" + std::string(word) + "\" is not x,z");
+            // A piece must fit on the 10 x 10 board; the bound also keeps offset sums far from overflow.
+            if (*x < -kMaxOffset || *x > kMaxOffset || *z < -kMaxOffset || *z > kMaxOffset)
+                return fail("block " + std::string(word) + " lies beyond the board (offsets run from -9 to 9)");
             BlockOffset block{*x, *z};
             if (std::find(piece.blocks.begin(), piece.blocks.end(), block) != piece.blocks.end())
                 return fail("block " + std::string(word) + " is listed twice");

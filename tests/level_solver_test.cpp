@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -31,6 +32,30 @@ const PieceSet& shippedPieces() {
         return parsed ? std::move(parsed).value() : PieceSet{};
     }();
     return set;
+}
+
+TEST(ShippedPieceSet, HasTheLongBarsAtTheirSlotsAndSmallDistinctPiecesElsewhere) {
+    const PieceSet& set = shippedPieces();
+    ASSERT_GE(set.size(), 11);
+    EXPECT_EQ(set.at(2).blocks, (std::vector<BlockOffset>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(set.at(10).blocks, (std::vector<BlockOffset>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}));
+    std::set<std::set<std::pair<int, int>>> shapes;
+    for (int t = 0; t < set.size(); ++t) {
+        const std::vector<BlockOffset>& blocks = set.at(t).blocks;
+        EXPECT_TRUE(blocks.size() >= 1 && blocks.size() <= 5) << "template " << t;
+        int minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+        std::set<std::pair<int, int>> cells;
+        for (const BlockOffset& b : blocks) {
+            minX = std::min(minX, b.x), maxX = std::max(maxX, b.x);
+            minZ = std::min(minZ, b.z), maxZ = std::max(maxZ, b.z);
+        }
+        // Shapes are compared where they lie, since pieces never rotate.
+        for (const BlockOffset& b : blocks) cells.insert({b.x - minX, b.z - minZ});
+        EXPECT_TRUE(shapes.insert(cells).second) << "template " << t << " repeats a shape";
+        if (t != 2 && t != 10) {
+            EXPECT_TRUE(maxX - minX < 3 && maxZ - minZ < 3) << "template " << t << " leaves its 3 x 3 slot";
+        }
+    }
 }
 
 // Small shapes for hand-made boards.

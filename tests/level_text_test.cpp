@@ -198,7 +198,9 @@ TEST(PieceSet, RejectsMalformedTextsNamingTheLine) {
     for (Case c : {Case{"", "no templates"}, Case{"0 0,0", "line 1"}, Case{"0: 0,0\n0: 0,0", "listed twice"},
                    Case{"0: 0,0\nx: 0,0", "line 2"}, Case{"0: 0,0 0;1", "not x,z"}, Case{"0: 0,0 0,0", "listed twice"},
                    Case{"0: 1,0 2,0", "root"}, Case{"0: 0,0 2,0", "joined"}, Case{"0:", "no blocks"},
-                   Case{"0: 0,0\n2: 0,0", "no template 1"}, Case{"-1: 0,0", "line 1"}, Case{"0: 0,0 +1,0", "not x,z"}}) {
+                   Case{"0: 0,0\n2: 0,0", "no template 1"}, Case{"-1: 0,0", "line 1"}, Case{"0: 0,0 +1,0", "not x,z"},
+                   Case{"0: 0,0 0,1 0,2 0,3 0,4 0,5 0,6 0,7 0,8 0,9 0,10", "beyond the board"},
+                   Case{"0: 0,0 -2147483648,0", "beyond the board"}}) {
         TextResult<PieceSet> set = PieceSet::parse(c.text);
         ASSERT_FALSE(set) << c.text;
         EXPECT_NE(set.error().find(c.says), std::string::npos) << c.text << " -> " << set.error();
