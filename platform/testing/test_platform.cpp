@@ -12,6 +12,9 @@ TestPlatform::TestPlatform() {
     bundle.games = &games;
     bundle.share = &share;
     bundle.remote = &remote;
+    bundle.eventLog = &eventLog;
+    bundle.ratePrompt = &ratePrompt;
+    bundle.ads = &ads;
 }
 
 }  // namespace vt

@@ -11,6 +11,7 @@
 #include "platform/testing/recording_games_service.h"
 #include "platform/testing/recording_log.h"
 #include "platform/testing/recording_remote_config.h"
+#include "platform/testing/recording_services.h"
 #include "platform/testing/recording_share_sheet.h"
 
 namespace vt {
@@ -32,6 +33,9 @@ struct TestPlatform {
     RecordingGamesService games;
     RecordingShareSheet share;
     RecordingRemoteConfig remote;
+    RecordingEventLog eventLog;
+    RecordingRatePrompt ratePrompt;
+    RecordingAds ads;
 
 private:
     Platform bundle;
