@@ -45,6 +45,11 @@ Scene::~Scene() {
             r->finished = true;
         }
     routines_.clear();
+    // Every object is freed with the scene: behaviours see their destroy hook (and drop the
+    // class-wide instances they registered) while all objects still exist.
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->created_) guarded(*this, "destroy", *o, [&] { c->freed(); });
     objects_.clear();
     templates_.clear();
 }

@@ -83,14 +83,14 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
-    // This object first, then its descendants depth first; active objects only.
+    // This object first, then its descendants depth first; active objects only unless asked.
     template <class T>
-    T* findInChildren() const {
-        if (!activeInHierarchy() && !template_) return nullptr;
+    T* findInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !template_ && !activeInHierarchy()) return nullptr;
         if (T* t = get<T>()) return t;
         for (SceneObject* c : children_)
             if (!c->destroyed_)
-                if (T* t = c->findInChildren<T>()) return t;
+                if (T* t = c->findInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

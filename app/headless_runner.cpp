@@ -1,0 +1,18 @@
+#include "app/headless_runner.h"
+
+namespace vt {
+
+long long runHeadless(Scene& scene, const HeadlessRun& run) {
+    constexpr double kFrame = 1.0 / 60.0;
+    size_t cursor = 0;
+    long long frame = 0;
+    while (frame < run.maxFrames && !scene.quitRequested()) {
+        ++frame;
+        if (run.beforeFrame) run.beforeFrame();
+        feedFrame(run.script, cursor, frame, scene.input());
+        scene.frame(kFrame);
+    }
+    return frame;
+}
+
+}  // namespace vt

@@ -1,0 +1,20 @@
+#pragma once
+// Runs the game without a window: fixed 1/60 s frames, input from a script.
+#include <functional>
+#include <vector>
+
+#include "app/input_script.h"
+#include "engine/scene.h"
+
+namespace vt {
+
+struct HeadlessRun {
+    long long maxFrames = 600;
+    std::vector<ScriptEvent> script;
+    std::function<void()> beforeFrame;  // e.g. the games service's answers
+};
+
+// Returns the number of frames run; stops early when the game asks to end.
+long long runHeadless(Scene& scene, const HeadlessRun& run);
+
+}  // namespace vt

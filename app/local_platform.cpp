@@ -1,0 +1,36 @@
+#include "app/local_platform.h"
+
+namespace vt {
+
+LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir)
+    : log_(dataDir / "voxtangle.log"),
+      resources_(resourceDir),
+      settings_(dataDir / "settings.bin", dataDir / "settings.key", log_),
+      prefs_(dataDir / "prefs.json", log_),
+      sound_(std::make_unique<SoundPlayer>(silence_, prefs_)),
+      analytics_(dataDir / "analytics.jsonl", log_),
+      games_(log_),
+      share_(log_),
+      eventLog_(analytics_),
+      ratePrompt_(log_),
+      ads_(log_) {
+    bundle_.log = &log_;
+    bundle_.resources = &resources_;
+    bundle_.settings = &settings_;
+    bundle_.prefs = &prefs_;
+    bundle_.sound = sound_.get();
+    bundle_.analytics = &analytics_;
+    bundle_.games = &games_;
+    bundle_.share = &share_;
+    bundle_.remote = &remote_;
+    bundle_.eventLog = &eventLog_;
+    bundle_.ratePrompt = &ratePrompt_;
+    bundle_.ads = &ads_;
+}
+
+void LocalPlatform::setAudio(AudioOutput& out) {
+    sound_ = std::make_unique<SoundPlayer>(out, prefs_);
+    bundle_.sound = sound_.get();
+}
+
+}  // namespace vt

@@ -1,0 +1,52 @@
+#pragma once
+// The real desktop platform: every facility backed by files in the data folder.
+#include <filesystem>
+#include <memory>
+
+#include "platform/local/dir_resources.h"
+#include "platform/local/encrypted_settings_store.h"
+#include "platform/local/file_log.h"
+#include "platform/local/json_prefs_store.h"
+#include "platform/local/jsonl_analytics.h"
+#include "platform/local/local_games_service.h"
+#include "platform/local/local_services.h"
+#include "platform/local/log_share_sheet.h"
+#include "platform/local/memory_remote_config.h"
+#include "platform/local/null_audio_output.h"
+#include "platform/platform.h"
+
+namespace vt {
+
+class LocalPlatform {
+public:
+    // dataDir holds the player's files; resourceDir the shipped texts.
+    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir);
+    LocalPlatform(const LocalPlatform&) = delete;
+    LocalPlatform& operator=(const LocalPlatform&) = delete;
+
+    // Replace the silent audio output or the logging share sheet (the desktop window does).
+    void setAudio(AudioOutput& out);
+    void setShare(ShareSheet& share) { bundle_.share = &share; }
+
+    Platform& platform() { return bundle_; }
+    LocalGamesService& games() { return games_; }
+    Log& log() { return log_; }
+
+private:
+    FileLog log_;
+    DirResources resources_;
+    EncryptedSettingsStore settings_;
+    JsonPrefsStore prefs_;
+    NullAudioOutput silence_;
+    std::unique_ptr<SoundPlayer> sound_;
+    JsonlAnalytics analytics_;
+    LocalGamesService games_;
+    LogShareSheet share_;
+    MemoryRemoteConfig remote_;
+    LocalEventLog eventLog_;
+    LocalRatePrompt ratePrompt_;
+    LocalAds ads_;
+    Platform bundle_;
+};
+
+}  // namespace vt

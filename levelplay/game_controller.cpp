@@ -1,0 +1,398 @@
+#include "levelplay/game_controller.h"
+
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+
+#include "board/move_up.h"
+#include "engine/scene.h"
+#include "levelplay/game_config.h"
+#include "levelplay/gpgs_ids.h"
+#include "levelplay/level_text.h"
+#include "levelplay/piece_set.h"
+#include "levelplay/require.h"
+#include "levelplay/stored_keys.h"
+#include "screens/interstitial_behaviour.h"
+#include "screens/ui_manager.h"
+#include "services/social_actions.h"
+
+namespace vt {
+
+GameController* GameController::instance = nullptr;
+
+namespace {
+
+std::string trueFalse(bool b) { return b ? "True" : "False"; }
+
+// A double as it prints by default: up to 15 significant digits, no trailing zeros.
+std::string formatDouble(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+struct Threshold {
+    int32_t unlocked;
+    const char* achievement;
+    const char* page;  // null: no achievement page
+    bool logOutcome;
+};
+
+constexpr Threshold kThresholds[] = {
+    {1, GPGSIds::achievement_first_puzzle_unlocked, "firstpuzzleunlocked.html", true},
+    {6, GPGSIds::achievement_on_the_right_way, "ontherightway.html", true},
+    {16, GPGSIds::achievement_ready_for_the_challenge, "readyforthechallenge.html", true},
+    {36, GPGSIds::achievement_level_easy_mastered, "leveleasymmastered.html", true},
+    {50, GPGSIds::achievement_50_levels_unlocked, "50levelsunlocked.html", true},
+    {68, GPGSIds::achievement_level_medium_mastered, "levelmediummmastered.html", true},
+    {69, GPGSIds::achievement_you_rulez, "yourulez.html", false},
+    {100, GPGSIds::achievement_one_hundred, "onehundred.html", false},
+    {500, GPGSIds::achievement_half_mile, nullptr, false},
+    {1000, GPGSIds::achievement_one_thousand, nullptr, false},
+};
+
+}  // namespace
+
+GameController::GameController() : GPLAYprefix(config::kGamesIdPrefix), baseurl(config::kAchievementBaseUrl),
+                                   braglink(config::kBragLink) {
+    bindOperation("initeLevel", &GameController::initeLevel);
+    bindOperation("dailyLevel", &GameController::dailyLevel);
+    bindOperation("weeklyLevel", &GameController::weeklyLevel);
+    bindOperation("replayLevel", &GameController::replayLevel);
+    bindOperation("quitgame", &GameController::quitgame);
+    bindOperation("Reset", &GameController::Reset);
+    bindOperation("_quitNow", &GameController::_quitNow);
+}
+
+void GameController::awake() { start(startSequence()); }
+
+void GameController::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Routine GameController::startSequence() {
+    scene().setTargetFrameRate(60);
+    if (!instance) {
+        log().info("GameController Start()");
+        instance = this;
+        co_await nextFrame();
+        if (levelnumber) levelnumber->setEnabled(false);
+        for (SceneObject* o : scene().findWithTag("EditorOnly")) o->setActive(false);
+        cols = scene().findWithTag("GroundPiece");
+        SettingsStore& store = require(platform().settings, "stored settings");
+        if (store.hasKey(keys::kLevel)) {
+            int32_t v = store.getInt(keys::kLevel);
+            if (levelUnlocked < v) levelUnlocked = v;
+            level = levelUnlocked;
+        }
+        if (store.hasKey(keys::kGamePlayed)) gameplayed = store.getInt(keys::kGamePlayed);
+    }
+    start(synch());
+}
+
+void GameController::update() {
+    if (input().backKeyDown()) _quitNow();
+}
+
+void GameController::_quitNow() {
+    if (isPlaying) {
+        isPlaying = false;
+        Reset();
+    } else {
+        scene().quit();
+    }
+}
+
+void GameController::quitgame() { invoke("_quitNow", 0.75); }
+
+void GameController::destroyPieces() {
+    for (SceneObject* o : scene().findWithTag("Obstacle")) scene().destroy(*o);
+}
+
+void GameController::Reset() {
+    stopAllRoutines();
+    isPlaying = false;
+    require(UIManager::instance, "screen manager").setStartMode();
+    require(require(ground, "board base").get<moveUp>(), "column behaviour of the board base").resetPos();
+    if (levelnumber) levelnumber->setEnabled(false);
+    if (unavailableNotice) unavailableNotice->setEnabled(false);
+    destroyPieces();
+}
+
+void GameController::initeLevel() {
+    stopAllRoutines();
+    isDailyLevel = false;
+    isWeeklyLevel = false;
+    start(initLevel(level));
+    require(platform().analytics, "analytics").record("maincourse");
+    GamesService* games = platform().games;
+    if (games && games->isSignedIn()) games->incrementEvent(gpgsId(GPGSIds::event_maincourse), 1);
+}
+
+void GameController::dailyLevel() {
+    stopAllRoutines();
+    isDailyLevel = true;
+    isWeeklyLevel = false;
+    start(initLevel(6000));
+    require(platform().analytics, "analytics").record("dailyPuzzle");
+    GamesService* games = platform().games;
+    if (games && games->isSignedIn()) games->incrementEvent(gpgsId(GPGSIds::event_puzzleoftheday), 1);
+}
+
+void GameController::weeklyLevel() {
+    stopAllRoutines();
+    isWeeklyLevel = true;
+    isDailyLevel = false;
+    start(initLevel(6666));
+    require(platform().analytics, "analytics").record("weeklyPuzzle");
+    GamesService* games = platform().games;
+    if (games && games->isSignedIn()) games->incrementEvent(gpgsId(GPGSIds::event_puzzleoftheweek), 1);
+}
+
+void GameController::replayLevel() {
+    // 5001, not 5000: indices from 5001 up replay themselves.
+    int32_t l = level < 5001 ? level - 1 : level;
+    start(initLevel(l));
+}
+
+void GameController::Bragshare(std::string /*facebook*/) {
+    require(platform().share, "screenshot share")
+        .shareScreenshot("I solved the level " + std::to_string(level) +
+                         " on Voxtangle. Do you think can you do better? " + braglink);
+}
+
+// ---- level start ----------------------------------------------------------------------------
+
+std::string GameController::resolveLevelText(int32_t l) {
+    RemoteConfig& remote = require(platform().remote, "remote configuration");
+    TextLabel& label = require(levelnumber, "level label");
+    std::string index = std::to_string(l);
+    log().info("getting values for level " + index);
+    std::string text = remote.getString("level" + index);
+    log().info("level: " + index);
+    log().info(text);
+    if (text.empty()) {
+        label.text = "CRAZY!";
+        text = remote.getString("CRAZY");
+    }
+    if (text.empty()) {
+        label.text = std::to_string(static_cast<int64_t>(l) + 1);
+        auto shipped = require(platform().resources, "resources").load("Levels/level" + index);
+        if (!shipped) throw std::runtime_error("no level definition for level " + index);
+        text = *shipped;
+    }
+    return text;
+}
+
+// Everything up to the piece spawning, in one frame. Throws at the first fault; what was done
+// before it stays done.
+std::vector<std::string> GameController::prepareLevel(int32_t l) {
+    require(object().get<interstitialBehaviour>(), "ad pacing on the controller's object").showAD();
+    levelCompleted = false;
+    require(UIManager::instance, "screen manager").setMenuMode(false);
+    isPlaying = true;
+    gameplayed += 1;
+    require(platform().settings, "stored settings").setInt(keys::kGamePlayed, gameplayed);
+
+    TextLabel& label = require(levelnumber, "level label");
+    label.setEnabled(true);
+    if (isDailyLevel) {
+        label.text = "DAILY";
+    } else if (isWeeklyLevel) {
+        label.text = "NOPE";
+    } else {
+        label.text = std::to_string(static_cast<int64_t>(l) + 1);
+        level = l;
+    }
+    if (unavailableNotice) unavailableNotice->setEnabled(false);
+    destroyPieces();
+
+    for (SceneObject* c : cols) {
+        moveUp& m = require(c->get<moveUp>(), "column behaviour");
+        m.setEnabled(false);
+        m.raiseme = false;
+    }
+
+    std::string text = resolveLevelText(l);
+    std::vector<std::string> parts = splitParts(text);
+    GridRead grid = readGrid(parts);
+    for (int i = 0; i < kBoardSize; ++i)
+        for (int j = 0; j < kBoardSize; ++j) {
+            if (!grid.raised[i][j]) continue;
+            std::string cell = std::to_string(i) + "," + std::to_string(j);
+            SceneObject* col = scene().find(cell);
+            if (!col) throw std::runtime_error("level " + std::to_string(l) + " raises cell " + cell + ", which does not exist");
+            require(col->get<moveUp>(), "column behaviour").raiseme = true;
+        }
+    if (!grid.complete()) throw std::runtime_error("level " + std::to_string(l) + ": " + grid.error);
+
+    for (SceneObject* c : cols) require(c->get<moveUp>(), "column behaviour").setEnabled(true);
+
+    auto entries = pieceEntries(parts);
+    if (!entries) throw std::runtime_error("level " + std::to_string(l) + " has no piece line");
+    require(require(ground, "board base").get<moveUp>(), "column behaviour of the board base").reStart();
+    return *entries;
+}
+
+Routine GameController::initLevel(int32_t l) {
+    std::vector<std::string> entries;
+    try {
+        entries = prepareLevel(l);
+    } catch (...) {
+        if (unavailableNotice) unavailableNotice->setEnabled(true);
+        throw;
+    }
+    co_await start(initPieces(std::move(entries)));
+}
+
+Routine GameController::initPieces(std::vector<std::string> ents) {
+    piecestogo = 0;
+    co_await seconds(2);
+    size_t ordinary = 0;
+    for (const std::string& entry : ents) {
+        Vec3 slot;
+        switch (spawnSlotOf(entry)) {
+        case SpawnSlotKind::LongDx: slot = longsizedplacedx; break;
+        case SpawnSlotKind::LongSx: slot = longsizedplacesx; break;
+        case SpawnSlotKind::Ordinary:
+            if (ordinary >= placeholders.size())
+                throw std::runtime_error("more ordinary pieces than spawn slots (" + std::to_string(placeholders.size()) + ")");
+            slot = placeholders[ordinary++];
+            break;
+        }
+        std::optional<int> index = parseEntry(entry);
+        if (!index) throw std::runtime_error("piece entry \"" + entry + "\" is not a number");
+        if (*index < 0 || static_cast<size_t>(*index) >= prefabs.size() || !prefabs[static_cast<size_t>(*index)])
+            throw std::runtime_error("piece entry " + entry + " names no piece template");
+        const SceneObject& tmpl = *prefabs[static_cast<size_t>(*index)];
+        scene().instantiate(tmpl, slot, tmpl.localRotation());
+        ++piecestogo;
+        co_await seconds(0.1);
+    }
+    co_await start(checkForComplete());
+}
+
+// ---- completion -----------------------------------------------------------------------------
+
+Routine GameController::checkForComplete() {
+    levelCompleted = false;
+    co_await nextFrame();
+    co_await nextFrame();
+    co_await seconds(1);
+    co_await nextFrame();
+    co_await nextFrame();
+    for (;;) {
+        if (levelCompleted) {
+            piecestogo = 0;
+            co_return;
+        }
+        if (piecestogo == 0) completeLevel();
+        co_await nextFrame();
+    }
+}
+
+void GameController::completeLevel() {
+    require(platform().sound, "sound player").play("victory", true, 1.0f);
+    levelCompleted = true;
+    require(UIManager::instance, "screen manager").setMenuMode(true);
+    SettingsStore& store = require(platform().settings, "stored settings");
+    GamesService& games = require(platform().games, "games service");
+    auto ignore = [](bool) {};
+    if (isWeeklyLevel) {
+        int32_t count = store.getInt(keys::kWeeklyLevel) + 1;
+        store.setInt(keys::kWeeklyLevel, count);
+        store.save();
+        games.reportProgress(gpgsId(GPGSIds::achievement_voxtangle_genius), 100.0, ignore);
+        games.reportScore(count, gpgsId(GPGSIds::leaderboard_impossible_puzzle_hof), ignore);
+        socialActions::PostScore(count, nullptr);
+        require(socialActions::instance, "social actions").postFBAchievement(baseurl + "voxtanglegenius.html");
+    } else if (isDailyLevel) {
+        int32_t count = store.getInt(keys::kDailyLevel) + 1;
+        store.setInt(keys::kDailyLevel, count);
+        store.save();
+        games.reportProgress(gpgsId(GPGSIds::achievement_your_daily_brain_workout), count, ignore);
+        games.reportScore(count, gpgsId(GPGSIds::leaderboard_daily_puzzles), ignore);
+        require(socialActions::instance, "social actions").postFBAchievement(baseurl + "youdailyworkout.html");
+    } else {
+        progressNumbered();
+    }
+}
+
+void GameController::progressNumbered() {
+    level += 1;
+    if (level <= levelUnlocked) return;  // a level completed before: nothing to report or store
+    levelUnlocked += 1;
+    if (level == 15 || level == 30) require(socialActions::instance, "social actions").RateUs();
+
+    GamesService& games = require(platform().games, "games service");
+    Log* logp = &log();
+    int32_t unlocked = levelUnlocked;
+    double share = 100.0 / levelUnlocked;
+    games.reportProgress(gpgsId(GPGSIds::leaderboard_leaderboard), share,
+                         [logp, share](bool) { logp->info("level unlocked progress sat to " + formatDouble(share)); });
+    for (const Threshold& t : kThresholds) {
+        if (t.unlocked != levelUnlocked) continue;
+        if (t.logOutcome)
+            games.reportProgress(gpgsId(t.achievement), 100.0, [logp, unlocked](bool ok) {
+                logp->info("level unlocked progress for " + std::to_string(unlocked) + " -> " + trueFalse(ok));
+            });
+        else
+            games.reportProgress(gpgsId(t.achievement), 100.0, [logp, unlocked](bool) {
+                logp->info("level unlocked progress for " + std::to_string(unlocked));
+            });
+        if (t.page) require(socialActions::instance, "social actions").postFBAchievement(baseurl + t.page);
+    }
+    games.reportScore(levelUnlocked, gpgsId(GPGSIds::leaderboard_leaderboard), [logp, unlocked](bool ok) {
+        logp->info("level unlocked progress for " + std::to_string(unlocked) + " -> " + trueFalse(ok));
+    });
+    SettingsStore& store = require(platform().settings, "stored settings");
+    store.setInt(keys::kLevel, levelUnlocked);
+    store.save();
+}
+
+// ---- remote configuration -------------------------------------------------------------------
+
+Routine GameController::synch() {
+    co_await seconds(1);
+    std::vector<std::pair<std::string, std::string>> defaults;
+    for (NamedText& t : require(platform().resources, "resources").list("Levels"))
+        defaults.emplace_back(t.name, std::move(t.text));
+    defaults.emplace_back("level6000", "");
+    defaults.emplace_back("level6666", "");
+    defaults.emplace_back("firstAD", "8");
+    defaults.emplace_back("frequencyAD", "12");
+    std::set<std::string> seen;
+    for (auto& [key, value] : defaults)
+        if (!seen.insert(key).second) throw std::runtime_error("remote default " + key + " is given twice");
+    require(platform().remote, "remote configuration").setDefaults(defaults);
+
+    GamesService& games = require(platform().games, "games service");
+    for (;;) {
+        if (games.isActive() && games.isSignedIn()) {
+            Scene* sc = &scene();
+            ObjectId self = object().id();
+            games.loadAchievements([sc, self](std::vector<AchievementRecord> list) {
+                // The controller may be gone by the time the service answers.
+                if (SceneObject* o = sc->findById(self))
+                    if (auto* gc = o->get<GameController>()) gc->ProcessLoadedAchievements(std::move(list));
+            });
+            co_return;
+        }
+        co_await nextFrame();
+    }
+}
+
+void GameController::ProcessLoadedAchievements(std::vector<AchievementRecord> list) {
+    achievements.clear();
+    if (list.empty()) {
+        log().info("Error: no achievements found");
+        return;
+    }
+    log().info("got " + std::to_string(list.size()) + " achievements");
+    achievements = std::move(list);
+    for (const AchievementRecord& a : achievements)
+        log().info("Achievement " + a.id + " " + formatDouble(a.percentCompleted) + "% is completed:" +
+                   trueFalse(a.completed));
+}
+
+}  // namespace vt

@@ -1,0 +1,79 @@
+#pragma once
+// The spine of the game: the state of play, the back key, and the operations that start a level.
+// The level start, the completion check and the remote configuration sync are step routines of
+// this behaviour, so stopping its routines stops all of them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/math.h"
+#include "engine/scene_object.h"
+#include "engine/widgets.h"
+#include "platform/games_service.h"
+
+namespace vt {
+
+class GameController final : public BehaviourBase<GameController> {
+public:
+    static GameController* instance;  // the first controller that started
+
+    int32_t gameplayed = 0;
+    int32_t level = 0;
+    int32_t levelUnlocked = 0;
+    int32_t piecestogo = 0;
+    SceneObject* ground = nullptr;
+    std::vector<SceneObject*> prefabs;  // piece templates by entry value
+    std::vector<Vec3> placeholders;     // ordinary spawn slots, used in order
+    Vec3 longsizedplacesx{0.0f};        // slot of the entry "2"
+    Vec3 longsizedplacedx{0.0f};        // slot of the entry "10"
+    TextLabel* levelnumber = nullptr;
+    bool levelCompleted = false;
+    std::vector<SceneObject*> cols;
+    std::vector<AchievementRecord> achievements;
+    std::vector<std::string> pieces;  // declared for the scene; nothing reads it
+    bool isPlaying = false;
+    bool isWeeklyLevel = false;
+    bool isDailyLevel = false;
+    std::string GPLAYprefix;
+    std::string baseurl;
+    std::string braglink;
+    // Shown when a level cannot start, so the player is not left on an empty board.
+    TextLabel* unavailableNotice = nullptr;
+
+    GameController();
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    // For the user interface.
+    void initeLevel();
+    void dailyLevel();
+    void weeklyLevel();
+    void replayLevel();
+    void quitgame();
+    void Bragshare(std::string facebook = {});
+
+    void Reset();
+    void _quitNow();
+
+    Routine initLevel(int32_t l);
+    Routine initPieces(std::vector<std::string> ents);
+    Routine checkForComplete();
+    Routine synch();
+    void ProcessLoadedAchievements(std::vector<AchievementRecord> list);
+
+    // The games-service id of a GPGSIds constant.
+    std::string gpgsId(const char* suffix) const { return GPLAYprefix + suffix; }
+
+private:
+    Routine startSequence();
+    std::vector<std::string> prepareLevel(int32_t l);
+    std::string resolveLevelText(int32_t l);
+    void completeLevel();
+    void progressNumbered();
+    void destroyPieces();
+};
+
+}  // namespace vt

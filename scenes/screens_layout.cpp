@@ -1,0 +1,117 @@
+#include "scenes/screens_layout.h"
+
+#include "levelplay/game_controller.h"
+#include "screens/screen_widgets.h"
+#include "screens/ui_manager.h"
+
+namespace vt {
+
+namespace {
+
+const Color kAccent{0.98f, 0.62f, 0.20f, 1.0f};
+const Color kPanel{0.10f, 0.12f, 0.20f, 0.92f};
+const Color kButton{0.22f, 0.50f, 0.86f, 1.0f};
+
+template <class W>
+W& place(W& w, Vec2 anchor, Vec2 offset, Vec2 size, int layer = 0) {
+    w.anchor = anchor;
+    w.offset = offset;
+    w.size = size;
+    w.layer = layer;
+    return w;
+}
+
+TextLabel& label(SceneObject& o, std::string text, float fontSize, Vec2 anchor, Vec2 offset, Vec2 size, int layer = 0) {
+    auto& l = place(o.add<TextLabel>(), anchor, offset, size, layer + 1);
+    l.text = std::move(text);
+    l.fontSize = fontSize;
+    return l;
+}
+
+// A button: its hit area, its face and its caption, all on one object.
+SceneObject& button(Scene& scene, std::string name, SceneObject* parent, std::string caption, Vec2 anchor,
+                    Vec2 offset, Vec2 size, Color face, std::function<void()> onClick, int layer = 0,
+                    std::string icon = {}) {
+    SceneObject& o = scene.create(std::move(name), parent);
+    auto& b = place(o.add<Button>(), anchor, offset, size, layer);
+    b.onClick = std::move(onClick);
+    auto& img = place(o.add<Image>(), anchor, offset, size, layer);
+    img.color = face;
+    img.icon = std::move(icon);
+    if (!caption.empty()) label(o, std::move(caption), size.y * 0.42f, anchor, offset, size, layer);
+    return o;
+}
+
+void withUi(void (UIManager::*fn)()) {
+    if (UIManager::instance) (UIManager::instance->*fn)();
+}
+
+}  // namespace
+
+ScreenRefs buildScreens(Scene& scene) {
+    ScreenRefs r;
+    const Vec2 top{0.5f, 0.0f};
+
+    r.logo = &scene.create("logo");
+    auto& title = label(*r.logo, "VOXTANGLE", 64, top, {0, 120}, {500, 90});
+    title.color = kAccent;
+
+    r.introanim = &scene.create("introanim");
+    auto& tagline = label(*r.introanim, "Fit every block into the board", 24, top, {0, 185}, {480, 40});
+    auto& intro = r.introanim->add<IntroAnimation>();
+    intro.targets = {&title, &tagline};
+
+    const Vec2 bottom{0.5f, 1.0f};
+    r.playButton = &button(scene, "playButton", nullptr, "LEVEL 1", bottom, {0, -210}, {320, 88}, kAccent,
+                           [] { if (UIManager::instance) UIManager::instance->PlayButton(0); });
+    auto& levelCaption = *r.playButton->get<TextLabel>();
+    r.playButton->add<LevelButtonLabel>().label = &levelCaption;
+    button(scene, "dailyButton", r.playButton, "DAILY", bottom, {-85, -105}, {155, 68}, kButton,
+           [] { if (UIManager::instance) UIManager::instance->PlayButton(2); });
+    button(scene, "weeklyButton", r.playButton, "WEEKLY", bottom, {85, -105}, {155, 68}, kButton,
+           [] { if (UIManager::instance) UIManager::instance->PlayButton(1); });
+
+    r.quitButton = &button(scene, "quitButton", nullptr, "QUIT", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
+                           [] { if (GameController::instance) GameController::instance->quitgame(); }, 5);
+
+    r.leaderBoardButton = &button(scene, "leaderBoardButton", nullptr, "", {1.0f, 0.0f}, {-112, 44}, {60, 60},
+                                  kButton, [] { withUi(&UIManager::showLeaderBoard); }, 5, "trophy");
+
+    r.soundButton = &scene.create("soundButton");
+    place(r.soundButton->add<Button>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5).onClick = [] {
+        withUi(&UIManager::SoundClick);
+    };
+    SceneObject& mute = scene.create("muteButton", r.soundButton);
+    r.muteButton = &place(mute.add<Image>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5);
+    r.muteButton->color = kButton;
+    r.muteButton->icon = "sound-off";
+    SceneObject& unmute = scene.create("unMuteButton", r.soundButton);
+    r.unMuteButton = &place(unmute.add<Image>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5);
+    r.unMuteButton->color = kButton;
+    r.unMuteButton->icon = "sound-on";
+
+    SceneObject& levelLabel = scene.create("levelnumber");
+    r.levelnumber = &label(levelLabel, "", 44, top, {0, 44}, {220, 60}, 4);
+    r.levelnumber->color = kAccent;
+
+    SceneObject& notice = scene.create("unavailableNotice");
+    r.unavailableNotice = &label(notice, "This puzzle is not available", 28, {0.5f, 0.5f}, {0, -40}, {500, 50}, 8);
+    r.unavailableNotice->setEnabled(false);
+
+    const Vec2 mid{0.5f, 0.5f};
+    r.levelEndPanel = &scene.create("levelEndPanel");
+    place(r.levelEndPanel->add<Image>(), mid, {0, 0}, {440, 380}, 10).color = kPanel;
+    SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel);
+    label(solved, "PUZZLE SOLVED!", 40, mid, {0, -120}, {400, 60}, 10).color = kAccent;
+    button(scene, "nextButton", r.levelEndPanel, "NEXT LEVEL", mid, {0, -20}, {320, 84}, kAccent,
+           [] { withUi(&UIManager::ReplayButton); }, 11);
+    button(scene, "replayButton", r.levelEndPanel, "PLAY AGAIN", mid, {-82, 100}, {150, 72}, kButton,
+           [] { if (GameController::instance) GameController::instance->replayLevel(); }, 11);
+    button(scene, "bragButton", r.levelEndPanel, "BRAG", mid, {82, 100}, {150, 72}, kButton,
+           [] { if (GameController::instance) GameController::instance->Bragshare(""); }, 11);
+    r.levelEndPanel->setActive(false);
+
+    return r;
+}
+
+}  // namespace vt

@@ -1,0 +1,30 @@
+#pragma once
+// The widgets of the screens: start screen, play controls, level label, level-end panel.
+// Layout is in reference pixels of a 540 x 960 portrait screen (see engine/widgets.h).
+#include "engine/scene.h"
+#include "engine/widgets.h"
+
+namespace vt {
+
+class GameController;
+class UIManager;
+
+struct ScreenRefs {
+    SceneObject* logo = nullptr;
+    SceneObject* introanim = nullptr;
+    SceneObject* playButton = nullptr;   // the numbered level; the daily and weekly buttons are its children
+    SceneObject* quitButton = nullptr;
+    SceneObject* leaderBoardButton = nullptr;
+    SceneObject* soundButton = nullptr;
+    Image* muteButton = nullptr;
+    Image* unMuteButton = nullptr;
+    SceneObject* levelEndPanel = nullptr;
+    TextLabel* levelnumber = nullptr;
+    TextLabel* unavailableNotice = nullptr;
+};
+
+// Creates the widgets and binds the controls to the screen manager and the controller, which are
+// reached through their instances when pressed.
+ScreenRefs buildScreens(Scene& scene);
+
+}  // namespace vt

@@ -1,0 +1,29 @@
+#pragma once
+// Paces full-screen adverts: at each level start an advert is requested once the application
+// has run past a threshold that moves one minute later with every advert.
+#include <string>
+
+#include "engine/behaviour.h"
+
+namespace vt {
+
+class interstitialBehaviour final : public BehaviourBase<interstitialBehaviour> {
+public:
+    int32_t counter = 0;  // adverts requested in this run
+    std::string gameId;
+    bool testMode = false;
+    std::string placementId = "video";
+
+    interstitialBehaviour();
+
+    void awake() override;
+    void showAD();
+    void doShow();
+    void ShowAd();
+    Routine ShowAdWhenReady();
+};
+
+// A whole number with an optional sign and white space around, or the fallback.
+int32_t parseWholeOr(const std::string& text, int32_t fallback);
+
+}  // namespace vt

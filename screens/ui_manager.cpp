@@ -1,0 +1,104 @@
+#include "screens/ui_manager.h"
+
+#include "engine/scene.h"
+#include "levelplay/game_controller.h"
+#include "levelplay/require.h"
+#include "run/player_controller.h"
+
+namespace vt {
+
+UIManager* UIManager::instance = nullptr;
+
+namespace {
+void show(SceneObject* o, bool on) { require(o, "screen object").setActive(on); }
+void show(Image* i, bool on) { require(i, "screen image").setEnabled(on); }
+}  // namespace
+
+UIManager::UIManager() {
+    bindOperation("EnableButton", &UIManager::EnableButton);
+    bindOperation("setStartMode", &UIManager::setStartMode);
+    bindOperation("ReplayButton", &UIManager::ReplayButton);
+    bindOperation("SoundClick", &UIManager::SoundClick);
+    bindOperation("showLeaderBoard", &UIManager::showLeaderBoard);
+    bindOperation("setGameMode", &UIManager::setGameMode);
+    bindOperation("quitPressed", &UIManager::quitPressed);
+}
+
+void UIManager::awake() {
+    if (!instance) instance = this;
+    show(muteButton, false);
+    show(unMuteButton, false);
+    show(leaderBoardButton, false);
+    show(playButton, true);
+    quitButtonText = quitButton ? quitButton->findInChildren<TextLabel>() : nullptr;
+    invoke("EnableButton", 1.5);
+}
+
+void UIManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIManager::click() { require(platform().sound, "sound player").play("hitButton", true, 1.0f); }
+
+void UIManager::EnableButton() {
+    bool muted = require(platform().sound, "sound player").isMuted();
+    show(muteButton, muted);
+    show(unMuteButton, !muted);
+    show(leaderBoardButton, true);
+}
+
+void UIManager::setStartMode() {
+    invoke("EnableButton", 1.5);
+    show(playButton, true);
+    show(logo, true);
+    show(levelEndPanel, false);
+}
+
+void UIManager::setMenuMode(bool v) { show(levelEndPanel, v); }
+
+void UIManager::PlayButton(int gametype) {
+    click();
+    show(logo, false);
+    show(introanim, false);
+    start(disableButton(playButton));
+    GameController* gc = GameController::instance;
+    switch (gametype) {
+    case 0: require(gc, "game controller").initeLevel(); break;
+    case 1: require(gc, "game controller").weeklyLevel(); break;
+    case 2: require(gc, "game controller").dailyLevel(); break;
+    default: break;
+    }
+}
+
+Routine UIManager::disableButton(SceneObject* b) {
+    ObjectId id = require(b, "button").id();
+    co_await seconds(0.4);
+    if (SceneObject* o = scene().findById(id)) o->setActive(false);
+}
+
+void UIManager::ReplayButton() {
+    click();
+    require(GameController::instance, "game controller").initeLevel();
+}
+
+void UIManager::SoundClick() {
+    SoundPlayer& sound = require(platform().sound, "sound player");
+    bool mutedNow = sound.isMuted();
+    show(unMuteButton, mutedNow);
+    show(muteButton, !mutedNow);
+    sound.toggleMute();
+    click();
+}
+
+void UIManager::showLeaderBoard() { require(platform().games, "games service").showLeaderboard(); }
+
+void UIManager::update() {
+    GameController& gc = require(GameController::instance, "game controller");
+    if (quitButton) {
+        quitButton->setActive(gc.isPlaying);
+        if (quitButtonText) quitButtonText->text = gc.isPlaying ? "BACK" : "QUIT";
+    }
+    if (PlayerController::gameOver) invoke("EnableButton", 1.5);
+}
+
+}  // namespace vt
