@@ -1,0 +1,290 @@
+#include "desktop/desktop_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include "desktop/box_renderer.h"
+#include "desktop/desktop_share_sheet.h"
+#include "desktop/frame_pacer.h"
+#include "desktop/frame_signature.h"
+#include "desktop/overlay_renderer.h"
+#include "desktop/screenshot.h"
+#include "desktop/text_cache.h"
+#include "desktop/widget_painter.h"
+#include "engine/scene.h"
+#include "engine/widgets.h"
+#include "platform/log.h"
+
+namespace vt {
+
+const char* describe(DesktopStatus status) {
+    switch (status) {
+    case DesktopStatus::ok: return "ok";
+    case DesktopStatus::noDisplay: return "no display";
+    case DesktopStatus::noGraphics: return "no OpenGL ES 3 graphics";
+    }
+    return "unknown";
+}
+
+bool desktopAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    bool any = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return any;
+}
+
+DesktopStatus runDesktop(Scene& scene, const DesktopOptions& options) {
+    DesktopWindow window(scene, options);
+    DesktopStatus status = window.open();
+    if (status != DesktopStatus::ok) return status;
+    window.run();
+    return DesktopStatus::ok;
+}
+
+DesktopWindow::DesktopWindow(Scene& scene, DesktopOptions options) : scene_(scene), options_(std::move(options)) {}
+
+DesktopWindow::~DesktopWindow() {
+    scene_.onDraw = nullptr;
+    // GL objects go while their context is still current.
+    text_.reset();
+    overlay_.reset();
+    boxes_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DesktopWindow::info(const std::string& line) {
+    if (options_.log)
+        options_.log->info("desktop: " + line);
+    else
+        std::fprintf(stderr, "desktop: %s\n", line.c_str());
+}
+
+void DesktopWindow::error(const std::string& line) {
+    if (options_.log)
+        options_.log->error("desktop: " + line);
+    else
+        std::fprintf(stderr, "desktop: %s\n", line.c_str());
+}
+
+DesktopStatus DesktopWindow::open() {
+    // ES contexts through EGL: the same path on X11, Wayland and phones.
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Leaving full screen for another window should not minimise the game.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error(std::string("cannot open a display: ") + SDL_GetError());
+        return DesktopStatus::noDisplay;
+    }
+    sdlStarted_ = true;
+
+    int w = options_.windowWidth, h = options_.windowHeight;
+    if (w <= 0 || h <= 0) {
+        // Portrait at the reference size, or scaled down (keeping the shape) to fit the display
+        // with room for the title bar and panels.
+        SDL_Rect usable{0, 0, 1920, 1080};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        float fit = std::min({1.0f, static_cast<float>(usable.w) * 0.95f / kReferenceWidth, static_cast<float>(usable.h) * 0.92f / kReferenceHeight});
+        w = std::max(1, static_cast<int>(std::lround(kReferenceWidth * fit)));
+        h = std::max(1, static_cast<int>(std::lround(kReferenceHeight * fit)));
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        error(std::string("cannot create an OpenGL ES window: ") + SDL_GetError());
+        return DesktopStatus::noGraphics;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
+        return DesktopStatus::noGraphics;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    // Vertical sync where the driver offers it; the pacer caps the rate either way.
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || !std::strstr(version, "OpenGL ES 3")) {
+        error(std::string("the context is not OpenGL ES 3: ") + (version ? version : "?"));
+        return DesktopStatus::noGraphics;
+    }
+
+    std::string why;
+    boxes_ = std::make_unique<BoxRenderer>();
+    overlay_ = std::make_unique<OverlayRenderer>();
+    if (!boxes_->init(why) || !overlay_->init(why)) {
+        error("shaders: " + why);
+        return DesktopStatus::noGraphics;
+    }
+    text_ = std::make_unique<TextCache>(options_.log);
+    text_->init();  // without fonts the game still runs, with no text
+
+    refreshSizes();
+    info("window " + std::to_string(static_cast<int>(windowSize_.x)) + "x" + std::to_string(static_cast<int>(windowSize_.y)) +
+         ", drawing " + std::to_string(static_cast<int>(drawable_.x)) + "x" + std::to_string(static_cast<int>(drawable_.y)) +
+         " with " + version);
+    scene_.onDraw = [this] { draw(); };
+    return DesktopStatus::ok;
+}
+
+void DesktopWindow::refreshSizes() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    Vec2 drawable(static_cast<float>(std::max(dw, 1)), static_cast<float>(std::max(dh, 1)));
+    windowSize_ = Vec2(static_cast<float>(std::max(ww, 1)), static_cast<float>(std::max(wh, 1)));
+    if (drawable != drawable_) forceDraw_ = true;
+    drawable_ = drawable;
+    scene_.setScreenSize(drawable_);
+}
+
+Vec2 DesktopWindow::toDrawable(float x, float y) const { return Vec2(x, y) * drawable_ / windowSize_; }
+
+void DesktopWindow::toggleFullscreen() {
+    bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    forceDraw_ = true;
+}
+
+void DesktopWindow::handle(const SDL_Event& e) {
+    Input& in = scene_.input();
+    switch (e.type) {
+    case SDL_QUIT: closed_ = true; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        // Whatever the window system may have thrown away must be drawn again.
+        forceDraw_ = true;
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            in.backKey();
+        } else if (e.key.keysym.sym == SDLK_F11 ||
+                   (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+            toggleFullscreen();
+        }
+        forceDraw_ = true;
+        break;
+    // Touch arrives twice, as fingers and as a mouse copy of them (and the other way round on some
+    // systems): the copies are dropped, so a drag is one press and one release.
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerId_ >= 0) break;
+        mouseHeld_ = true;
+        SDL_CaptureMouse(SDL_TRUE);  // the release comes even if it happens outside the window
+        in.pointerPress(toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        forceDraw_ = true;
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) break;
+        in.pointerMove(toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        forceDraw_ = true;
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+        mouseHeld_ = false;
+        SDL_CaptureMouse(SDL_FALSE);
+        in.pointerRelease(toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        forceDraw_ = true;
+        break;
+    case SDL_FINGERDOWN:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || fingerId_ >= 0 || mouseHeld_) break;
+        fingerId_ = static_cast<long long>(e.tfinger.fingerId);
+        in.pointerPress(Vec2(e.tfinger.x, e.tfinger.y) * drawable_);
+        forceDraw_ = true;
+        break;
+    case SDL_FINGERMOTION:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || static_cast<long long>(e.tfinger.fingerId) != fingerId_) break;
+        in.pointerMove(Vec2(e.tfinger.x, e.tfinger.y) * drawable_);
+        forceDraw_ = true;
+        break;
+    case SDL_FINGERUP:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || static_cast<long long>(e.tfinger.fingerId) != fingerId_) break;
+        fingerId_ = -1;
+        in.pointerRelease(Vec2(e.tfinger.x, e.tfinger.y) * drawable_);
+        forceDraw_ = true;
+        break;
+    default: break;
+    }
+}
+
+void DesktopWindow::draw() {
+    drawnThisFrame_ = true;
+    std::string shot = std::move(pendingShot_);
+    pendingShot_.clear();
+    if (shot.empty() && options_.share)
+        if (auto asked = options_.share->takeScreenshotRequest()) shot = *asked;
+    if (shot.empty() && options_.screenshotAtFrame >= 0 &&
+        scene_.frameIndex() == static_cast<unsigned long long>(options_.screenshotAtFrame))
+        shot = options_.screenshotPath;
+
+    uint64_t signature = frameSignature(scene_, drawable_);
+    if (!forceDraw_ && shot.empty() && signature == lastSignature_) {
+        ++skipped_;
+        return;
+    }
+    forceDraw_ = false;
+    lastSignature_ = signature;
+
+    int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
+    glViewport(0, 0, w, h);
+    boxes_->draw(scene_, drawable_);
+    paintWidgets(scene_, drawable_, *overlay_, *text_);
+    if (!shot.empty()) {
+        if (writeFramebufferPng(shot, w, h)) {
+            info("screenshot " + shot);
+            shotTaken_ = true;
+        } else {
+            error("cannot write the screenshot " + shot);
+        }
+    }
+    SDL_GL_SwapWindow(window_);
+    ++drawn_;
+}
+
+bool DesktopWindow::captureScreenshot(const std::string& path) {
+    requestScreenshot(path);
+    shotTaken_ = false;
+    forceDraw_ = true;
+    draw();
+    return shotTaken_;
+}
+
+bool DesktopWindow::step(double dt) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (closed_) return false;
+    refreshSizes();
+    scene_.frame(dt);
+    if (options_.quitAfterScreenshot && shotTaken_) return false;
+    return !scene_.quitRequested() && !closed_;
+}
+
+void DesktopWindow::run() {
+    FramePacer pacer(scene_.targetFrameRate());
+    double dt = 1.0 / 60.0;
+    while (step(dt)) {
+        pacer.setRate(scene_.targetFrameRate());
+        dt = pacer.waitForNextFrame();
+    }
+    info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
+}
+
+}  // namespace vt

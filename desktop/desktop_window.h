@@ -1,0 +1,76 @@
+#pragma once
+// The desktop window: SDL2 window and OpenGL ES 3 context, the frame loop with its pacing,
+// input translation and drawing. runDesktop() (desktop_app.h) is the usual way in; the class is
+// for callers that want to take screenshots or step the loop themselves.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "desktop/desktop_app.h"
+#include "engine/math.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace vt {
+
+class BoxRenderer;
+class OverlayRenderer;
+class TextCache;
+
+class DesktopWindow {
+public:
+    DesktopWindow(Scene& scene, DesktopOptions options);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    DesktopStatus open();
+    // Runs frames until the scene quits or the window closes.
+    void run();
+    // One frame: events, the scene's frame, drawing if anything changed, screenshots. False once
+    // the loop should end.
+    bool step(double dt);
+
+    // Draws the current picture and writes it to path as a PNG, now.
+    bool captureScreenshot(const std::string& path);
+    // Writes the next drawn frame to path.
+    void requestScreenshot(std::string path) { pendingShot_ = std::move(path); }
+
+    Vec2 drawableSize() const { return drawable_; }
+    // Frames drawn and frames skipped because nothing had changed.
+    unsigned long long framesDrawn() const { return drawn_; }
+    unsigned long long framesSkipped() const { return skipped_; }
+
+private:
+    void handle(const SDL_Event& e);
+    void toggleFullscreen();
+    void refreshSizes();
+    Vec2 toDrawable(float windowX, float windowY) const;
+    void draw();
+    void info(const std::string& line);
+    void error(const std::string& line);
+
+    Scene& scene_;
+    DesktopOptions options_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlStarted_ = false;
+    std::unique_ptr<BoxRenderer> boxes_;
+    std::unique_ptr<OverlayRenderer> overlay_;
+    std::unique_ptr<TextCache> text_;
+    Vec2 windowSize_{0.0f};
+    Vec2 drawable_{0.0f};
+    bool closed_ = false;
+    bool forceDraw_ = true;
+    bool drawnThisFrame_ = false;
+    uint64_t lastSignature_ = 0;
+    long long fingerId_ = -1;  // the finger that acts as the pointer, -1 for none
+    bool mouseHeld_ = false;
+    std::string pendingShot_;
+    bool shotTaken_ = false;
+    unsigned long long drawn_ = 0;
+    unsigned long long skipped_ = 0;
+};
+
+}  // namespace vt

@@ -1,0 +1,81 @@
+#include "desktop/frame_signature.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/scene.h"
+#include "engine/shape.h"
+#include "engine/widgets.h"
+
+namespace vt {
+
+namespace {
+
+// FNV-1a over the raw bytes: collisions between two real frames are not a practical concern.
+class Hasher {
+public:
+    void bytes(const void* data, size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h_ ^= p[i];
+            h_ *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void text(const std::string& s) {
+        value(s.size());
+        bytes(s.data(), s.size());
+    }
+    uint64_t result() const { return h_; }
+
+private:
+    uint64_t h_ = 1469598103934665603ull;
+};
+
+}  // namespace
+
+uint64_t frameSignature(const Scene& scene, Vec2 screen) {
+    Hasher h;
+    h.value(screen);
+    if (const Camera* cam = scene.mainCamera()) {
+        h.value(cam->background);
+        h.value(cam->orthographicSize);
+        h.value(cam->view());
+    }
+    for (const SceneObject* obj : scene.objects()) {
+        if (obj->destroyed() || !obj->activeInHierarchy()) continue;
+        for (const auto& c : obj->components()) {
+            if (!c->isLive()) continue;
+            if (auto* box = dynamic_cast<const BoxShape*>(c.get())) {
+                h.value('b');
+                h.value(obj->localToWorld());
+                h.value(box->centre);
+                h.value(box->size);
+                h.value(box->color);
+            } else if (auto* w = dynamic_cast<const Widget*>(c.get())) {
+                h.value('w');
+                h.value(w->screenRect(screen));
+                h.value(w->layer);
+                if (auto* label = dynamic_cast<const TextLabel*>(w)) {
+                    h.text(label->text);
+                    h.value(label->fontSize);
+                    h.value(label->color);
+                } else if (auto* image = dynamic_cast<const Image*>(w)) {
+                    h.text(image->icon);
+                    h.value(image->color);
+                    h.value(image->cornerRadius);
+                } else if (auto* button = dynamic_cast<const Button*>(w)) {
+                    h.value(button->pressed());
+                    h.value(button->interactable);
+                }
+            }
+        }
+    }
+    return h.result();
+}
+
+}  // namespace vt

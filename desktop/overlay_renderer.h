@@ -1,0 +1,48 @@
+#pragma once
+// Flat two-dimensional shapes over the 3D view, in screen pixels with y downwards: rounded
+// rectangles, thick line segments, rings, triangles and textured rectangles (text). Each shape's
+// edge is smoothed over one pixel by a distance function in the fragment shader, so icons drawn
+// from a few shapes stay crisp at any scale.
+#include <string>
+
+#include <GLES3/gl3.h>
+
+#include "desktop/gl_program.h"
+#include "engine/math.h"
+
+namespace vt {
+
+class OverlayRenderer {
+public:
+    OverlayRenderer() = default;
+    ~OverlayRenderer();
+    OverlayRenderer(const OverlayRenderer&) = delete;
+    OverlayRenderer& operator=(const OverlayRenderer&) = delete;
+
+    bool init(std::string& error);
+    // Sets the pixel space and the blending; call once per frame before the shapes.
+    void begin(Vec2 screen);
+    void end();
+
+    void roundedRect(Vec2 min, Vec2 max, float radius, Color color);
+    void segment(Vec2 a, Vec2 b, float width, Color color);
+    // A ring of the given radius and line width, kept only where (p - centre) . keepDir >= 0
+    // when keepDir is not zero (half rings for sound waves, handles).
+    void ring(Vec2 centre, float radius, float width, Color color, Vec2 keepDir = Vec2(0.0f));
+    void disc(Vec2 centre, float radius, Color color) { ring(centre, radius * 0.5f, radius, color); }
+    void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
+    // The texture's alpha, tinted with color (text is rendered white).
+    void texture(GLuint tex, Vec2 min, Vec2 max, Color color);
+
+private:
+    enum Mode { kRoundedRect = 0, kSegment = 1, kRing = 2, kTriangle = 3, kTexture = 4 };
+    void quad(Vec2 min, Vec2 max, int mode, Color color);
+
+    GlProgram program_;
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    GLint screenLoc_ = -1, quadLoc_ = -1, modeLoc_ = -1, colorLoc_ = -1;
+    GLint p0Loc_ = -1, p1Loc_ = -1, p2Loc_ = -1, paramLoc_ = -1, texLoc_ = -1;
+};
+
+}  // namespace vt

@@ -1,0 +1,10 @@
+#pragma once
+// Reads back the frame in the current GL draw buffer and writes it as a PNG.
+#include <string>
+
+namespace vt {
+
+// width x height pixels from the bottom-left of the draw buffer; false when the file fails.
+bool writeFramebufferPng(const std::string& path, int width, int height);
+
+}  // namespace vt

@@ -1,0 +1,63 @@
+#include "desktop/sdl_audio_output.h"
+
+#include <SDL.h>
+
+#include "platform/log.h"
+
+namespace vt {
+
+SdlAudioOutput::SdlAudioOutput(Log* log) : log_(log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (log_) log_->info(std::string("audio: none (") + SDL_GetError() + "), playing silently");
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;  // about 12 ms: a click follows the press closely
+    want.callback = &SdlAudioOutput::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device_ == 0) {
+        if (log_) log_->info(std::string("audio: no device (") + SDL_GetError() + "), playing silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    channels_ = have.channels;
+    clips_ = synthesizeClips(have.freq);
+    mono_.resize(static_cast<size_t>(have.samples) * 2);
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioOutput::playClip(const std::string& clip, float volume) {
+    if (!device_) return;
+    auto it = clips_.find(clip);
+    if (it == clips_.end()) {
+        if (unknownReported_.insert(clip).second && log_) log_->error("audio: no clip named " + clip);
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    mixer_.play(it->second, volume);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioOutput::callback(void* userdata, unsigned char* stream, int bytes) {
+    auto* self = static_cast<SdlAudioOutput*>(userdata);
+    auto* out = reinterpret_cast<float*>(stream);
+    size_t frames = static_cast<size_t>(bytes) / sizeof(float) / static_cast<size_t>(self->channels_);
+    if (self->mono_.size() < frames) self->mono_.resize(frames);  // only if the device lied
+    self->mixer_.mix(self->mono_.data(), frames);
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < self->channels_; ++c) out[i * static_cast<size_t>(self->channels_) + static_cast<size_t>(c)] = self->mono_[i];
+}
+
+}  // namespace vt
