@@ -1,5 +1,18 @@
 #pragma once
-// Physics: box volumes, bodies, fixed steps with overlap reports.
+// Physics: box volumes, bodies, fixed steps with overlap reports, a downward ray and the pointer pick.
+//
+// Volumes and bodies join the world when their object is created in a loaded scene and leave it
+// when the object is freed; only live ones (enabled, active in the hierarchy, not destroyed) take
+// part in a step. Every volume is an axis-aligned box in its object's space; objects that carry
+// volumes turn only by multiples of 90 degrees about y, so their world boxes are axis-aligned too
+// (any other turn gets the box that encloses the turned one).
+//
+// One step: simulated bodies move, then every pair of live volumes that overlaps strictly (boxes
+// that only touch do not count) is reported to both sides. A side hears of it on every live
+// behaviour of the volume's object and of the object that carries the volume's body, once each.
+#include <cstddef>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/component.h"
@@ -10,6 +23,8 @@ namespace vt {
 class Scene;
 class SceneObject;
 class BoxVolume;
+class Body;
+class PhysicsWorld;
 
 // One overlapping pair as seen from one side.
 struct Overlap {
@@ -17,34 +32,119 @@ struct Overlap {
     BoxVolume* other = nullptr;   // the volume it overlaps
 };
 
+// A box in world space.
+struct WorldBox {
+    Vec3 min{0.0f};
+    Vec3 max{0.0f};
+};
+
 // An axis-aligned box in its object's space, scaled with it.
 class BoxVolume final : public Cloneable<BoxVolume> {
 public:
     Vec3 centre{0.0f};
     Vec3 size{1.0f};
+    // False: the pointer's ray passes through it (invisible table volumes that must not hide what
+    // lies inside them). Overlaps are reported either way.
+    bool pickable = true;
+
+    BoxVolume() = default;
+    BoxVolume(const BoxVolume& other) : Cloneable(other), centre(other.centre), size(other.size), pickable(other.pickable) {}
+    ~BoxVolume() override;
+
+    WorldBox worldBox() const;
+
+private:
+    friend class PhysicsWorld;
+    void created() override;
+    void freed() override;
+    PhysicsWorld* world_ = nullptr;  // set while registered; a copy starts unregistered
 };
 
-// A physics body on an object; the volumes of the object and of its children belong to it.
+// A physics body on an object; the volumes of the object and of its children belong to it
+// (a child with a body of its own takes its volumes and those below it).
 class Body final : public Cloneable<Body> {
 public:
-    bool kinematic = true;
+    bool kinematic = true;  // kinematic bodies move only when the game moves them
     Vec3 velocity{0.0f};
     bool useGravity = false;
     // Stops all motion.
     void sleep() { velocity = Vec3(0.0f); }
+
+    Body() = default;
+    Body(const Body& other) : Cloneable(other), kinematic(other.kinematic), velocity(other.velocity), useGravity(other.useGravity) {}
+    ~Body() override;
+
+private:
+    friend class PhysicsWorld;
+    void created() override;
+    void freed() override;
+    PhysicsWorld* world_ = nullptr;
 };
+
+struct RayHit {
+    BoxVolume* volume = nullptr;
+    float distance = 0;  // from the origin down to the top of the volume; 0 when the origin is inside
+};
+
+// Overlap of two world boxes on all three axes by more than kTouchEpsilon: boxes that meet on a
+// face (neighbours at whole coordinates, computed in floats) do not overlap.
+inline constexpr float kTouchEpsilon = 1e-4f;
+bool boxesOverlap(const WorldBox& a, const WorldBox& b);
 
 class PhysicsWorld {
 public:
     static constexpr double kStep = 1.0 / 50.0;  // fixed physics rate: 50 steps a second
 
+    PhysicsWorld() = default;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld();
+
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+
     // Runs the fixed steps that fall into this frame, each with its overlap reports.
     void advance(Scene& scene, double frameTime);
-    // The object of the nearest volume under a screen pixel, through the main camera; null if none.
+    // One fixed step: move the simulated bodies, then report the overlaps.
+    void step(Scene& scene);
+
+    // The object of the nearest pickable volume under a screen pixel, through the main camera;
+    // null if none.
     SceneObject* pick(Scene& scene, Vec2 pixel) const;
 
+    // The first live volume straight below origin within maxDistance; volumes of ignore and of its
+    // descendants are passed through (the caster's own volumes).
+    std::optional<RayHit> raycastDown(Vec3 origin, float maxDistance, const SceneObject* ignore = nullptr) const;
+
+    // Every strictly overlapping pair of live volumes that belong to different bodies, each once,
+    // in registration order. What a step reports; public so it can be checked against brute force.
+    std::vector<std::pair<BoxVolume*, BoxVolume*>> overlappingPairs() const;
+
+    size_t volumeCount() const { return volumes_.size(); }
+
 private:
+    friend class BoxVolume;
+    friend class Body;
+    struct Entry {
+        BoxVolume* volume;
+        SceneObject* bodyObject;  // the object of the volume's body, null for none
+        WorldBox box;
+        size_t order;                   // place in volumes_, for a stable report order
+    };
+
+    void addVolume(BoxVolume& v);
+    void removeVolume(BoxVolume& v);
+    void addBody(Body& b);
+    void removeBody(Body& b);
+    void collectEntries(std::vector<Entry>& out) const;
+    void moveBodies();
+    std::vector<std::pair<size_t, size_t>> findPairs() const;  // indices into entries_
+    void deliver(Scene& scene, BoxVolume& volume, SceneObject* bodyObject, BoxVolume& other);
+
+    std::vector<BoxVolume*> volumes_;
+    std::vector<Body*> bodies_;
     double accumulator_ = 0;
+    mutable std::vector<Entry> entries_;  // reused between steps
+    mutable std::unordered_set<const SceneObject*> bodyObjects_;  // objects with a live body, this step
 };
 
 }  // namespace vt
