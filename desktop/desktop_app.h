@@ -37,7 +37,8 @@ struct DesktopOptions {
     int windowWidth = 0;
     int windowHeight = 0;
     bool fullscreen = false;
-    // Writes a PNG of the frame drawn at this frame index (1 = the first frame); negative: never.
+    // Writes a PNG of the frame drawn at this frame index (1 = the first frame); 0: of the last
+    // picture, when the run ends (the scene quits or the window is closed); negative: never.
     std::string screenshotPath;
     long screenshotAtFrame = -1;
     // Ends the run once that screenshot is written (for scripted captures).

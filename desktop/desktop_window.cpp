@@ -231,7 +231,7 @@ void DesktopWindow::draw() {
     pendingShot_.clear();
     if (shot.empty() && options_.share)
         if (auto asked = options_.share->takeScreenshotRequest()) shot = *asked;
-    if (shot.empty() && options_.screenshotAtFrame >= 0 &&
+    if (shot.empty() && options_.screenshotAtFrame > 0 &&
         scene_.frameIndex() == static_cast<unsigned long long>(options_.screenshotAtFrame))
         shot = options_.screenshotPath;
 
@@ -284,6 +284,7 @@ void DesktopWindow::run() {
         pacer.setRate(scene_.targetFrameRate());
         dt = pacer.waitForNextFrame();
     }
+    if (options_.screenshotAtFrame == 0 && !options_.screenshotPath.empty()) captureScreenshot(options_.screenshotPath);
     info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
 }
 

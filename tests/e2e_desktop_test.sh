@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The whole game in a window, played with real mouse events in a virtual X server: the start
+# screen's play button, every piece of level 0 dragged to its place, the level unlocked, a picture
+# of the board; and Esc on the start screen ends the game with status 0.
+# $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
+set -u
+bin=$1
+src=$2
+png="python3 $src/desktop/tools/png_colours.py"
+
+for tool in xvfb-run xdotool python3; do
+  if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
+done
+if [ -z "${VT_IN_XVFB:-}" ]; then
+  VT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail=0
+check() {  # description, then the command that must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
+}
+
+# Starts the game with a fresh data folder; sets game_pid and wid.
+start_game() {  # name
+  mkdir -p "$work/$1"
+  "$bin/voxtangle" --data-dir "$work/$1/data" --window 540x960 --screenshot "$work/$1/end.png" \
+    >"$work/$1/out.log" 2>&1 &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
+  if [ -z "$wid" ]; then
+    echo "FAIL: no game window within 20 s ($1); its output:"; cat "$work/$1/out.log"
+    exit 1
+  fi
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+}
+
+# Waits up to $2 seconds for the game to end; prints its status.
+wait_exit() {
+  local pid=$1 limit=$2 i
+  for ((i = 0; i < limit * 10; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; echo $?; return; fi
+    sleep 0.1
+  done
+  kill -9 "$pid"; wait "$pid" 2>/dev/null; echo timeout
+}
+
+log_has() {  # run name, text
+  grep -rqF "$2" "$work/$1/out.log" "$work/$1/data" 2>/dev/null
+}
+
+# A press, a drag in small steps (the game follows the pointer frame by frame), a release.
+drag() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 i
+  xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
+  sleep 0.1
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
+    sleep 0.03
+  done
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.6
+}
+
+# --- level 0 played with the mouse --------------------------------------------------------
+moves=$("$bin/voxtangle-levels" solve 0 --pixels)
+check "the level tool gives the moves of level 0" test -n "$moves"
+
+start_game play
+sleep 1.5
+xdotool mousemove --window "$wid" 270 750 click 1   # the start screen's play button
+sleep 3                                              # the pieces fly in
+n=0
+while read -r word x0 y0 word2 x1 y1; do
+  [ "$word" = press ] && [ "$word2" = release ] || continue
+  drag "${x0%.*}" "${y0%.*}" "${x1%.*}" "${y1%.*}"
+  n=$((n + 1))
+done <<<"$moves"
+echo "dragged $n pieces"
+for ((i = 0; i < 50; i++)); do log_has play "level unlocked progress for 1" && break; sleep 0.2; done
+check "placing every piece unlocks the next level" log_has play "level unlocked progress for 1"
+sleep 0.5
+kill -TERM "$game_pid"
+status=$(wait_exit "$game_pid" 10)
+game_pid=
+check "closing the window ends the game with status 0 (got $status)" test "$status" = 0
+check "a screenshot was written at exit" test -s "$work/play/end.png"
+if [ -s "$work/play/end.png" ]; then
+  colours=$($png "$work/play/end.png" distinct 0.003)
+  check "the picture shows the board and its pieces ($colours colours)" test "$colours" -ge 5
+fi
+[ $fail = 0 ] || { echo "--- game output"; tail -40 "$work/play/out.log"; }
+
+# --- Esc on the start screen ----------------------------------------------------------------
+start_game esc
+sleep 1.5
+xdotool key Escape
+status=$(wait_exit "$game_pid" 10)
+game_pid=
+check "Esc on the start screen quits with status 0 (got $status)" test "$status" = 0
+
+exit $fail
