@@ -1,0 +1,130 @@
+#include "scenes/puzzle_board.h"
+
+#include <string>
+
+#include "board/camera_size_manager.h"
+#include "board/drag_obj.h"
+#include "board/move_up.h"
+#include "board/snap_to_grid.h"
+#include "engine/camera.h"
+#include "engine/physics_world.h"
+#include "engine/shape.h"
+#include "levelplay/level_text.h"
+#include "scenes/puzzle_layout.h"
+
+namespace vt {
+
+static_assert(layout::kOrdinarySlotPositions.size() == static_cast<size_t>(kOrdinarySlots),
+              "one laid-out position per ordinary spawn slot");
+static_assert(layout::kBoardCells == kBoardSize);
+
+namespace {
+
+const Color kPalette[] = {
+    {0.95f, 0.36f, 0.33f, 1}, {0.98f, 0.66f, 0.25f, 1}, {0.98f, 0.86f, 0.30f, 1}, {0.55f, 0.82f, 0.36f, 1},
+    {0.27f, 0.73f, 0.62f, 1}, {0.30f, 0.65f, 0.92f, 1}, {0.42f, 0.45f, 0.90f, 1}, {0.66f, 0.42f, 0.88f, 1},
+    {0.92f, 0.44f, 0.72f, 1}, {0.62f, 0.48f, 0.36f, 1}, {0.36f, 0.86f, 0.86f, 1}, {0.86f, 0.56f, 0.52f, 1},
+    {0.70f, 0.80f, 0.30f, 1}, {0.50f, 0.60f, 0.72f, 1}, {0.96f, 0.50f, 0.18f, 1},
+};
+
+void addTableVolume(Scene& scene, std::vector<SceneObject*>& out, Vec3 min, Vec3 max) {
+    SceneObject& t = scene.create("table" + std::to_string(out.size()));
+    t.setLocalPosition((min + max) * 0.5f);
+    BoxVolume& v = t.add<BoxVolume>();
+    v.size = max - min;
+    v.pickable = false;  // invisible: the pointer must reach the pieces lying inside it
+    out.push_back(&t);
+}
+
+SceneObject& makeTemplate(Scene& scene, int index, const PieceTemplate& shape) {
+    SceneObject& root = scene.createTemplate("piece" + std::to_string(index));
+    root.setTag("Obstacle");
+    root.add<dragObj>();
+    root.add<snapToGrid>();
+    root.add<Body>().kinematic = true;
+    int k = 0;
+    for (const BlockOffset& b : shape.blocks) {
+        SceneObject& part = scene.createTemplatePart("block" + std::to_string(k++), root);
+        part.setLocalPosition({static_cast<float>(b.x), 0.0f, static_cast<float>(b.z)});
+        part.add<BoxVolume>().size = Vec3(layout::kBlockVolume);
+        BoxShape& s = part.add<BoxShape>();
+        s.size = Vec3(layout::kBlockShape);
+        s.color = pieceColor(index);
+        part.add<dragsub>();
+    }
+    return root;
+}
+
+}  // namespace
+
+Color pieceColor(int templateIndex) {
+    constexpr int n = static_cast<int>(std::size(kPalette));
+    return kPalette[((templateIndex % n) + n) % n];
+}
+
+PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces) {
+    using namespace layout;
+    PuzzleBoard r;
+
+    r.board = &scene.create("board");
+    for (int i = 0; i < kBoardCells; ++i)
+        for (int j = 0; j < kBoardCells; ++j) {
+            SceneObject& c = scene.create("col", r.board);
+            c.setTag("GroundPiece");
+            // The scene places a column at its raised height; it sinks to standby when created.
+            c.setLocalPosition({static_cast<float>(i), kColumnRaisedY, static_cast<float>(j)});
+            moveUp& m = c.add<moveUp>();
+            m.standbyY = kColumnStandbyY;
+            m.speed = kColumnSpeed;
+            c.add<renameCols>();
+            BoxShape& s = c.add<BoxShape>();
+            s.size = Vec3(kColumnSize);
+            s.color = (i + j) % 2 ? Color{0.78f, 0.80f, 0.86f, 1} : Color{0.70f, 0.73f, 0.80f, 1};
+            c.add<BoxVolume>().size = Vec3(kColumnSize);
+            r.columns.push_back(&c);
+        }
+
+    r.ground = &scene.create("ground");
+    r.ground->setLocalPosition(kGroundPosition);
+    moveUp& gm = r.ground->add<moveUp>();
+    gm.standbyY = kGroundStandbyY;
+    gm.speed = kGroundSpeed;
+    BoxShape& gs = r.ground->add<BoxShape>();
+    gs.size = kGroundSize;
+    gs.color = {0.32f, 0.34f, 0.42f, 1};
+
+    // The piece layer off the board: left and right of it over the whole depth, and in front and
+    // behind it over the board's width. Each stops at the board's edge, where a block on an edge
+    // cell only touches it.
+    const float lo = -0.5f, hi = kBoardCells - 0.5f;
+    const float y0 = kPieceY - kColumnSize * 0.5f, y1 = kPieceY + kColumnSize * 0.5f;
+    addTableVolume(scene, r.table, {-kTableReach, y0, -kTableReach}, {lo, y1, kTableReach});
+    addTableVolume(scene, r.table, {hi, y0, -kTableReach}, {kTableReach, y1, kTableReach});
+    addTableVolume(scene, r.table, {lo, y0, -kTableReach}, {hi, y1, lo});
+    addTableVolume(scene, r.table, {lo, y0, hi}, {hi, y1, kTableReach});
+
+    for (int k = 0; k < pieces.size(); ++k) r.prefabs.push_back(&makeTemplate(scene, k, pieces.at(k)));
+
+    r.placeholders.assign(kOrdinarySlotPositions.begin(), kOrdinarySlotPositions.end());
+    r.longsizedplacesx = kLongSxSlot;
+    r.longsizedplacedx = kLongDxSlot;
+
+    SceneObject& camObj = scene.create("Main Camera");
+    const float pitch = glm::radians(kCameraPitchDegrees);
+    camObj.setLocalPosition(kCameraTarget + Vec3(0.0f, std::sin(pitch), std::cos(pitch)) * kCameraDistance);
+    Camera& cam = camObj.add<Camera>();
+    cam.main = true;
+    cam.orthographicSize = 13.0f;
+    cam.background = kCameraBackground;
+    cam.aimAt(kCameraTarget);
+    camObj.add<CameraSizeManager>().cam = &cam;
+    r.camera = &cam;
+
+    r.backdropColors = {
+        kCameraBackground, {0.16f, 0.20f, 0.30f, 1}, {0.20f, 0.14f, 0.24f, 1}, {0.10f, 0.20f, 0.20f, 1},
+        {0.24f, 0.18f, 0.14f, 1},
+    };
+    return r;
+}
+
+}  // namespace vt

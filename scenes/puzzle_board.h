@@ -1,0 +1,33 @@
+#pragma once
+// The puzzle board part of the game scene: the columns, the board base, the table volumes that
+// send back a piece dropped off the board, the piece templates, the spawn slots and the camera.
+// Built before the scene is loaded; the numbers come from scenes/puzzle_layout.h.
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/scene.h"
+#include "levelplay/piece_set.h"
+
+namespace vt {
+
+class Camera;
+
+struct PuzzleBoard {
+    SceneObject* board = nullptr;          // parent of the columns, at the world origin
+    std::vector<SceneObject*> columns;     // cell i,j at index i * 10 + j
+    SceneObject* ground = nullptr;         // the board base
+    std::vector<SceneObject*> table;       // volumes around the board at the pieces' height
+    std::vector<SceneObject*> prefabs;     // piece templates by template index
+    std::vector<Vec3> placeholders;        // ordinary spawn slots, in the order they are used
+    Vec3 longsizedplacesx{0.0f};           // spawn slot of the entry "2"
+    Vec3 longsizedplacedx{0.0f};           // spawn slot of the entry "10"
+    Camera* camera = nullptr;              // the main camera, sized by CameraSizeManager
+    std::vector<Color> backdropColors;     // backdrop colours to choose from
+};
+
+PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces);
+
+// The colour a template's blocks are drawn in.
+Color pieceColor(int templateIndex);
+
+}  // namespace vt
