@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Draws the game's icon (four blocks seen from above at an angle, on a rounded tile) as a PNG,
+with the standard library only:  make_icon.py OUT.png [SIZE]"""
+import math
+import struct
+import sys
+import zlib
+
+S = int(sys.argv[2]) if len(sys.argv) > 2 else 256
+SS = 4  # supersampling per axis, for smooth edges
+
+
+def inside_poly(x, y, poly):
+    hit = False
+    for i in range(len(poly)):
+        (x0, y0), (x1, y1) = poly[i], poly[(i + 1) % len(poly)]
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            hit = not hit
+    return hit
+
+
+def cube_faces(cx, cy, e, colour):
+    """Isometric cube with its top centre at (cx, cy) and edge e: top, left and right faces."""
+    dx, dy = e * math.cos(math.pi / 6), e * 0.5
+    top = [(cx, cy - dy), (cx + dx, cy), (cx, cy + dy), (cx - dx, cy)]
+    left = [(cx - dx, cy), (cx, cy + dy), (cx, cy + dy + e), (cx - dx, cy + e)]
+    right = [(cx + dx, cy), (cx, cy + dy), (cx, cy + dy + e), (cx + dx, cy + e)]
+    shade = lambda k: tuple(min(255, int(c * k)) for c in colour)
+    return [(top, shade(1.0)), (left, shade(0.72)), (right, shade(0.55))]
+
+
+u = S / 256.0
+e = 58 * u
+dx, dy = e * math.cos(math.pi / 6), e * 0.5
+# Back to front, so the nearer cubes cover the farther ones.
+shapes = []
+shapes += cube_faces(128 * u, 62 * u, e, (70, 130, 235))
+shapes += cube_faces(128 * u - dx, 62 * u + dy, e, (235, 80, 70))
+shapes += cube_faces(128 * u + dx, 62 * u + dy, e, (75, 200, 110))
+shapes += cube_faces(128 * u, 62 * u + 2 * dy, e, (250, 160, 50))
+tile = (38, 48, 72)
+radius = 44 * u
+
+
+def colour_at(x, y):
+    # Rounded square tile; transparent outside it.
+    qx, qy = max(abs(x - S / 2) - (S / 2 - radius), 0), max(abs(y - S / 2) - (S / 2 - radius), 0)
+    if qx * qx + qy * qy > radius * radius or abs(x - S / 2) > S / 2 or abs(y - S / 2) > S / 2:
+        return None
+    c = tile
+    for poly, col in shapes:
+        if inside_poly(x, y, poly):
+            c = col
+    return c
+
+
+rows = []
+for py in range(S):
+    row = bytearray([0])
+    for px in range(S):
+        acc, n = [0, 0, 0], 0
+        for sy in range(SS):
+            for sx in range(SS):
+                c = colour_at(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
+                if c:
+                    acc = [a + b for a, b in zip(acc, c)]
+                    n += 1
+        row += bytes([a // n for a in acc] + [n * 255 // (SS * SS)]) if n else bytes(4)
+    rows.append(bytes(row))
+
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", S, S, 8, 6, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
