@@ -1,0 +1,409 @@
+// Dragging, snapping and the placement check of pieces on the puzzle board, and the camera fit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/camera_size_manager.h"
+#include "board/drag_obj.h"
+#include "board/move_up.h"
+#include "board/piece_count.h"
+#include "board/snap_to_grid.h"
+#include "engine/camera.h"
+#include "engine/physics_world.h"
+#include "engine/scene.h"
+#include "platform/testing/test_platform.h"
+#include "scenes/puzzle_board.h"
+#include "scenes/puzzle_layout.h"
+
+namespace vt {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+PieceSet shippedPieces() {
+    std::ifstream in(std::string(VT_SOURCE_DATA_DIR) + "/pieces.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto set = PieceSet::parse(text.str());
+    if (!set) throw std::runtime_error(set.error());
+    return std::move(set).value();
+}
+
+// Counts what reaches an object: named dragEnd messages and pointer events.
+struct Probe final : BehaviourBase<Probe> {
+    int dragEnds = 0, drags = 0, releases = 0, clicks = 0;
+    Probe() { bindOperation("dragEnd", &Probe::onDragEnd); }
+    void onDragEnd() { ++dragEnds; }
+    void onPointerDrag() override { ++drags; }
+    void onPointerRelease() override { ++releases; }
+    void onPointerClick() override { ++clicks; }
+};
+
+void expectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST(Snapping, RoundsHalfToEvenAndKeepsY) {
+    struct Case {
+        float in, out;
+    };
+    for (Case c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{-2.5f, -2}, Case{-3.5f, -4}, Case{4.4f, 4},
+                   Case{6.6f, 7}, Case{-0.49f, 0}, Case{7.0f, 7}, Case{1e7f + 1, 1e7f + 1}})
+        EXPECT_EQ(roundHalfEven(c.in), c.out) << c.in;
+    EXPECT_EQ(snapPosition({2.5f, 1.25f, -3.5f}), Vec3(2, 1.25f, -4));
+}
+
+// The real puzzle board on recording platforms, with a count registered as the controller would.
+struct BoardTest : ::testing::Test {
+    TestPlatform tp;
+    std::unique_ptr<Scene> scene;
+    PieceSet pieces = shippedPieces();
+    PuzzleBoard board;
+    int32_t piecestogo = 0;
+
+    void SetUp() override {
+        scene = std::make_unique<Scene>(tp.platform());
+        board = buildPuzzleBoard(*scene, pieces);
+        scene->load();
+        frames(40);  // the columns settle at standby height
+        setPieceCounter(&piecestogo);
+    }
+    void TearDown() override { setPieceCounter(nullptr); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) scene->frame(kFrame);
+    }
+    SceneObject& spawn(int templateIndex, Vec3 at) {
+        return scene->instantiate(*board.prefabs.at(static_cast<size_t>(templateIndex)), at, identityRotation());
+    }
+    SceneObject& column(int i, int j) { return *board.columns.at(static_cast<size_t>(i * 10 + j)); }
+    void raise(int i, int j) {
+        column(i, j).get<moveUp>()->raiseNow();
+        frames(40);
+        ASSERT_EQ(column(i, j).localPosition().y, layout::kColumnRaisedY);
+    }
+    Vec2 pixelOf(Vec3 world) const {
+        Vec3 p = board.camera->worldToScreen(world, scene->screenSize());
+        return {p.x, p.y};
+    }
+    // The player's drag, through the real pointer path: press on the piece's first block, move
+    // in a few steps, hold at the pixel that leaves the root at target, release. Returns when the
+    // release frame (frame 0 of the check window) has run.
+    void drag(SceneObject& piece, Vec3 target) {
+        SceneObject* block = piece.children().at(0);
+        Vec2 from = pixelOf(block->worldPosition());
+        SceneObject* hit = scene->physics().pick(*scene, from);
+        ASSERT_TRUE(hit && hit->parent() == &piece) << "the press would miss the piece";
+        Vec2 to = dragPixelFor(*board.camera, scene->screenSize(), target, piece.get<dragObj>()->touchOffset);
+        scene->input().pointerPress(from);
+        frames(1);
+        for (int k = 1; k <= 4; ++k) {
+            scene->input().pointerMove(from + (to - from) * (static_cast<float>(k) / 4.0f));
+            frames(1);
+        }
+        frames(30);  // the root closes in on target while the pointer rests
+        scene->input().pointerRelease(to);
+        frames(1);
+    }
+    void dropAndDecide(SceneObject& piece, Vec3 target) {
+        drag(piece, target);
+        frames(6);
+    }
+};
+
+TEST_F(BoardTest, APieceIsSnappedWhenCreatedAndKeepsThatAsItsStartPosition) {
+    SceneObject& p = spawn(0, {2.5f, 1, -3.5f});
+    expectNear(p.worldPosition(), {2, 1, -4}, 0);
+    expectNear(p.get<snapToGrid>()->startpos, {2, 1, -4}, 0);
+}
+
+TEST_F(BoardTest, ADroppedPieceIsSnappedWhereItLies) {
+    SceneObject& p = spawn(0, board.placeholders[0]);
+    p.setWorldPosition({4.4f, 1, 6.6f});
+    p.sendMessage("dragEnd");
+    expectNear(p.worldPosition(), {4, 1, 7}, 0);
+    frames(6);
+    expectNear(p.worldPosition(), {4, 1, 7}, 0);  // a free cell: it stays
+}
+
+TEST_F(BoardTest, PressAndReleaseWithoutMovingSendsDragEndOnceAndTheSpawnAreaSendsItBack) {
+    SceneObject& p = spawn(6, board.placeholders[2]);
+    Probe& probe = p.add<Probe>();
+    Vec2 at = pixelOf(p.children().at(0)->worldPosition());
+    scene->input().pointerPress(at);
+    frames(1);
+    scene->input().pointerRelease(at);
+    frames(1);
+    EXPECT_EQ(probe.dragEnds, 1);
+    EXPECT_EQ(probe.drags, 0);
+    EXPECT_EQ(probe.releases, 1);  // passed on from the block, once
+    EXPECT_EQ(probe.clicks, 1);
+    frames(6);
+    expectNear(p.worldPosition(), board.placeholders[2], 0);
+    EXPECT_FALSE(p.get<snapToGrid>()->inplace);
+    EXPECT_TRUE(tp.audio.played.empty());
+}
+
+TEST_F(BoardTest, ThePlacementCountFollowsEveryRowOfTheTable) {
+    piecestogo = 2;
+    SceneObject& a = spawn(0, board.placeholders[0]);
+    SceneObject& b = spawn(0, board.placeholders[1]);
+    auto& snapA = *a.get<snapToGrid>();
+
+    // Not in place, no overlap: stays, sounds, one fewer to go; decided in frame 6, not before.
+    drag(a, {5, 1, 5});
+    frames(5);
+    EXPECT_EQ(piecestogo, 2);
+    EXPECT_FALSE(snapA.inplace);
+    frames(1);
+    EXPECT_EQ(piecestogo, 1);
+    EXPECT_TRUE(snapA.inplace);
+    expectNear(a.worldPosition(), {5, 1, 5}, 0);
+    ASSERT_EQ(tp.audio.clips(), std::vector<std::string>{"rightmove"});
+    EXPECT_EQ(tp.audio.played[0].volume, 1.0f);
+
+    // In place, no overlap: stays, sounds, count unchanged.
+    dropAndDecide(a, {6, 1, 6});
+    EXPECT_EQ(piecestogo, 1);
+    EXPECT_TRUE(snapA.inplace);
+    expectNear(a.worldPosition(), {6, 1, 6}, 0);
+    EXPECT_EQ(tp.audio.played.size(), 2u);
+
+    dropAndDecide(b, {2, 1, 2});
+    EXPECT_EQ(piecestogo, 0);
+
+    // In place, onto another piece: back to its spawn slot within frames 4 to 6, one more to go.
+    drag(a, {2, 1, 2});
+    frames(3);
+    expectNear(a.worldPosition(), {2, 1, 2}, 0);
+    EXPECT_TRUE(snapA.checktrigger);
+    frames(3);
+    expectNear(a.worldPosition(), snapA.startpos, 0);
+    EXPECT_EQ(piecestogo, 1);
+    EXPECT_FALSE(snapA.inplace);
+    EXPECT_FALSE(snapA.checktrigger);
+    EXPECT_FALSE(snapA.nomatch);
+    expectNear(b.worldPosition(), {2, 1, 2}, 0);  // the piece it landed on stays
+    EXPECT_EQ(tp.audio.played.size(), 3u);
+
+    // Not in place, onto a raised column: back, count unchanged, silent.
+    raise(7, 7);
+    dropAndDecide(a, {7, 1, 7});
+    expectNear(a.worldPosition(), snapA.startpos, 0);
+    EXPECT_EQ(piecestogo, 1);
+    EXPECT_FALSE(snapA.inplace);
+    EXPECT_EQ(tp.audio.played.size(), 3u);
+
+    // Beside the raised column it fits.
+    dropAndDecide(a, {7, 1, 8});
+    EXPECT_EQ(piecestogo, 0);
+}
+
+TEST_F(BoardTest, WithNoControllerRegisteredAnAcceptedPieceStillCountsItselfPlaced) {
+    setPieceCounter(nullptr);
+    SceneObject& a = spawn(1, board.placeholders[0]);
+    dropAndDecide(a, {3, 1, 3});
+    EXPECT_TRUE(a.get<snapToGrid>()->inplace);
+    EXPECT_EQ(tp.audio.played.size(), 1u);
+}
+
+TEST_F(BoardTest, APieceWithAnyBlockOffTheFreeBoardIsSentBack) {
+    struct Case {
+        int templateIndex;
+        Vec3 root;
+        bool stays;
+    };
+    // Template 1 is a bar of 2 along x, 10 a bar of 5 along z, 14 a cross reaching x -1..1.
+    const Case cases[] = {
+        {1, {8, 1, 0}, true},      {1, {9, 1, 0}, false},   {1, {-1, 1, 5}, false},  {1, {4, 1, -1}, false},
+        {1, {4, 1, 10}, false},    {1, {0, 1, 9}, true},    {1, {-5, 1, 30}, false}, {10, {9, 1, 5}, true},
+        {10, {9, 1, 6}, false},    {14, {1, 1, 7}, true},   {14, {0, 1, 7}, false},  {14, {5, 1, 8}, false},
+        {1, board.placeholders[4], false}, {10, board.longsizedplacesx, false},
+    };
+    for (const Case& c : cases) {
+        SceneObject& p = spawn(c.templateIndex, board.placeholders[0]);
+        dropAndDecide(p, c.root);
+        expectNear(p.worldPosition(), c.stays ? c.root : board.placeholders[0], 0);
+        EXPECT_EQ(p.get<snapToGrid>()->inplace, c.stays) << c.templateIndex << " at " << c.root.x << "," << c.root.z;
+        scene->destroy(p);
+        frames(1);
+    }
+}
+
+TEST_F(BoardTest, SpawnSlotsAreInViewApartFromEachOtherAndOffTheBoard) {
+    ASSERT_EQ(board.camera->orthographicSize, 13.0f);  // what CameraSizeManager gives 540 x 960
+    ASSERT_EQ(board.placeholders.size(), static_cast<size_t>(kOrdinarySlots));
+    struct Slot {
+        Vec3 at;
+        std::vector<int> templates;
+    };
+    std::vector<Slot> slots;
+    std::vector<int> ordinary;
+    for (int t = 0; t < pieces.size(); ++t)
+        if (t != 2 && t != 10) ordinary.push_back(t);
+    for (Vec3 p : board.placeholders) slots.push_back({p, ordinary});
+    slots.push_back({board.longsizedplacesx, {2}});
+    slots.push_back({board.longsizedplacedx, {10}});
+
+    std::set<std::pair<int, int>> taken;
+    for (size_t s = 0; s < slots.size(); ++s) {
+        std::set<std::pair<int, int>> cells;
+        for (int t : slots[s].templates)
+            for (const BlockOffset& b : pieces.at(t).blocks) {
+                int x = static_cast<int>(slots[s].at.x) + b.x, z = static_cast<int>(slots[s].at.z) + b.z;
+                cells.insert({x, z});
+                EXPECT_FALSE(x >= 0 && x < 10 && z >= 0 && z < 10) << "slot " << s << " reaches the board";
+                for (float dx : {-0.5f, 0.5f})
+                    for (float dy : {-0.5f, 0.5f})
+                        for (float dz : {-0.5f, 0.5f}) {
+                            Vec2 px = pixelOf({x + dx, layout::kPieceY + dy, z + dz});
+                            EXPECT_TRUE(px.x >= 0 && px.x <= 540 && px.y >= 0 && px.y <= 960)
+                                << "slot " << s << " template " << t << " leaves the screen at " << px.x << "," << px.y;
+                        }
+            }
+        // Whatever two slots hold, their blocks neither share nor neighbour a cell.
+        for (auto [x, z] : cells)
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dz = -1; dz <= 1; ++dz) EXPECT_FALSE(taken.count({x + dx, z + dz})) << "slot " << s;
+        taken.insert(cells.begin(), cells.end());
+    }
+    // The whole board is in view too, raised columns included.
+    for (float x : {-0.5f, 9.5f})
+        for (float z : {-0.5f, 9.5f}) {
+            Vec2 px = pixelOf({x, layout::kColumnRaisedY + 0.5f, z});
+            EXPECT_TRUE(px.x >= 0 && px.x <= 540 && px.y >= 0 && px.y <= 960);
+        }
+}
+
+TEST_F(BoardTest, AFullSetOfSpawnedPiecesOverlapsNothingButTheTable) {
+    std::vector<SceneObject*> spawned;
+    const int ordinary[] = {14, 11, 12, 9, 8, 7, 6, 13};
+    for (size_t k = 0; k < board.placeholders.size(); ++k) spawned.push_back(&spawn(ordinary[k], board.placeholders[k]));
+    spawned.push_back(&spawn(2, board.longsizedplacesx));
+    spawned.push_back(&spawn(10, board.longsizedplacedx));
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) column(i, j).setLocalPosition({float(i), layout::kColumnRaisedY, float(j)});
+    std::set<const SceneObject*> table(board.table.begin(), board.table.end());
+    for (auto& [a, b] : scene->physics().overlappingPairs()) {
+        bool aTable = table.count(&a->object()) > 0, bTable = table.count(&b->object()) > 0;
+        EXPECT_TRUE(aTable != bTable) << a->object().name() << " overlaps " << b->object().name();
+    }
+}
+
+struct DragScene : ::testing::Test {
+    TestPlatform tp;
+    std::unique_ptr<Scene> scene;
+    Camera* cam = nullptr;
+    void SetUp() override {
+        scene = std::make_unique<Scene>(tp.platform());
+        SceneObject& c = scene->create("camera");
+        c.setLocalPosition({2, 25, 20});
+        cam = &c.add<Camera>();
+        cam->main = true;
+        cam->orthographicSize = 12;
+        cam->aimAt({2, 0, 2});
+    }
+    SceneObject& pieceWithBlock(SceneObject& root) {
+        SceneObject& block = scene->create("block", &root);
+        block.add<BoxVolume>().size = Vec3(0.9f);
+        block.add<dragsub>();
+        return block;
+    }
+    Vec2 pixelOf(Vec3 world) const {
+        Vec3 p = cam->worldToScreen(world, scene->screenSize());
+        return {p.x, p.y};
+    }
+};
+
+TEST_F(DragScene, TheRootGoesToThePointersPointAtItsDepthPlusTheTouchOffsetAtItsOwnHeight) {
+    SceneObject& root = scene->create("piece");
+    root.setLocalPosition({1, 2, 1});
+    dragObj& d = root.add<dragObj>();
+    EXPECT_EQ(d.touchOffset, Vec2(0.7f, 0.7f));
+    SceneObject& block = pieceWithBlock(root);
+    scene->load();
+
+    // The pixel whose un-projection at the root's depth is (3, y, 4): the point of that plane
+    // with x 3 and z 4.
+    Vec3 c = cam->position(), f = cam->forward();
+    float depth = cam->worldToScreen(root.worldPosition(), scene->screenSize()).z;
+    Vec3 onPlane{3, c.y + (depth - f.x * (3 - c.x) - f.z * (4 - c.z)) / f.y, 4};
+    Vec2 target = pixelOf(onPlane);
+    Vec3 p = cam->screenToWorld(Vec3(target, depth), scene->screenSize());
+    ASSERT_NEAR(p.x, 3.0f, 1e-4f);
+    ASSERT_NEAR(p.z, 4.0f, 1e-4f);
+
+    scene->input().pointerPress(pixelOf(block.worldPosition()));
+    scene->frame(kFrame);
+    expectNear(root.worldPosition(), {1, 2, 1}, 0);  // no drag in the press frame
+    scene->input().pointerMove(target);
+    scene->frame(kFrame);
+    expectNear(root.worldPosition(), {3.7f, 2, 4.7f});
+}
+
+TEST_F(DragScene, PartsReachOnlyADirectParentThatCarriesDragObj) {
+    SceneObject& plain = scene->create("plain");
+    plain.setLocalPosition({0, 1, 0});
+    Probe& plainProbe = plain.add<Probe>();
+    SceneObject& plainBlock = pieceWithBlock(plain);
+
+    SceneObject& root = scene->create("piece");
+    root.setLocalPosition({5, 1, 0});
+    root.add<dragObj>();
+    Probe& rootProbe = root.add<Probe>();
+    SceneObject& mid = scene->create("mid", &root);
+    SceneObject& nested = pieceWithBlock(mid);
+    scene->load();
+
+    for (SceneObject* pressed : {&plainBlock, &nested}) {
+        Vec2 at = pixelOf(pressed->worldPosition());
+        ASSERT_EQ(scene->physics().pick(*scene, at), pressed);
+        scene->input().pointerPress(at);
+        scene->frame(kFrame);
+        scene->input().pointerMove(at + Vec2(60, 80));
+        scene->frame(kFrame);
+        scene->input().pointerRelease(at + Vec2(60, 80));
+        scene->frame(kFrame);
+    }
+    expectNear(plain.worldPosition(), {0, 1, 0}, 0);
+    expectNear(root.worldPosition(), {5, 1, 0}, 0);
+    EXPECT_EQ(plainProbe.drags + plainProbe.releases + plainProbe.clicks + plainProbe.dragEnds, 0);
+    EXPECT_EQ(rootProbe.drags + rootProbe.releases + rootProbe.dragEnds, 0);
+}
+
+TEST(CameraSizeManagerTest, SizesTheCameraByTheScreensShape) {
+    struct Case {
+        float w, h, size;
+        const char* logged;
+    };
+    for (Case c : {Case{1080, 2340, 16.5f, "1080x2340"}, Case{1080, 2220, 15.5f, "1080x2220"},
+                   Case{1080, 1920, 13, "1080x1920"}, Case{1080, 2160, 13, "1080x2160"}, Case{1536, 2048, 12, "1536x2048"},
+                   Case{1200, 2500, 15.5f, "1200x2500"}, Case{49, 100, 13, "49x100"}, Case{13, 20, 12, "13x20"},
+                   Case{1080, 0, 12, "1080x0"}, Case{0, 0, 12, "0x0"}}) {
+        TestPlatform tp;
+        Scene scene(tp.platform());
+        scene.setScreenSize({c.w, c.h});
+        SceneObject& o = scene.create("camera");
+        Camera& cam = o.add<Camera>();
+        CameraSizeManager& m = o.add<CameraSizeManager>();
+        m.cam = &cam;
+        scene.load();
+        EXPECT_EQ(cam.orthographicSize, c.size) << c.logged;
+        EXPECT_TRUE(tp.log.contains(c.logged)) << c.logged;
+        if (c.h > 0) {
+            EXPECT_EQ(m.ratio, c.w / c.h);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vt
