@@ -8,7 +8,6 @@ long long runHeadless(Scene& scene, const HeadlessRun& run) {
     long long frame = 0;
     while (frame < run.maxFrames && !scene.quitRequested()) {
         ++frame;
-        if (run.beforeFrame) run.beforeFrame();
         feedFrame(run.script, cursor, frame, scene.input());
         scene.frame(kFrame);
     }

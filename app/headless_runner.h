@@ -1,6 +1,5 @@
 #pragma once
 // Runs the game without a window: fixed 1/60 s frames, input from a script.
-#include <functional>
 #include <vector>
 
 #include "app/input_script.h"
@@ -11,7 +10,6 @@ namespace vt {
 struct HeadlessRun {
     long long maxFrames = 600;
     std::vector<ScriptEvent> script;
-    std::function<void()> beforeFrame;  // e.g. the games service's answers
 };
 
 // Returns the number of frames run; stops early when the game asks to end.

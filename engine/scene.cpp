@@ -354,6 +354,7 @@ void Scene::runLateUpdates() {
 
 void Scene::frame(double dt) {
     if (!loaded_) load();
+    if (onFrameStart) onFrameStart();
     ++frameIndex_;
     frameTime_ = dt;
     time_ += dt;

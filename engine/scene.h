@@ -67,6 +67,8 @@ public:
 
     // Runs one frame of dt seconds of game time.
     void frame(double dt);
+    // Called first in every frame: outside services deliver their answers here.
+    std::function<void()> onFrameStart;
     // Called after lateUpdate, before the end-of-frame routines.
     std::function<void()> onDraw;
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "board/move_up.h"
+#include "board/piece_count.h"
 #include "engine/scene.h"
 #include "levelplay/game_config.h"
 #include "levelplay/gpgs_ids.h"
@@ -67,7 +68,10 @@ GameController::GameController() : GPLAYprefix(config::kGamesIdPrefix), baseurl(
 void GameController::awake() { start(startSequence()); }
 
 void GameController::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        setPieceCounter(nullptr);
+    }
 }
 
 Routine GameController::startSequence() {
@@ -75,6 +79,7 @@ Routine GameController::startSequence() {
     if (!instance) {
         log().info("GameController Start()");
         instance = this;
+        setPieceCounter(&piecestogo);
         co_await nextFrame();
         if (levelnumber) levelnumber->setEnabled(false);
         for (SceneObject* o : scene().findWithTag("EditorOnly")) o->setActive(false);

@@ -1,0 +1,151 @@
+// voxtangle: the game. A desktop window by default; --headless for tests and scripts.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/headless_runner.h"
+#include "app/local_platform.h"
+#include "app/options.h"
+#include "platform/local/data_dir.h"
+#include "scenes/game_scene.h"
+
+#ifdef VT_HAVE_DESKTOP
+#include "desktop/desktop_app.h"
+#include "desktop/desktop_share_sheet.h"
+#include "desktop/sdl_audio_output.h"
+#endif
+
+namespace {
+
+// Shipped texts: $VOXTANGLE_DATA, else the data folder of the source tree the game was built from.
+std::filesystem::path resourceDir() {
+    if (const char* env = std::getenv("VOXTANGLE_DATA"); env && *env) return env;
+    return VT_SOURCE_DATA_DIR;
+}
+
+#ifdef VT_HAVE_DESKTOP
+int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, const vt::Options& opt) {
+    // Audio and sharing must be in the bundle before the scene copies it.
+    vt::SdlAudioOutput audio(&local.log());
+    local.setAudio(audio);
+    vt::DesktopShareSheet share(local.log(), dataDir / "screenshots");
+    local.setShare(share);
+
+    vt::Scene scene(local.platform(), opt.seed);
+    vt::buildGameScene(scene);
+    scene.load();
+
+    vt::DesktopOptions d;
+    if (opt.window) {
+        size_t x = opt.window->find('x');
+        d.windowWidth = std::stoi(opt.window->substr(0, x));
+        d.windowHeight = std::stoi(opt.window->substr(x + 1));
+    }
+    d.fullscreen = opt.fullscreen;
+    if (opt.screenshot) {
+        d.screenshotPath = *opt.screenshot;
+        d.screenshotAtFrame = opt.screenshotFrame;
+    }
+    d.share = &share;
+    d.log = &local.log();
+    vt::LocalGamesService* games = &local.games();
+    scene.onFrameStart = [games] { games->pump(); };
+    vt::DesktopStatus status = vt::runDesktop(scene, d);
+    if (status == vt::DesktopStatus::noDisplay) {
+        std::cerr << "no display: use --headless\n";
+        return 1;
+    }
+    if (status != vt::DesktopStatus::ok) {
+        std::cerr << "voxtangle: " << vt::describe(status) << "\n";
+        return 1;
+    }
+    return 0;
+}
+#endif
+
+int runGame(const vt::Options& opt) {
+    vt::DataDir dir = vt::resolveDataDir(opt.dataDir);
+    if (!dir.ok()) {
+        std::cerr << "voxtangle: " << dir.error << "\n";
+        return 1;
+    }
+
+    std::vector<vt::ScriptEvent> script;
+    std::vector<std::string> scriptErrors;
+    if (opt.script) {
+        std::ifstream in(*opt.script, std::ios::binary);
+        if (!in) {
+            std::cerr << "voxtangle: cannot read the script " << *opt.script << "\n";
+            return 2;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        vt::ScriptParse parsed = vt::parseScript(text.str());
+        script = std::move(parsed.events);
+        scriptErrors = std::move(parsed.errors);
+    }
+
+#ifdef VT_HAVE_DESKTOP
+    if (!opt.headless && !vt::desktopAvailable()) {
+        std::cerr << "no display: use --headless\n";
+        return 1;
+    }
+#else
+    if (!opt.headless) {
+        std::cerr << "no display: use --headless\n";
+        return 1;
+    }
+#endif
+
+    vt::LocalPlatform local(dir.path, resourceDir());
+    for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
+
+#ifdef VT_HAVE_DESKTOP
+    if (!opt.headless) return runWindow(local, dir.path, opt);
+#endif
+
+    vt::Scene scene(local.platform(), opt.seed);
+    scene.setScreenSize({static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    vt::buildGameScene(scene);
+    scene.load();
+
+    vt::HeadlessRun run;
+    if (opt.frames)
+        run.maxFrames = *opt.frames;
+    else
+        run.maxFrames = static_cast<long long>(std::llround((opt.seconds ? *opt.seconds : 10.0) * 60.0));
+    run.script = std::move(script);
+    vt::LocalGamesService* games = &local.games();
+    scene.onFrameStart = [games] { games->pump(); };
+    long long frames = vt::runHeadless(scene, run);
+    local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
+                     (scene.quitRequested() ? " (the game asked to end)" : ""));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vt::ParseResult parsed = vt::parseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::cerr << "voxtangle: " << parsed.error << "\nTry 'voxtangle --help' for the options.\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << vt::usageText();
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::cout << "voxtangle " << VT_VERSION << "\n";
+        return 0;
+    }
+    try {
+        return runGame(parsed.options);
+    } catch (const std::exception& e) {
+        std::cerr << "voxtangle: " << e.what() << "\n";
+        return 1;
+    }
+}

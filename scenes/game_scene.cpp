@@ -1,0 +1,65 @@
+#include "scenes/game_scene.h"
+
+#include "levelplay/game_controller.h"
+#include "levelplay/piece_set.h"
+#include "screens/interstitial_behaviour.h"
+#include "screens/ui_manager.h"
+#include "services/social_actions.h"
+
+namespace vt {
+
+namespace {
+
+// A missing or malformed piece set still gives a scene; levels then fail to spawn their pieces
+// with a log line instead of the game not starting at all.
+PieceSet loadPieceSet(Scene& scene) {
+    auto text = scene.platform().resources ? scene.platform().resources->load("pieces") : std::nullopt;
+    if (!text) {
+        scene.log().error("piece set: data file \"pieces\" not found");
+        return PieceSet::parse("0: 0,0\n").value();
+    }
+    auto parsed = PieceSet::parse(*text);
+    if (!parsed) {
+        scene.log().error("piece set: " + parsed.error());
+        return PieceSet::parse("0: 0,0\n").value();
+    }
+    return parsed.value();
+}
+
+}  // namespace
+
+GameSceneRefs buildGameScene(Scene& scene) {
+    GameSceneRefs r;
+    PieceSet pieces = loadPieceSet(scene);
+    r.board = buildPuzzleBoard(scene, pieces);
+    r.screens = buildScreens(scene);
+
+    SceneObject& controllerObj = scene.create("GameController");
+    GameController& gc = controllerObj.add<GameController>();
+    gc.ground = r.board.ground;
+    gc.prefabs = r.board.prefabs;
+    gc.placeholders = r.board.placeholders;
+    gc.longsizedplacesx = r.board.longsizedplacesx;
+    gc.longsizedplacedx = r.board.longsizedplacedx;
+    gc.levelnumber = r.screens.levelnumber;
+    gc.unavailableNotice = r.screens.unavailableNotice;
+    controllerObj.add<interstitialBehaviour>();
+    r.controller = &gc;
+
+    SceneObject& uiObj = scene.create("UIManager");
+    UIManager& ui = uiObj.add<UIManager>();
+    ui.muteButton = r.screens.muteButton;
+    ui.unMuteButton = r.screens.unMuteButton;
+    ui.playButton = r.screens.playButton;
+    ui.quitButton = r.screens.quitButton;
+    ui.leaderBoardButton = r.screens.leaderBoardButton;
+    ui.levelEndPanel = r.screens.levelEndPanel;
+    ui.introanim = r.screens.introanim;
+    ui.logo = r.screens.logo;
+    r.ui = &ui;
+
+    scene.create("socialActions").add<socialActions>();
+    return r;
+}
+
+}  // namespace vt

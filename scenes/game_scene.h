@@ -1,0 +1,22 @@
+#pragma once
+// The whole game scene: the board, the piece templates, the screens, the controller and the
+// single-instance behaviours around them. Built before the scene is loaded.
+#include "engine/scene.h"
+#include "scenes/puzzle_board.h"
+#include "scenes/screens_layout.h"
+
+namespace vt {
+
+class GameController;
+class UIManager;
+
+struct GameSceneRefs {
+    PuzzleBoard board;
+    ScreenRefs screens;
+    GameController* controller = nullptr;
+    UIManager* ui = nullptr;
+};
+
+GameSceneRefs buildGameScene(Scene& scene);
+
+}  // namespace vt

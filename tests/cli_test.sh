@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The game's command line as a user meets it: help, version, bad options, a headless run that ends
+# with the back key, and the same script and seed giving the same log twice.
+# $1: the folder of the executables, $2: the source folder.
+set -u
+bin="$1"
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+"$bin/voxtangle" --help >"$tmp/help" 2>&1; rc=$?
+check "--help exits 0 and lists --headless" "[ $rc -eq 0 ] && grep -q -- '--headless' '$tmp/help'"
+"$bin/voxtangle" --version >"$tmp/version" 2>&1; rc=$?
+check "--version exits 0" "[ $rc -eq 0 ] && grep -q '^voxtangle ' '$tmp/version'"
+"$bin/voxtangle" --no-such-option >"$tmp/bad" 2>&1; rc=$?
+check "an unknown option exits 2 and points to --help" "[ $rc -eq 2 ] && grep -q -- '--help' '$tmp/bad'"
+
+printf '30 key back\n' >"$tmp/back.txt"
+"$bin/voxtangle" --headless --data-dir "$tmp/d1" --script "$tmp/back.txt" --seconds 20 2>"$tmp/run1.log"; rc=$?
+check "the back key on the start screen ends a headless run with status 0" \
+  "[ $rc -eq 0 ] && grep -q 'GameController Start()' '$tmp/run1.log' && grep -q 'headless run ended after 30 frames' '$tmp/run1.log'"
+
+printf '10 widget playButton\n200 key back\n300 key back\n' >"$tmp/play.txt"
+for n in 1 2; do
+  "$bin/voxtangle" --headless --data-dir "$tmp/det$n" --script "$tmp/play.txt" --seed 5 --seconds 8 2>"$tmp/det$n.log"
+done
+check "the same script and seed give the same log" "cmp -s '$tmp/det1.log' '$tmp/det2.log' && grep -q 'getting values for level 0' '$tmp/det1.log'"
+
+exit $fail
