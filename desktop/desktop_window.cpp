@@ -12,6 +12,7 @@
 #include "desktop/desktop_share_sheet.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/frame_signature.h"
+#include "desktop/gl_surface.h"
 #include "desktop/overlay_renderer.h"
 #include "desktop/screenshot.h"
 #include "desktop/text_cache.h"
@@ -39,23 +40,22 @@ bool desktopAvailable() {
 }
 
 DesktopStatus runDesktop(Scene& scene, const DesktopOptions& options) {
-    DesktopWindow window(scene, options);
+    DesktopWindow window(options);
     DesktopStatus status = window.open();
     if (status != DesktopStatus::ok) return status;
-    window.run();
+    window.run(scene);
     return DesktopStatus::ok;
 }
 
-DesktopWindow::DesktopWindow(Scene& scene, DesktopOptions options) : scene_(scene), options_(std::move(options)) {}
+DesktopWindow::DesktopWindow(DesktopOptions options) : options_(std::move(options)) {}
 
 DesktopWindow::~DesktopWindow() {
-    scene_.onDraw = nullptr;
+    if (scene_) scene_->onDraw = nullptr;
     // GL objects go while their context is still current.
     text_.reset();
     overlay_.reset();
     boxes_.reset();
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
+    surface_.reset();
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -96,30 +96,15 @@ DesktopStatus DesktopWindow::open() {
         h = std::max(1, static_cast<int>(std::lround(kReferenceHeight * fit)));
     }
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window_) {
-        error(std::string("cannot create an OpenGL ES window: ") + SDL_GetError());
+    surface_ = std::make_unique<GlSurface>();
+    std::string why;
+    GlSurface::Result made =
+        surface_->open(options_.title, w, h, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0, why);
+    if (made != GlSurface::Result::ok) {
+        error(why);
         return DesktopStatus::noGraphics;
     }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        error(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
-        return DesktopStatus::noGraphics;
-    }
-    SDL_GL_MakeCurrent(window_, context_);
-    // Vertical sync where the driver offers it; the pacer caps the rate either way.
-    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    window_ = surface_->window();
 
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || !std::strstr(version, "OpenGL ES 3")) {
@@ -127,7 +112,6 @@ DesktopStatus DesktopWindow::open() {
         return DesktopStatus::noGraphics;
     }
 
-    std::string why;
     boxes_ = std::make_unique<BoxRenderer>();
     overlay_ = std::make_unique<OverlayRenderer>();
     if (!boxes_->init(why) || !overlay_->init(why)) {
@@ -137,23 +121,35 @@ DesktopStatus DesktopWindow::open() {
     text_ = std::make_unique<TextCache>(options_.log);
     text_->init();  // without fonts the game still runs, with no text
 
+    // Something other than garbage until the game's first frame is ready.
     refreshSizes();
+    glViewport(0, 0, static_cast<int>(drawable_.x), static_cast<int>(drawable_.y));
+    glClearColor(0.1f, 0.1f, 0.15f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    surface_->swap();
     info("window " + std::to_string(static_cast<int>(windowSize_.x)) + "x" + std::to_string(static_cast<int>(windowSize_.y)) +
          ", drawing " + std::to_string(static_cast<int>(drawable_.x)) + "x" + std::to_string(static_cast<int>(drawable_.y)) +
-         " with " + version);
-    scene_.onDraw = [this] { draw(); };
+         " with " + version + " (" + surface_->path() + ")");
     return DesktopStatus::ok;
 }
 
+void DesktopWindow::attach(Scene& scene) {
+    if (scene_ == &scene) return;
+    if (scene_) scene_->onDraw = nullptr;
+    scene_ = &scene;
+    scene_->onDraw = [this] { draw(); };
+    forceDraw_ = true;
+    refreshSizes();
+}
+
 void DesktopWindow::refreshSizes() {
-    int ww = 0, wh = 0, dw = 0, dh = 0;
+    int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    Vec2 drawable(static_cast<float>(std::max(dw, 1)), static_cast<float>(std::max(dh, 1)));
+    Vec2 drawable = surface_->drawableSize();
     windowSize_ = Vec2(static_cast<float>(std::max(ww, 1)), static_cast<float>(std::max(wh, 1)));
     if (drawable != drawable_) forceDraw_ = true;
     drawable_ = drawable;
-    scene_.setScreenSize(drawable_);
+    if (scene_) scene_->setScreenSize(drawable_);
 }
 
 Vec2 DesktopWindow::toDrawable(float x, float y) const { return Vec2(x, y) * drawable_ / windowSize_; }
@@ -165,7 +161,7 @@ void DesktopWindow::toggleFullscreen() {
 }
 
 void DesktopWindow::handle(const SDL_Event& e) {
-    Input& in = scene_.input();
+    Input& in = scene_->input();
     switch (e.type) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
@@ -226,16 +222,16 @@ void DesktopWindow::handle(const SDL_Event& e) {
 }
 
 void DesktopWindow::draw() {
-    drawnThisFrame_ = true;
+    if (!scene_) return;
     std::string shot = std::move(pendingShot_);
     pendingShot_.clear();
     if (shot.empty() && options_.share)
         if (auto asked = options_.share->takeScreenshotRequest()) shot = *asked;
     if (shot.empty() && options_.screenshotAtFrame > 0 &&
-        scene_.frameIndex() == static_cast<unsigned long long>(options_.screenshotAtFrame))
+        scene_->frameIndex() == static_cast<unsigned long long>(options_.screenshotAtFrame))
         shot = options_.screenshotPath;
 
-    uint64_t signature = frameSignature(scene_, drawable_);
+    uint64_t signature = frameSignature(*scene_, drawable_);
     if (!forceDraw_ && shot.empty() && signature == lastSignature_) {
         ++skipped_;
         return;
@@ -245,8 +241,8 @@ void DesktopWindow::draw() {
 
     int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
     glViewport(0, 0, w, h);
-    boxes_->draw(scene_, drawable_);
-    paintWidgets(scene_, drawable_, *overlay_, *text_);
+    boxes_->draw(*scene_, drawable_);
+    paintWidgets(*scene_, drawable_, *overlay_, *text_);
     if (!shot.empty()) {
         if (writeFramebufferPng(shot, w, h)) {
             info("screenshot " + shot);
@@ -255,7 +251,7 @@ void DesktopWindow::draw() {
             error("cannot write the screenshot " + shot);
         }
     }
-    SDL_GL_SwapWindow(window_);
+    surface_->swap();
     ++drawn_;
 }
 
@@ -267,21 +263,23 @@ bool DesktopWindow::captureScreenshot(const std::string& path) {
     return shotTaken_;
 }
 
-bool DesktopWindow::step(double dt) {
+bool DesktopWindow::step(Scene& scene, double dt) {
+    attach(scene);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (closed_) return false;
     refreshSizes();
-    scene_.frame(dt);
+    scene.frame(dt);
     if (options_.quitAfterScreenshot && shotTaken_) return false;
-    return !scene_.quitRequested() && !closed_;
+    return !scene.quitRequested() && !closed_;
 }
 
-void DesktopWindow::run() {
-    FramePacer pacer(scene_.targetFrameRate());
+void DesktopWindow::run(Scene& scene) {
+    attach(scene);
+    FramePacer pacer(scene.targetFrameRate());
     double dt = 1.0 / 60.0;
-    while (step(dt)) {
-        pacer.setRate(scene_.targetFrameRate());
+    while (step(scene, dt)) {
+        pacer.setRate(scene.targetFrameRate());
         dt = pacer.waitForNextFrame();
     }
     if (options_.screenshotAtFrame == 0 && !options_.screenshotPath.empty()) captureScreenshot(options_.screenshotPath);

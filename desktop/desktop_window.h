@@ -1,7 +1,12 @@
 #pragma once
 // The desktop window: SDL2 window and OpenGL ES 3 context, the frame loop with its pacing,
-// input translation and drawing. runDesktop() (desktop_app.h) is the usual way in; the class is
-// for callers that want to take screenshots or step the loop themselves.
+// input translation and drawing. runDesktop() (desktop_app.h) is the short way in. Opening the
+// window before the game is built lets it appear as early as possible:
+//
+//   DesktopWindow window(options);
+//   if (window.open() != DesktopStatus::ok) ...;   // the window shows now, cleared
+//   ... build the platform and the scene ...
+//   window.run(scene);
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,24 +20,26 @@ union SDL_Event;
 namespace vt {
 
 class BoxRenderer;
+class GlSurface;
 class OverlayRenderer;
 class TextCache;
 
 class DesktopWindow {
 public:
-    DesktopWindow(Scene& scene, DesktopOptions options);
+    explicit DesktopWindow(DesktopOptions options);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     DesktopStatus open();
-    // Runs frames until the scene quits or the window closes.
-    void run();
-    // One frame: events, the scene's frame, drawing if anything changed, screenshots. False once
-    // the loop should end.
-    bool step(double dt);
+    // Runs the scene's frames until it quits or the window closes. The window draws this scene
+    // from now on (until the window is gone or another run begins).
+    void run(Scene& scene);
+    // One frame of the scene: events, its frame, drawing if anything changed, screenshots. False
+    // once the loop should end.
+    bool step(Scene& scene, double dt);
 
-    // Draws the current picture and writes it to path as a PNG, now.
+    // Draws the current picture of the scene last run or stepped and writes it as a PNG, now.
     bool captureScreenshot(const std::string& path);
     // Writes the next drawn frame to path.
     void requestScreenshot(std::string path) { pendingShot_ = std::move(path); }
@@ -51,10 +58,12 @@ private:
     void info(const std::string& line);
     void error(const std::string& line);
 
-    Scene& scene_;
+    void attach(Scene& scene);
+
+    Scene* scene_ = nullptr;
     DesktopOptions options_;
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
+    std::unique_ptr<GlSurface> surface_;
+    SDL_Window* window_ = nullptr;  // the surface's
     bool sdlStarted_ = false;
     std::unique_ptr<BoxRenderer> boxes_;
     std::unique_ptr<OverlayRenderer> overlay_;
@@ -63,7 +72,6 @@ private:
     Vec2 drawable_{0.0f};
     bool closed_ = false;
     bool forceDraw_ = true;
-    bool drawnThisFrame_ = false;
     uint64_t lastSignature_ = 0;
     long long fingerId_ = -1;  // the finger that acts as the pointer, -1 for none
     bool mouseHeld_ = false;

@@ -48,11 +48,17 @@ uint64_t frameSignature(const Scene& scene, Vec2 screen) {
     }
     for (const SceneObject* obj : scene.objects()) {
         if (obj->destroyed() || !obj->activeInHierarchy()) continue;
+        // Local transforms and the parent link of every active object determine every world
+        // transform, without a matrix product per box.
+        h.value(obj->id());
+        h.value(obj->parent() ? obj->parent()->id() : ObjectId(0));
+        h.value(obj->localPosition());
+        h.value(obj->localRotation());
+        h.value(obj->localScale());
         for (const auto& c : obj->components()) {
             if (!c->isLive()) continue;
             if (auto* box = dynamic_cast<const BoxShape*>(c.get())) {
                 h.value('b');
-                h.value(obj->localToWorld());
                 h.value(box->centre);
                 h.value(box->size);
                 h.value(box->color);

@@ -78,8 +78,15 @@ int main(int argc, char** argv) {
     }
 
     StderrLog log;
-    vt::SdlAudioOutput audio(&log);
     opt.log = &log;
+    // The window first, so that it shows while the rest starts.
+    vt::DesktopWindow window(opt);
+    vt::DesktopStatus status = window.open();
+    if (status != vt::DesktopStatus::ok) {
+        std::fprintf(stderr, "%s\n", vt::describe(status));
+        return status == vt::DesktopStatus::noDisplay ? 3 : 4;
+    }
+    vt::SdlAudioOutput audio(&log);
     vt::Platform platform;
     platform.log = &log;
     vt::Scene scene(platform);
@@ -148,13 +155,7 @@ int main(int argc, char** argv) {
     auto& limit = scene.create("limit").add<FrameLimit>();
     limit.frames = frames;
 
-    vt::DesktopWindow window(scene, opt);
-    vt::DesktopStatus status = window.open();
-    if (status != vt::DesktopStatus::ok) {
-        std::fprintf(stderr, "%s\n", vt::describe(status));
-        return status == vt::DesktopStatus::noDisplay ? 3 : 4;
-    }
-    window.run();
+    window.run(scene);
     std::printf("frames %llu drawn %llu skipped %llu\n", scene.frameIndex(), window.framesDrawn(), window.framesSkipped());
     return 0;
 }

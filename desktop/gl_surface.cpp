@@ -1,0 +1,139 @@
+#include "desktop/gl_surface.h"
+
+#include <cstring>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+namespace vt {
+
+GlSurface::~GlSurface() {
+    closeNativeEgl();
+    if (sdlContext_) SDL_GL_DeleteContext(sdlContext_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+GlSurface::Result GlSurface::open(const std::string& title, int w, int h, unsigned extraFlags, std::string& error) {
+    const Uint32 common = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | extraFlags;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, common);
+        if (window_ && openNativeEgl(error)) return Result::ok;
+        // Fall back to SDL's own way with a fresh window.
+        closeNativeEgl();
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, common | SDL_WINDOW_OPENGL);
+    if (!window_) {
+        error = std::string("cannot create an OpenGL ES window: ") + SDL_GetError();
+        return Result::noWindow;
+    }
+    sdlContext_ = SDL_GL_CreateContext(window_);
+    if (!sdlContext_) {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        return Result::noContext;
+    }
+    SDL_GL_MakeCurrent(window_, sdlContext_);
+    // Vertical sync where the driver offers it; the frame pacer caps the rate either way.
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    return Result::ok;
+}
+
+bool GlSurface::openNativeEgl(std::string& error) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+
+    EGLDisplay dpy = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(info.info.x11.display));
+    if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
+        error = "EGL: no display";
+        return false;
+    }
+    eglDisplay_ = dpy;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
+
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
+                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_NONE};
+    EGLint count = 0;
+    eglChooseConfig(dpy, wanted, nullptr, 0, &count);
+    if (count <= 0) {
+        error = "EGL: no OpenGL ES 3 window configuration";
+        return false;
+    }
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    eglChooseConfig(dpy, wanted, configs.data(), count, &count);
+    // The window already has its visual: only a configuration of that visual can draw into it.
+    XWindowAttributes attrs{};
+    XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attrs);
+    VisualID visual = XVisualIDFromVisual(attrs.visual);
+    EGLSurface surface = EGL_NO_SURFACE;
+    EGLConfig chosen = nullptr;
+    for (EGLConfig c : configs) {
+        EGLint id = 0;
+        eglGetConfigAttrib(dpy, c, EGL_NATIVE_VISUAL_ID, &id);
+        if (static_cast<VisualID>(id) != visual) continue;
+        surface = eglCreateWindowSurface(dpy, c, static_cast<EGLNativeWindowType>(info.info.x11.window), nullptr);
+        if (surface != EGL_NO_SURFACE) {
+            chosen = c;
+            break;
+        }
+    }
+    if (surface == EGL_NO_SURFACE) {
+        error = "EGL: no configuration matches the window";
+        return false;
+    }
+    eglSurface_ = surface;
+    const EGLint contextAttrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext ctx = eglCreateContext(dpy, chosen, EGL_NO_CONTEXT, contextAttrs);
+    if (ctx == EGL_NO_CONTEXT) {
+        error = "EGL: cannot create an OpenGL ES 3.0 context";
+        return false;
+    }
+    eglContext_ = ctx;
+    if (!eglMakeCurrent(dpy, surface, surface, ctx)) return false;
+    if (!eglSwapInterval(dpy, 1)) eglSwapInterval(dpy, 0);
+    egl_ = true;
+    return true;
+}
+
+void GlSurface::closeNativeEgl() {
+    if (!eglDisplay_) return;
+    eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglContext_) eglDestroyContext(eglDisplay_, eglContext_);
+    if (eglSurface_) eglDestroySurface(eglDisplay_, eglSurface_);
+    eglTerminate(eglDisplay_);
+    eglDisplay_ = eglSurface_ = eglContext_ = nullptr;
+    egl_ = false;
+}
+
+Vec2 GlSurface::drawableSize() const {
+    int w = 0, h = 0;
+    // SDL keeps the size from the window system's notices; asking EGL would cost a round trip.
+    if (egl_)
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    else
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+    return Vec2(static_cast<float>(w > 0 ? w : 1), static_cast<float>(h > 0 ? h : 1));
+}
+
+void GlSurface::swap() {
+    if (egl_)
+        eglSwapBuffers(eglDisplay_, eglSurface_);
+    else
+        SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace vt

@@ -1,0 +1,45 @@
+#pragma once
+// The window and its OpenGL ES 3.0 context.
+//
+// On X11 the window is created and mapped first and the context is made afterwards with EGL on
+// the native window: loading a software or hardware GL driver takes most of the start-up time,
+// and this way the player sees the window while it loads. Elsewhere (Wayland, other systems),
+// or when that fails, SDL makes the window and the context together.
+#include <string>
+
+#include "engine/math.h"
+
+struct SDL_Window;
+
+namespace vt {
+
+class GlSurface {
+public:
+    GlSurface() = default;
+    ~GlSurface();
+    GlSurface(const GlSurface&) = delete;
+    GlSurface& operator=(const GlSurface&) = delete;
+
+    enum class Result { ok, noWindow, noContext };
+    // Creates the window (w x h window units, SDL window flags added) and a current context.
+    Result open(const std::string& title, int w, int h, unsigned extraFlags, std::string& error);
+
+    SDL_Window* window() const { return window_; }
+    Vec2 drawableSize() const;
+    void swap();
+    // Which way the context was made, for the log.
+    const char* path() const { return egl_ ? "EGL on the X11 window" : "SDL"; }
+
+private:
+    bool openNativeEgl(std::string& error);
+    void closeNativeEgl();
+
+    SDL_Window* window_ = nullptr;
+    void* sdlContext_ = nullptr;
+    bool egl_ = false;
+    void* eglDisplay_ = nullptr;
+    void* eglSurface_ = nullptr;
+    void* eglContext_ = nullptr;
+};
+
+}  // namespace vt
