@@ -15,7 +15,11 @@
 
 namespace vt {
 
+// The kind of device the game runs on; some scene objects are left out on some of them.
+enum class RuntimePlatform { android, ios, webgl, standalone, tizen, other };
+
 struct Platform {
+    RuntimePlatform runtime = RuntimePlatform::standalone;
     Log* log = nullptr;
     Resources* resources = nullptr;
     SettingsStore* settings = nullptr;

@@ -1,5 +1,7 @@
 #include "scenes/game_scene.h"
 
+#include "board/backdrop.h"
+#include "engine/camera.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/piece_set.h"
 #include "screens/interstitial_behaviour.h"
@@ -33,6 +35,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
     PieceSet pieces = loadPieceSet(scene);
     r.board = buildPuzzleBoard(scene, pieces);
     r.screens = buildScreens(scene);
+    if (r.board.camera) r.board.camera->object().add<changebackgound>().colors = r.board.backdropColors;
 
     SceneObject& controllerObj = scene.create("GameController");
     GameController& gc = controllerObj.add<GameController>();
