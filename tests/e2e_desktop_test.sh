@@ -42,14 +42,15 @@ start_game() {  # name
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }
 
-# Waits up to $2 seconds for the game to end; prints its status.
+# Waits up to $2 seconds for the game to end; sets status (not in a subshell: only this shell
+# can collect its child's exit status).
 wait_exit() {
   local pid=$1 limit=$2 i
   for ((i = 0; i < limit * 10; i++)); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; echo $?; return; fi
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; game_pid=; return; fi
     sleep 0.1
   done
-  kill -9 "$pid"; wait "$pid" 2>/dev/null; echo timeout
+  kill -9 "$pid"; wait "$pid" 2>/dev/null; status=timeout; game_pid=
 }
 
 log_has() {  # run name, text
@@ -89,8 +90,7 @@ for ((i = 0; i < 50; i++)); do log_has play "level unlocked progress for 1" && b
 check "placing every piece unlocks the next level" log_has play "level unlocked progress for 1"
 sleep 0.5
 kill -TERM "$game_pid"
-status=$(wait_exit "$game_pid" 10)
-game_pid=
+wait_exit "$game_pid" 10
 check "closing the window ends the game with status 0 (got $status)" test "$status" = 0
 check "a screenshot was written at exit" test -s "$work/play/end.png"
 if [ -s "$work/play/end.png" ]; then
@@ -103,8 +103,7 @@ fi
 start_game esc
 sleep 1.5
 xdotool key Escape
-status=$(wait_exit "$game_pid" 10)
-game_pid=
+wait_exit "$game_pid" 10
 check "Esc on the start screen quits with status 0 (got $status)" test "$status" = 0
 
 exit $fail
