@@ -5,7 +5,7 @@
 //
 //   DesktopWindow window(options);
 //   if (window.open() != DesktopStatus::ok) ...;   // the window shows now, cleared
-//   ... build the platform and the scene ...
+//   ... build the platform and the scene; scene.setScreenSize(window.drawableSize()) ...
 //   window.run(scene);
 #include <cstdint>
 #include <memory>
@@ -44,6 +44,12 @@ public:
     // Writes the next drawn frame to path.
     void requestScreenshot(std::string path) { pendingShot_ = std::move(path); }
 
+    // For a window opened before the platform exists: where to log, whose shared screenshots to take.
+    void setLog(Log* log) { options_.log = log; }
+    void setShareSheet(DesktopShareSheet* share) { options_.share = share; }
+
+    // The scene's screen size in pixels; give it to the scene before it loads, so what sizes
+    // itself once on creation (the camera fit) sees the real screen.
     Vec2 drawableSize() const { return drawable_; }
     // Frames drawn and frames skipped because nothing had changed.
     unsigned long long framesDrawn() const { return drawn_; }
