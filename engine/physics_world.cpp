@@ -1,6 +1,7 @@
 #include "engine/physics_world.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -24,14 +25,27 @@ void BoxVolume::freed() {
 }
 
 WorldBox BoxVolume::worldBox() const {
-    Mat4 m = object().localToWorld();
-    Vec3 c = Vec3(m * Vec4(centre, 1.0f));
-    Vec3 half = size * 0.5f;
-    Vec3 extent;
-    // The box that encloses the transformed one; exact for quarter turns.
-    for (int i = 0; i < 3; ++i)
-        extent[i] = std::fabs(m[0][i]) * half.x + std::fabs(m[1][i]) * half.y + std::fabs(m[2][i]) * half.z;
-    return {c - extent, c + extent};
+    // Up the chain one object at a time instead of through 4 x 4 matrices: most objects are not
+    // turned, and this runs for every volume in every step.
+    Vec3 c = centre;
+    Vec3 half = glm::abs(size) * 0.5f;
+    for (const SceneObject* o = &object(); o; o = o->parent()) {
+        Vec3 s = o->localScale();
+        c *= s;
+        half *= glm::abs(s);
+        Quat r = o->localRotation();
+        if (r != identityRotation()) {
+            glm::mat3 m = glm::mat3_cast(r);
+            c = m * c;
+            // The box that encloses the turned one; exact for quarter turns.
+            Vec3 h;
+            for (int i = 0; i < 3; ++i)
+                h[i] = std::fabs(m[0][i]) * half.x + std::fabs(m[1][i]) * half.y + std::fabs(m[2][i]) * half.z;
+            half = h;
+        }
+        c += o->localPosition();
+    }
+    return {c - half, c + half};
 }
 
 Body::~Body() {
@@ -80,9 +94,9 @@ void PhysicsWorld::removeBody(Body& b) {
 
 namespace {
 
-SceneObject* bodyObjectOf(SceneObject& obj, const std::unordered_set<const SceneObject*>& withBody) {
+SceneObject* bodyObjectOf(SceneObject& obj, const std::vector<const SceneObject*>& withBody) {
     for (SceneObject* o = &obj; o; o = o->parent())
-        if (withBody.count(o)) return o;
+        if (std::binary_search(withBody.begin(), withBody.end(), o)) return o;
     return nullptr;
 }
 
@@ -98,7 +112,8 @@ bool isWithin(const SceneObject& obj, const SceneObject* root) {
 void PhysicsWorld::collectEntries(std::vector<Entry>& out) const {
     bodyObjects_.clear();
     for (Body* b : bodies_)
-        if (b->isLive()) bodyObjects_.insert(&b->object());
+        if (b->isLive()) bodyObjects_.push_back(&b->object());
+    std::sort(bodyObjects_.begin(), bodyObjects_.end());
     out.clear();
     for (size_t k = 0; k < volumes_.size(); ++k) {
         BoxVolume* v = volumes_[k];
@@ -107,36 +122,87 @@ void PhysicsWorld::collectEntries(std::vector<Entry>& out) const {
     }
 }
 
+bool PhysicsWorld::mayPair(const Entry& a, const Entry& b) {
+    if (&a.volume->object() == &b.volume->object()) return false;
+    if (a.bodyObject && a.bodyObject == b.bodyObject) return false;
+    return boxesOverlap(a.box, b.box);
+}
+
 std::vector<std::pair<size_t, size_t>> PhysicsWorld::findPairs() const {
     collectEntries(entries_);
-    std::vector<Entry>& e = entries_;
+    const std::vector<Entry>& e = entries_;
     std::vector<std::pair<size_t, size_t>> found;
     if (e.size() < 2) return found;
 
-    // Sort and sweep along the axis on which the boxes spread the most, so that few boxes share
-    // an interval on it and the sweep stays close to linear.
-    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const Entry& x : e) {
-        Vec3 c = (x.box.min + x.box.max) * 0.5f;
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
-    }
-    Vec3 spread = hi - lo;
-    int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
-    std::sort(e.begin(), e.end(), [axis](const Entry& a, const Entry& b) { return a.box.min[axis] < b.box.min[axis]; });
+    // Broad phase: a uniform grid over x and z (the board and the table are flat), with cells a
+    // few times the size of a typical box, hashed into buckets by a counting sort. A box that
+    // would cover too many cells (the table volumes) is tested against every other box instead.
+    std::vector<float>& extents = scratch_;
+    extents.clear();
+    for (const Entry& x : e) extents.push_back(std::max(x.box.max.x - x.box.min.x, x.box.max.z - x.box.min.z));
+    auto mid = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
+    std::nth_element(extents.begin(), mid, extents.end());
+    const float cell = std::max(4.0f * *mid, 1e-3f);
+    const float inv = 1.0f / cell;
+    constexpr float kMaxCellsPerBox = 64;
+    constexpr float kMaxIndex = 1e9f;  // beyond this, cell indices stop fitting in 32 bits
 
+    auto cellOf = [inv](float v) { return static_cast<int32_t>(std::floor(v * inv)); };
+    auto keyOf = [](int32_t ix, int32_t iz) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(ix)) << 32) | static_cast<uint32_t>(iz);
+    };
+    cells_.clear();
+    big_.clear();
+    isBig_.assign(e.size(), 0);
     for (size_t i = 0; i < e.size(); ++i) {
-        const float end = e[i].box.max[axis] - kTouchEpsilon;
-        for (size_t j = i + 1; j < e.size() && e[j].box.min[axis] < end; ++j) {
-            const Entry& a = e[i];
-            const Entry& b = e[j];
-            if (&a.volume->object() == &b.volume->object()) continue;
-            if (a.bodyObject && a.bodyObject == b.bodyObject) continue;
-            if (!boxesOverlap(a.box, b.box)) continue;
-            found.emplace_back(i, j);
+        const WorldBox& b = e[i].box;
+        float x0 = std::floor(b.min.x * inv), x1 = std::floor(b.max.x * inv);
+        float z0 = std::floor(b.min.z * inv), z1 = std::floor(b.max.z * inv);
+        bool inRange = std::fabs(x0) < kMaxIndex && std::fabs(x1) < kMaxIndex && std::fabs(z0) < kMaxIndex &&
+                       std::fabs(z1) < kMaxIndex;
+        if (!inRange || !((x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCellsPerBox)) {
+            big_.push_back(i);
+            isBig_[i] = 1;
+            continue;
         }
+        for (auto ix = static_cast<int32_t>(x0); ix <= static_cast<int32_t>(x1); ++ix)
+            for (auto iz = static_cast<int32_t>(z0); iz <= static_cast<int32_t>(z1); ++iz)
+                cells_.push_back({keyOf(ix, iz), static_cast<uint32_t>(i)});
     }
-    // Report in registration order, whatever the sweep found first.
+
+    size_t buckets = 16;
+    while (buckets < cells_.size() * 2) buckets *= 2;
+    auto bucketOf = [buckets](uint64_t key) {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (buckets - 1);
+    };
+    bucketStart_.assign(buckets + 1, 0);
+    for (const CellRef& c : cells_) ++bucketStart_[bucketOf(c.key) + 1];
+    for (size_t k = 0; k < buckets; ++k) bucketStart_[k + 1] += bucketStart_[k];
+    sorted_.resize(cells_.size());
+    {
+        std::vector<uint32_t>& fill = fill_;
+        fill.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+        for (const CellRef& c : cells_) sorted_[fill[bucketOf(c.key)]++] = c;
+    }
+    for (size_t k = 0; k < buckets; ++k)
+        for (uint32_t p = bucketStart_[k]; p < bucketStart_[k + 1]; ++p)
+            for (uint32_t q = p + 1; q < bucketStart_[k + 1]; ++q) {
+                if (sorted_[p].key != sorted_[q].key) continue;  // another cell in the same bucket
+                const Entry& a = e[sorted_[p].entry];
+                const Entry& b = e[sorted_[q].entry];
+                if (!mayPair(a, b)) continue;
+                // A pair sharing several cells is kept only in the first of them: the cell of the
+                // corner where their overlap begins.
+                uint64_t first = keyOf(cellOf(std::max(a.box.min.x, b.box.min.x)), cellOf(std::max(a.box.min.z, b.box.min.z)));
+                if (first == sorted_[p].key) found.emplace_back(sorted_[p].entry, sorted_[q].entry);
+            }
+    for (size_t i : big_)
+        for (size_t j = 0; j < e.size(); ++j) {
+            if (j == i || (isBig_[j] && j < i)) continue;  // a pair of big boxes once
+            if (mayPair(e[i], e[j])) found.emplace_back(i, j);
+        }
+
+    // Report in registration order, whatever the broad phase found first.
     for (auto& [i, j] : found)
         if (e[i].order > e[j].order) std::swap(i, j);
     std::sort(found.begin(), found.end(), [&e](const auto& p, const auto& q) {

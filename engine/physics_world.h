@@ -11,8 +11,8 @@
 // that only touch do not count) is reported to both sides. A side hears of it on every live
 // behaviour of the volume's object and of the object that carries the volume's body, once each.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/component.h"
@@ -137,14 +137,25 @@ private:
     void removeBody(Body& b);
     void collectEntries(std::vector<Entry>& out) const;
     void moveBodies();
+    struct CellRef {
+        uint64_t key;    // grid cell, x and z packed
+        uint32_t entry;  // index into entries_
+    };
     std::vector<std::pair<size_t, size_t>> findPairs() const;  // indices into entries_
+    static bool mayPair(const Entry& a, const Entry& b);
     void deliver(Scene& scene, BoxVolume& volume, SceneObject* bodyObject, BoxVolume& other);
 
     std::vector<BoxVolume*> volumes_;
     std::vector<Body*> bodies_;
     double accumulator_ = 0;
     mutable std::vector<Entry> entries_;  // reused between steps
-    mutable std::unordered_set<const SceneObject*> bodyObjects_;  // objects with a live body, this step
+    mutable std::vector<CellRef> cells_;
+    mutable std::vector<CellRef> sorted_;
+    mutable std::vector<uint32_t> bucketStart_, fill_;
+    mutable std::vector<size_t> big_;
+    mutable std::vector<char> isBig_;
+    mutable std::vector<float> scratch_;
+    mutable std::vector<const SceneObject*> bodyObjects_;  // objects with a live body, sorted, this step
 };
 
 }  // namespace vt
