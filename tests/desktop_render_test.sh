@@ -16,6 +16,7 @@ if [ -z "${VT_IN_XVFB:-}" ]; then
 fi
 
 demo=$bin/vt-desktop-demo
+if [ ! -x "$demo" ]; then echo "SKIP: built without the desktop front end (no $demo)"; exit 77; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
