@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include "levelgen/level_solver.h"
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
+#include "scenes/puzzle_layout.h"
+#include "scenes/solution_drags.h"
 
 namespace fs = std::filesystem;
 
@@ -28,8 +31,13 @@ Commands:
   check [DIR]        check every level text in DIR (default: the shipped Levels folder):
                      it parses, names known pieces that fit the spawn slots, and its
                      pieces fill the hole in exactly one way. Exit 1 if any level fails.
-  solve N|FILE       print one solution of numbered level N (or of a level file) as a
-                     10 x 10 grid of template indices, laid out like the level text
+  solve N|FILE [--script | --pixels] [--screen WxH]
+                     print one solution of numbered level N (or of a level file) as a
+                     10 x 10 grid of template indices, laid out like the level text;
+                     --script: instead, a headless input script that presses play and
+                     drags every piece from its spawn slot onto its solution cell;
+                     --pixels: the same drags as "press X Y release X Y", one piece a line;
+                     --screen: the screen the pixels are for (default 540x960)
   generate --count N --seed S [--from K] --out DIR
                      write levelK.txt ... level(K+N-1).txt, each with exactly one
                      solution, harder as the index rises (K defaults to 0)
@@ -112,7 +120,41 @@ void printSolution(const vt::Puzzle& puzzle, const std::vector<vt::Cell>& roots)
                   << "," << roots[e].j << "\n";
 }
 
-int runSolve(const std::string& which, bool script, const fs::path& dataDir, const vt::PieceSet& pieces) {
+enum class SolveOutput { grid, script, pixels };
+
+// Frames at 60 a second. The level starts in the frame of the play button; its pieces appear
+// from 2 s later, one every 0.1 s. Each drag moves in a few steps, rests so that the piece
+// closes in on the pointer, and the next one starts well after the 6-frame check of the last.
+int pixel(float v) { return static_cast<int>(std::lround(v)); }
+
+void printScript(const std::vector<vt::Drag>& drags, const std::string& which, std::ostream& out) {
+    constexpr long long kPlayFrame = 60;
+    constexpr int kMoves = 4;
+    constexpr int kRest = 30;
+    constexpr int kGap = 15;
+    long long frame = kPlayFrame + 200 + 6 * static_cast<long long>(drags.size());
+    out << "# level " << which << ": " << drags.size() << " pieces dragged onto their solution cells\n";
+    out << kPlayFrame << " widget playButton\n";
+    for (const vt::Drag& d : drags) {
+        out << frame << " press " << pixel(d.press.x) << " " << pixel(d.press.y) << "\n";
+        for (int k = 1; k <= kMoves; ++k) {
+            vt::Vec2 p = d.press + (d.release - d.press) * (static_cast<float>(k) / kMoves);
+            out << frame + k << " move " << pixel(p.x) << " " << pixel(p.y) << "\n";
+        }
+        long long release = frame + kMoves + kRest;
+        out << release << " release " << pixel(d.release.x) << " " << pixel(d.release.y) << "\n";
+        frame = release + kGap;
+    }
+}
+
+void printPixels(const std::vector<vt::Drag>& drags, std::ostream& out) {
+    for (const vt::Drag& d : drags)
+        out << "press " << pixel(d.press.x) << " " << pixel(d.press.y) << " release " << pixel(d.release.x) << " "
+            << pixel(d.release.y) << "\n";
+}
+
+int runSolve(const std::string& which, SolveOutput output, vt::Vec2 screen, const fs::path& dataDir,
+             const vt::PieceSet& pieces) {
     fs::path path = readNumber<int>(which) ? dataDir / "Levels" / ("level" + which + ".txt") : fs::path(which);
     std::optional<std::string> text = readFile(path);
     if (!text) {
@@ -134,14 +176,32 @@ int runSolve(const std::string& which, bool script, const fs::path& dataDir, con
         std::cerr << "voxtangle-levels: " << path.string() << ": no solution\n";
         return 1;
     }
-    if (script) {
-        // The headless input script (drags from each piece's spawn slot to its root cell) belongs
-        // here; it needs the puzzle scene's slot and board positions, which this tool does not have yet.
-        std::cerr << "voxtangle-levels: solve --script is not available yet: it needs the puzzle scene's geometry\n";
+    if (output == SolveOutput::grid) {
+        printSolution(puzzle.value(), *roots);
+        return 0;
+    }
+    std::vector<vt::PiecePlacement> placements;
+    for (std::size_t e = 0; e < roots->size(); ++e)
+        placements.push_back({level.value().entries[e], puzzle.value().pieces[e].templateIndex, (*roots)[e].i, (*roots)[e].j});
+    vt::DragPlan plan = vt::planDrags(pieces, placements, screen);
+    if (!plan.error.empty()) {
+        std::cerr << "voxtangle-levels: " << path.string() << ": " << plan.error << "\n";
         return 1;
     }
-    printSolution(puzzle.value(), *roots);
+    if (output == SolveOutput::script)
+        printScript(plan.drags, which, std::cout);
+    else
+        printPixels(plan.drags, std::cout);
     return 0;
+}
+
+std::optional<vt::Vec2> readScreen(const std::string& text) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto w = readNumber<int>(text.substr(0, x));
+    auto h = readNumber<int>(text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1) return std::nullopt;
+    return vt::Vec2(static_cast<float>(*w), static_cast<float>(*h));
 }
 
 void showProgress(int done, int total) {
@@ -228,21 +288,31 @@ int main(int argc, char** argv) {
     }
 
     if (command == "solve") {
-        bool script = false;
+        SolveOutput output = SolveOutput::grid;
+        vt::Vec2 screen = vt::layout::kScriptScreen;
         std::string which;
-        for (const std::string& a : rest) {
-            if (a == "--script")
-                script = true;
-            else if (a.starts_with("-"))
+        for (std::size_t k = 0; k < rest.size(); ++k) {
+            const std::string& a = rest[k];
+            if (a == "--script" || a == "--pixels") {
+                SolveOutput wanted = a == "--script" ? SolveOutput::script : SolveOutput::pixels;
+                if (output != SolveOutput::grid && output != wanted) return usageError("--script and --pixels exclude each other");
+                output = wanted;
+            } else if (a == "--screen") {
+                if (k + 1 >= rest.size()) return usageError("--screen needs WxH");
+                std::optional<vt::Vec2> s = readScreen(rest[++k]);
+                if (!s) return usageError("--screen needs WxH, e.g. 540x960");
+                screen = *s;
+            } else if (a.starts_with("-")) {
                 return usageError("unknown option '" + a + "' for solve");
-            else if (which.empty())
+            } else if (which.empty()) {
                 which = a;
-            else
+            } else {
                 return usageError("solve takes one level");
+            }
         }
         if (which.empty()) return usageError("solve needs a level number or file");
         if (!loadPieces(dataDir, pieces)) return 1;
-        return runSolve(which, script, dataDir, pieces);
+        return runSolve(which, output, screen, dataDir, pieces);
     }
 
     std::optional<int> count, from = 0;

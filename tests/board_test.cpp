@@ -20,18 +20,25 @@
 #include "engine/scene.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/puzzle_board.h"
+#include "levelgen/level_solver.h"
+#include "levelplay/level_text.h"
 #include "scenes/puzzle_layout.h"
+#include "scenes/solution_drags.h"
 
 namespace vt {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-PieceSet shippedPieces() {
-    std::ifstream in(std::string(VT_SOURCE_DATA_DIR) + "/pieces.txt");
+std::string readData(const std::string& path) {
+    std::ifstream in(std::string(VT_SOURCE_DATA_DIR) + "/" + path);
     std::stringstream text;
     text << in.rdbuf();
-    auto set = PieceSet::parse(text.str());
+    return text.str();
+}
+
+PieceSet shippedPieces() {
+    auto set = PieceSet::parse(readData("pieces.txt"));
     if (!set) throw std::runtime_error(set.error());
     return std::move(set).value();
 }
@@ -296,6 +303,61 @@ TEST_F(BoardTest, AFullSetOfSpawnedPiecesOverlapsNothingButTheTable) {
     for (auto& [a, b] : scene->physics().overlappingPairs()) {
         bool aTable = table.count(&a->object()) > 0, bTable = table.count(&b->object()) > 0;
         EXPECT_TRUE(aTable != bTable) << a->object().name() << " overlaps " << b->object().name();
+    }
+}
+
+// The level tool's drags, played through the pointer on the real board with the level's columns
+// raised and its pieces spawned as the level start spawns them, place every piece.
+TEST_F(BoardTest, TheSolutionDragsPlaceEveryPieceOfShippedLevels) {
+    // 999 has ten pieces with both long ones; 12 and 100 have a long one each.
+    for (int n : {0, 12, 100, 451, 999}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        TearDown();
+        SetUp();
+        auto level = parseLevel(readData("Levels/level" + std::to_string(n) + ".txt"));
+        ASSERT_TRUE(level) << level.error();
+        auto puzzle = makePuzzle(level.value(), pieces);
+        ASSERT_TRUE(puzzle) << puzzle.error();
+        auto roots = solveOne(puzzle.value());
+        ASSERT_TRUE(roots);
+
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j)
+                if (puzzle.value().raised[i][j]) column(i, j).get<moveUp>()->raiseNow();
+        frames(40);
+
+        std::vector<PiecePlacement> placements;
+        std::vector<SceneObject*> spawned;
+        size_t ordinary = 0;
+        for (size_t e = 0; e < roots->size(); ++e) {
+            const std::string& entry = level.value().entries[e];
+            int t = puzzle.value().pieces[e].templateIndex;
+            placements.push_back({entry, t, (*roots)[e].i, (*roots)[e].j});
+            SpawnSlotKind kind = spawnSlotOf(entry);
+            Vec3 slot = kind == SpawnSlotKind::LongDx   ? board.longsizedplacedx
+                        : kind == SpawnSlotKind::LongSx ? board.longsizedplacesx
+                                                        : board.placeholders.at(ordinary++);
+            spawned.push_back(&spawn(t, slot));
+        }
+        piecestogo = static_cast<int32_t>(spawned.size());
+        DragPlan plan = planDrags(pieces, placements, scene->screenSize());
+        ASSERT_EQ(plan.error, "");
+        ASSERT_EQ(plan.drags.size(), spawned.size());
+
+        for (const Drag& d : plan.drags) {
+            scene->input().pointerPress(d.press);
+            frames(1);
+            for (int k = 1; k <= 4; ++k) {
+                scene->input().pointerMove(glm::round(d.press + (d.release - d.press) * (static_cast<float>(k) / 4.0f)));
+                frames(1);
+            }
+            frames(30);
+            scene->input().pointerRelease(d.release);
+            frames(15);
+        }
+        EXPECT_EQ(piecestogo, 0);
+        for (size_t e = 0; e < spawned.size(); ++e)
+            expectNear(spawned[e]->worldPosition(), {float((*roots)[e].i), layout::kPieceY, float((*roots)[e].j)}, 0);
     }
 }
 

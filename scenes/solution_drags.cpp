@@ -1,0 +1,73 @@
+#include "scenes/solution_drags.h"
+
+#include <cmath>
+#include <optional>
+
+#include "board/drag_obj.h"
+#include "engine/camera.h"
+#include "engine/scene.h"
+#include "scenes/puzzle_board.h"
+
+namespace vt {
+
+namespace {
+Vec2 wholePixel(Vec2 p) { return {std::round(p.x), std::round(p.y)}; }
+}  // namespace
+
+DragPlan planDrags(const PieceSet& pieces, const std::vector<PiecePlacement>& placements, Vec2 screen) {
+    DragPlan plan;
+    Scene scene{Platform{}};
+    scene.setScreenSize(screen);
+    PuzzleBoard board = buildPuzzleBoard(scene, pieces);
+    scene.load();
+    const Camera& cam = *board.camera;
+
+    size_t ordinary = 0;
+    for (size_t e = 0; e < placements.size(); ++e) {
+        const PiecePlacement& pl = placements[e];
+        const std::string which = "piece " + std::to_string(e);
+        Vec3 slot;
+        switch (spawnSlotOf(pl.entry)) {
+        case SpawnSlotKind::LongDx: slot = board.longsizedplacedx; break;
+        case SpawnSlotKind::LongSx: slot = board.longsizedplacesx; break;
+        case SpawnSlotKind::Ordinary:
+            if (ordinary >= board.placeholders.size()) {
+                plan.error = which + ": more ordinary pieces than spawn slots";
+                return plan;
+            }
+            slot = board.placeholders[ordinary++];
+            break;
+        }
+        if (pl.templateIndex < 0 || static_cast<size_t>(pl.templateIndex) >= board.prefabs.size()) {
+            plan.error = which + ": no template " + std::to_string(pl.templateIndex);
+            return plan;
+        }
+        SceneObject& piece = scene.instantiate(*board.prefabs[static_cast<size_t>(pl.templateIndex)], slot, identityRotation());
+
+        std::optional<Vec2> press;
+        for (SceneObject* block : piece.children()) {
+            Vec3 p = cam.worldToScreen(block->worldPosition(), screen);
+            Vec2 px = wholePixel({p.x, p.y});
+            SceneObject* hit = scene.physics().pick(scene, px);
+            if (hit && hit->parent() == &piece) {
+                press = px;
+                break;
+            }
+        }
+        if (!press) {
+            plan.error = which + ": the pointer cannot reach it at its spawn slot";
+            return plan;
+        }
+        Vec3 target{static_cast<float>(pl.i), slot.y, static_cast<float>(pl.j)};
+        Vec2 release = wholePixel(dragPixelFor(cam, screen, target, piece.get<dragObj>()->touchOffset));
+        if (release.x < 0 || release.y < 0 || release.x >= screen.x || release.y >= screen.y) {
+            plan.error = which + ": its cell is off the screen";
+            return plan;
+        }
+        plan.drags.push_back({*press, release});
+        piece.setWorldPosition(target);
+    }
+    return plan;
+}
+
+}  // namespace vt

@@ -1,0 +1,33 @@
+#pragma once
+// The player's drags that put a level's pieces on given cells, worked out on the real puzzle
+// board with the game's own camera maths. The level tool turns them into input scripts.
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "levelplay/piece_set.h"
+
+namespace vt {
+
+struct PiecePlacement {
+    std::string entry;      // the level's piece entry as written: it chooses the spawn slot
+    int templateIndex = 0;  // the template it names
+    int i = 0, j = 0;       // the cell its root goes to
+};
+
+struct Drag {
+    Vec2 press;    // on a block of the piece at its spawn slot, whole pixels
+    Vec2 release;  // where the pointer rests and lifts, whole pixels
+};
+
+struct DragPlan {
+    std::vector<Drag> drags;  // one per placement, in order
+    std::string error;        // empty when every piece has its drag
+};
+
+// Press on the first block of the piece that the pointer's ray reaches where the piece spawns;
+// release at the pixel whose un-projection at the root's depth, plus the piece's touchOffset, is
+// the root's cell. Pieces already dragged are taken to lie on their cells.
+DragPlan planDrags(const PieceSet& pieces, const std::vector<PiecePlacement>& placements, Vec2 screen);
+
+}  // namespace vt
