@@ -174,7 +174,8 @@ TEST_P(DamagedSettingsFile, IsReportedOnceMovedAsideAndTheStoreStartsEmptyAndWor
 }
 
 std::string flipAt(std::string s, size_t at) {
-    s[at] = static_cast<char>(s[at] ^ 0x01);
+    // replace() rather than s[at]: g++ 12 at -O2 wrongly sees an overflow in the indexed write.
+    if (at < s.size()) s.replace(at, 1, 1, static_cast<char>(s[at] ^ 0x01));
     return s;
 }
 
