@@ -14,6 +14,7 @@
 
 #ifdef VT_HAVE_DESKTOP
 #include "desktop/desktop_app.h"
+#include "desktop/desktop_window.h"
 #include "desktop/desktop_share_sheet.h"
 #include "desktop/sdl_audio_output.h"
 #endif
@@ -27,17 +28,9 @@ std::filesystem::path resourceDir() {
 }
 
 #ifdef VT_HAVE_DESKTOP
+// The window opens first, so the player sees it at once and the scene is built for its real size
+// (the camera fit reads the screen size once, when it is created).
 int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, const vt::Options& opt) {
-    // Audio and sharing must be in the bundle before the scene copies it.
-    vt::SdlAudioOutput audio(&local.log());
-    local.setAudio(audio);
-    vt::DesktopShareSheet share(local.log(), dataDir / "screenshots");
-    local.setShare(share);
-
-    vt::Scene scene(local.platform(), opt.seed);
-    vt::buildGameScene(scene);
-    scene.load();
-
     vt::DesktopOptions d;
     if (opt.window) {
         size_t x = opt.window->find('x');
@@ -49,11 +42,9 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
         d.screenshotPath = *opt.screenshot;
         d.screenshotAtFrame = opt.screenshotFrame;
     }
-    d.share = &share;
     d.log = &local.log();
-    vt::LocalGamesService* games = &local.games();
-    scene.onFrameStart = [games] { games->pump(); };
-    vt::DesktopStatus status = vt::runDesktop(scene, d);
+    vt::DesktopWindow window(d);
+    vt::DesktopStatus status = window.open();
     if (status == vt::DesktopStatus::noDisplay) {
         std::cerr << "no display: use --headless\n";
         return 1;
@@ -62,6 +53,21 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
         std::cerr << "voxtangle: " << vt::describe(status) << "\n";
         return 1;
     }
+
+    // Audio and sharing must be in the bundle before the scene copies it.
+    vt::SdlAudioOutput audio(&local.log());
+    local.setAudio(audio);
+    vt::DesktopShareSheet share(local.log(), dataDir / "screenshots");
+    local.setShare(share);
+    window.setShareSheet(&share);
+
+    vt::Scene scene(local.platform(), opt.seed);
+    scene.setScreenSize(window.drawableSize());
+    vt::buildGameScene(scene);
+    scene.load();
+    vt::LocalGamesService* games = &local.games();
+    scene.onFrameStart = [games] { games->pump(); };
+    window.run(scene);
     return 0;
 }
 #endif
@@ -88,12 +94,7 @@ int runGame(const vt::Options& opt) {
         scriptErrors = std::move(parsed.errors);
     }
 
-#ifdef VT_HAVE_DESKTOP
-    if (!opt.headless && !vt::desktopAvailable()) {
-        std::cerr << "no display: use --headless\n";
-        return 1;
-    }
-#else
+#ifndef VT_HAVE_DESKTOP
     if (!opt.headless) {
         std::cerr << "no display: use --headless\n";
         return 1;

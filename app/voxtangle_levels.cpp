@@ -122,29 +122,14 @@ void printSolution(const vt::Puzzle& puzzle, const std::vector<vt::Cell>& roots)
 
 enum class SolveOutput { grid, script, pixels };
 
-// Frames at 60 a second. The level starts in the frame of the play button; its pieces appear
-// from 2 s later, one every 0.1 s. Each drag moves in a few steps, rests so that the piece
-// closes in on the pointer, and the next one starts well after the 6-frame check of the last.
 int pixel(float v) { return static_cast<int>(std::lround(v)); }
 
+// The script presses play in frame 60; the level starts in that frame.
 void printScript(const std::vector<vt::Drag>& drags, const std::string& which, std::ostream& out) {
     constexpr long long kPlayFrame = 60;
-    constexpr int kMoves = 4;
-    constexpr int kRest = 30;
-    constexpr int kGap = 15;
-    long long frame = kPlayFrame + 200 + 6 * static_cast<long long>(drags.size());
     out << "# level " << which << ": " << drags.size() << " pieces dragged onto their solution cells\n";
     out << kPlayFrame << " widget playButton\n";
-    for (const vt::Drag& d : drags) {
-        out << frame << " press " << pixel(d.press.x) << " " << pixel(d.press.y) << "\n";
-        for (int k = 1; k <= kMoves; ++k) {
-            vt::Vec2 p = d.press + (d.release - d.press) * (static_cast<float>(k) / kMoves);
-            out << frame + k << " move " << pixel(p.x) << " " << pixel(p.y) << "\n";
-        }
-        long long release = frame + kMoves + kRest;
-        out << release << " release " << pixel(d.release.x) << " " << pixel(d.release.y) << "\n";
-        frame = release + kGap;
-    }
+    vt::writeDragScript(drags, kPlayFrame + vt::framesUntilDraggable(drags.size()), out);
 }
 
 void printPixels(const std::vector<vt::Drag>& drags, std::ostream& out) {
@@ -161,29 +146,26 @@ int runSolve(const std::string& which, SolveOutput output, vt::Vec2 screen, cons
         std::cerr << "voxtangle-levels: cannot read " << path.string() << "\n";
         return 1;
     }
-    vt::TextResult<vt::LevelDefinition> level = vt::parseLevel(*text);
-    if (!level) {
-        std::cerr << "voxtangle-levels: " << path.string() << ": " << level.error() << "\n";
-        return 1;
-    }
-    vt::TextResult<vt::Puzzle> puzzle = vt::makePuzzle(level.value(), pieces);
-    if (!puzzle) {
-        std::cerr << "voxtangle-levels: " << path.string() << ": " << puzzle.error() << "\n";
-        return 1;
-    }
-    std::optional<std::vector<vt::Cell>> roots = vt::solveOne(puzzle.value());
-    if (!roots) {
-        std::cerr << "voxtangle-levels: " << path.string() << ": no solution\n";
-        return 1;
-    }
     if (output == SolveOutput::grid) {
+        vt::TextResult<vt::LevelDefinition> level = vt::parseLevel(*text);
+        if (!level) {
+            std::cerr << "voxtangle-levels: " << path.string() << ": " << level.error() << "\n";
+            return 1;
+        }
+        vt::TextResult<vt::Puzzle> puzzle = vt::makePuzzle(level.value(), pieces);
+        if (!puzzle) {
+            std::cerr << "voxtangle-levels: " << path.string() << ": " << puzzle.error() << "\n";
+            return 1;
+        }
+        std::optional<std::vector<vt::Cell>> roots = vt::solveOne(puzzle.value());
+        if (!roots) {
+            std::cerr << "voxtangle-levels: " << path.string() << ": no solution\n";
+            return 1;
+        }
         printSolution(puzzle.value(), *roots);
         return 0;
     }
-    std::vector<vt::PiecePlacement> placements;
-    for (std::size_t e = 0; e < roots->size(); ++e)
-        placements.push_back({level.value().entries[e], puzzle.value().pieces[e].templateIndex, (*roots)[e].i, (*roots)[e].j});
-    vt::DragPlan plan = vt::planDrags(pieces, placements, screen);
+    vt::DragPlan plan = vt::planLevelSolution(pieces, *text, screen);
     if (!plan.error.empty()) {
         std::cerr << "voxtangle-levels: " << path.string() << ": " << plan.error << "\n";
         return 1;

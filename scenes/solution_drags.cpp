@@ -6,6 +6,8 @@
 #include "board/drag_obj.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
+#include "levelgen/level_solver.h"
+#include "levelplay/level_text.h"
 #include "scenes/puzzle_board.h"
 
 namespace vt {
@@ -69,5 +71,53 @@ DragPlan planDrags(const PieceSet& pieces, const std::vector<PiecePlacement>& pl
     }
     return plan;
 }
+
+DragPlan planLevelSolution(const PieceSet& pieces, const std::string& levelText, Vec2 screen) {
+    DragPlan plan;
+    TextResult<LevelDefinition> level = parseLevel(levelText);
+    if (!level) {
+        plan.error = level.error();
+        return plan;
+    }
+    TextResult<Puzzle> puzzle = makePuzzle(level.value(), pieces);
+    if (!puzzle) {
+        plan.error = puzzle.error();
+        return plan;
+    }
+    std::optional<std::vector<Cell>> roots = solveOne(puzzle.value());
+    if (!roots) {
+        plan.error = "no solution";
+        return plan;
+    }
+    std::vector<PiecePlacement> placements;
+    for (size_t e = 0; e < roots->size(); ++e)
+        placements.push_back({level.value().entries[e], puzzle.value().pieces[e].templateIndex, (*roots)[e].i, (*roots)[e].j});
+    return planDrags(pieces, placements, screen);
+}
+
+namespace {
+int pixelOf(float v) { return static_cast<int>(std::lround(v)); }
+}  // namespace
+
+long long writeDragScript(const std::vector<Drag>& drags, long long firstFrame, std::ostream& out) {
+    constexpr int kMoves = 4;
+    constexpr int kRest = 30;
+    constexpr int kGap = 15;
+    long long frame = firstFrame;
+    long long lastRelease = firstFrame;
+    for (const Drag& d : drags) {
+        out << frame << " press " << pixelOf(d.press.x) << " " << pixelOf(d.press.y) << "\n";
+        for (int k = 1; k <= kMoves; ++k) {
+            Vec2 p = d.press + (d.release - d.press) * (static_cast<float>(k) / kMoves);
+            out << frame + k << " move " << pixelOf(p.x) << " " << pixelOf(p.y) << "\n";
+        }
+        lastRelease = frame + kMoves + kRest;
+        out << lastRelease << " release " << pixelOf(d.release.x) << " " << pixelOf(d.release.y) << "\n";
+        frame = lastRelease + kGap;
+    }
+    return lastRelease;
+}
+
+long long framesUntilDraggable(size_t pieceCount) { return 200 + 6 * static_cast<long long>(pieceCount); }
 
 }  // namespace vt

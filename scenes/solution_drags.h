@@ -1,6 +1,7 @@
 #pragma once
 // The player's drags that put a level's pieces on given cells, worked out on the real puzzle
 // board with the game's own camera maths. The level tool turns them into input scripts.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,17 @@ struct DragPlan {
 // release at the pixel whose un-projection at the root's depth, plus the piece's touchOffset, is
 // the root's cell. Pieces already dragged are taken to lie on their cells.
 DragPlan planDrags(const PieceSet& pieces, const std::vector<PiecePlacement>& placements, Vec2 screen);
+
+// Solves a level text and plans the drags of its solution; the error names what failed.
+DragPlan planLevelSolution(const PieceSet& pieces, const std::string& levelText, Vec2 screen);
+
+// Writes the drags as headless script lines, the first press at firstFrame. Each drag moves in a
+// few steps and rests so that the piece closes in on the pointer before the release; the next
+// press comes well after the check window of the last drop. Returns the frame of the last release.
+long long writeDragScript(const std::vector<Drag>& drags, long long firstFrame, std::ostream& out);
+
+// Frames from a level's start to the first moment its pieces can be dragged: they appear from
+// 2 s after the start, one every 0.1 s.
+long long framesUntilDraggable(size_t pieceCount);
 
 }  // namespace vt

@@ -1,0 +1,117 @@
+// Stories a player lives through, driven through the real input path: the play button, then
+// drags in screen pixels of the shipped levels' solutions, on the real game scene.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/headless_runner.h"
+#include "app/input_script.h"
+#include "levelplay/game_controller.h"
+#include "levelplay/gpgs_ids.h"
+#include "platform/local/dir_resources.h"
+#include "platform/testing/test_platform.h"
+#include "scenes/game_scene.h"
+#include "scenes/solution_drags.h"
+#include "screens/ui_manager.h"
+
+namespace vt {
+namespace {
+
+const Vec2 kScreen{540.0f, 960.0f};
+
+// The game scene on recording services, reading the shipped levels and piece set.
+struct Game {
+    TestPlatform tp;
+    DirResources shipped;
+    std::unique_ptr<Scene> scene;
+    GameSceneRefs refs;
+
+    explicit Game(const std::map<std::string, int32_t>& stored = {}) {
+        tp.platform().resources = &shipped;
+        tp.settings.preload(stored);
+        scene = std::make_unique<Scene>(tp.platform());
+        scene->setScreenSize(kScreen);
+        refs = buildGameScene(*scene);
+        scene->load();
+    }
+    long long run(const std::string& script, long long frames) {
+        ScriptParse parsed = parseScript(script);
+        EXPECT_TRUE(parsed.errors.empty());
+        return runHeadless(*scene, {frames, parsed.events});
+    }
+    PieceSet pieces() { return PieceSet::parse(*shipped.load("pieces")).value(); }
+    std::vector<Drag> solution(int level) {
+        DragPlan plan = planLevelSolution(pieces(), *shipped.load("Levels/level" + std::to_string(level)), kScreen);
+        EXPECT_EQ(plan.error, "") << "level " << level;
+        return plan.drags;
+    }
+};
+
+TEST(Story, TheFirstLevelIsSolvedByDraggingItsPiecesAndTheProgressSurvivesARestart) {
+    std::map<std::string, int32_t> saved;
+    {
+        Game g;
+        std::ostringstream script;
+        std::vector<Drag> drags = g.solution(0);
+        script << "60 widget playButton\n";
+        long long last = writeDragScript(drags, 60 + framesUntilDraggable(drags.size()), script);
+        g.run(script.str(), last + 120);
+
+        GameController& gc = *g.refs.controller;
+        EXPECT_TRUE(gc.levelCompleted);
+        EXPECT_EQ(g.tp.audio.clips().back(), "victory");
+        EXPECT_TRUE(g.refs.screens.levelEndPanel->activeSelf());
+        EXPECT_EQ(gc.level, 1);
+        EXPECT_EQ(g.tp.settings.savedValues().at("level"), 1);
+        bool firstUnlocked = false;
+        for (auto& p : g.tp.games.progressReports)
+            firstUnlocked |= p.id == gc.gpgsId(GPGSIds::achievement_first_puzzle_unlocked);
+        EXPECT_TRUE(firstUnlocked);
+        ASSERT_FALSE(g.tp.games.scoreReports.empty());
+        EXPECT_EQ(g.tp.games.scoreReports.back().score, 1);
+        auto clips = g.tp.audio.clips();
+        EXPECT_EQ(std::count(clips.begin(), clips.end(), "rightmove"), static_cast<long>(drags.size()));
+        saved = g.tp.settings.savedValues();
+    }
+    Game again(saved);
+    again.run("", 5);
+    EXPECT_EQ(again.refs.controller->level, 1);
+    EXPECT_EQ(again.refs.controller->levelUnlocked, 1);
+}
+
+TEST(Story, TheFirstTwentyLevelsArePlayedOneAfterAnotherFromTheLevelEndPanel) {
+    Game g;
+    std::ostringstream script;
+    long long frame = 60;
+    script << frame << " widget playButton\n";
+    for (int level = 0; level < 20; ++level) {
+        if (level > 0) script << frame << " widget nextButton\n";
+        std::vector<Drag> drags = g.solution(level);
+        long long last = writeDragScript(drags, frame + framesUntilDraggable(drags.size()), script);
+        frame = last + 100;  // the check window, the completion test and a moment to look
+    }
+    g.run(script.str(), frame + 10);
+    EXPECT_EQ(g.refs.controller->levelUnlocked, 20);
+    EXPECT_EQ(g.refs.controller->level, 20);
+    EXPECT_EQ(g.tp.settings.savedValues().at("level"), 20);
+    EXPECT_EQ(g.tp.log.errorCount(), 0u);
+}
+
+TEST(Story, ADroppedPieceBesideTheBoardGoesBackAndTheLevelGoesOn) {
+    Game g;
+    std::vector<Drag> drags = g.solution(0);
+    ASSERT_FALSE(drags.empty());
+    Drag wrong = drags[0];
+    wrong.release = {kScreen.x - 10.0f, 20.0f};  // far beside the board
+    std::ostringstream script;
+    script << "60 widget playButton\n";
+    long long last = writeDragScript({wrong}, 60 + framesUntilDraggable(drags.size()), script);
+    g.run(script.str(), last + 30);
+    EXPECT_FALSE(g.refs.controller->levelCompleted);
+    EXPECT_EQ(g.refs.controller->piecestogo, static_cast<int32_t>(drags.size()));
+    auto clips = g.tp.audio.clips();
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "rightmove"), 0);
+}
+
+}  // namespace
+}  // namespace vt
