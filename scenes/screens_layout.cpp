@@ -53,11 +53,11 @@ ScreenRefs buildScreens(Scene& scene) {
     const Vec2 top{0.5f, 0.0f};
 
     r.logo = &scene.create("logo");
-    auto& title = label(*r.logo, "VOXTANGLE", 64, top, {0, 120}, {500, 90});
+    auto& title = label(*r.logo, "VOXTANGLE", 64, top, {0, 590}, {500, 90});
     title.color = kAccent;
 
     r.introanim = &scene.create("introanim");
-    auto& tagline = label(*r.introanim, "Fit every block into the board", 24, top, {0, 185}, {480, 40});
+    auto& tagline = label(*r.introanim, "Fit every block into the board", 24, top, {0, 650}, {480, 40});
     auto& intro = r.introanim->add<IntroAnimation>();
     intro.targets = {&title, &tagline};
 

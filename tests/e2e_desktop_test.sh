@@ -99,6 +99,23 @@ if [ -s "$work/play/end.png" ]; then
 fi
 [ $fail = 0 ] || { echo "--- game output"; tail -40 "$work/play/out.log"; }
 
+# --- pictures of the start screen and of a level in play ---------------------------------
+# VT_SHOTS=DIR keeps them (the README's pictures are made this way).
+shot_at() {  # name, frame, whether to press play first
+  mkdir -p "$work/$1"
+  "$bin/voxtangle" --data-dir "$work/$1/data" --window 540x960 --screenshot "$work/$1/shot.png" \
+    --screenshot-frame "$2" >"$work/$1/out.log" 2>&1 &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
+  if [ "$3" = play ] && [ -n "$wid" ]; then sleep 1; xdotool mousemove --window "$wid" 270 750 click 1; fi
+  for ((i = 0; i < 100; i++)); do [ -s "$work/$1/shot.png" ] && break; sleep 0.1; done
+  kill -TERM "$game_pid" 2>/dev/null; wait_exit "$game_pid" 10
+  check "a picture of the $1 was taken" test -s "$work/$1/shot.png"
+  if [ -n "${VT_SHOTS:-}" ] && [ -s "$work/$1/shot.png" ]; then mkdir -p "$VT_SHOTS"; cp "$work/$1/shot.png" "$VT_SHOTS/$1.png"; fi
+}
+shot_at start-screen 120 no
+shot_at level-in-play 360 play
+
 # --- Esc on the start screen ----------------------------------------------------------------
 start_game esc
 sleep 1.5

@@ -75,9 +75,10 @@ bool hasError(const RecordingLog& log, const std::string& text) {
 
 struct EngineTest : ::testing::Test {
     RecordingLog log;
-    std::unique_ptr<Scene> scene;
+    // Declared before the scene: behaviours still write to them while the scene goes.
     std::vector<std::string> trace;
     int destroyedLocals = 0;
+    std::unique_ptr<Scene> scene;
     Probe* probe = nullptr;
 
     void SetUp() override {
