@@ -1,1 +1,0 @@
-// placeholder: the puzzle scene is assembled here
