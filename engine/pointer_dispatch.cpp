@@ -1,19 +1,40 @@
 #include "engine/pointer_dispatch.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/scene.h"
 #include "engine/widgets.h"
 
 namespace vt {
 
+namespace {
+
+// A handler that throws ends that handler only: the error goes to the log and the frame goes on.
+template <class F>
+void guardedEvent(Scene& scene, const SceneObject& obj, const char* what, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        scene.log().error(std::string(what) + " on " + obj.name() + " failed: " + e.what());
+    } catch (...) {
+        scene.log().error(std::string(what) + " on " + obj.name() + " failed");
+    }
+}
+
+}  // namespace
+
 void sendPointerEvent(SceneObject& obj, PointerEventKind kind) {
     if (obj.destroyed()) return;
     for (Behaviour* b : obj.getAll<Behaviour>()) {
         if (!b->isLive()) continue;
-        switch (kind) {
-        case PointerEventKind::drag: b->onPointerDrag(); break;
-        case PointerEventKind::release: b->onPointerRelease(); break;
-        case PointerEventKind::click: b->onPointerClick(); break;
-        }
+        guardedEvent(obj.scene(), obj, "pointer event", [&] {
+            switch (kind) {
+            case PointerEventKind::drag: b->onPointerDrag(); break;
+            case PointerEventKind::release: b->onPointerRelease(); break;
+            case PointerEventKind::click: b->onPointerClick(); break;
+            }
+        });
     }
 }
 
@@ -27,7 +48,7 @@ Button* PointerDispatch::buttonAt(Scene& scene, Vec2 px) {
 }
 
 void PointerDispatch::clickButton(Button& b) {
-    if (b.onClick) b.onClick();
+    if (b.onClick) guardedEvent(b.scene(), b.object(), "button", [&] { b.onClick(); });
 }
 
 void PointerDispatch::press(Scene& scene, Vec2 px) {

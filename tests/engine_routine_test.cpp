@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "engine/widgets.h"
 #include "platform/testing/recording_log.h"
 
 namespace vt {
@@ -231,6 +232,21 @@ TEST_F(EngineTest, TemplatesAreCopiedWithTheirPartsFieldsAndTag) {
     EXPECT_NEAR(w.x, 2, 1e-5);
     EXPECT_NEAR(w.z, 2, 1e-5);  // (1,0,0) turned 90 degrees about y points along -z
     EXPECT_EQ(scene->findWithTag("Obstacle").size(), 1u);
+}
+
+TEST_F(EngineTest, AButtonWhoseActionThrowsIsLoggedAndTheFrameGoesOn) {
+    auto& obj = scene->create("brokenButton");
+    auto& b = obj.add<Button>();
+    b.onClick = [] { throw std::runtime_error("missing screen manager"); };
+    probe->start(probe->eachFrame());
+    scene->input().pressWidget("brokenButton");
+    Vec2 c = b.screenRect(scene->screenSize()).centre();
+    scene->input().pointerPress(c);
+    scene->input().pointerRelease(c);
+    frames(2);
+    EXPECT_EQ(log.errorCount(), 2u);
+    EXPECT_TRUE(hasError(log, "missing screen manager"));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "tick@2"), 1);
 }
 
 }  // namespace
