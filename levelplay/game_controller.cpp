@@ -124,35 +124,23 @@ void GameController::Reset() {
     destroyPieces();
 }
 
-void GameController::initeLevel() {
+// The three entry operations differ only in their mode, index and the events they count.
+void GameController::enterMode(bool daily, bool weekly, int32_t index, const char* analyticsEvent,
+                               const char* gamesEvent) {
     stopAllRoutines();
-    isDailyLevel = false;
-    isWeeklyLevel = false;
-    start(initLevel(level));
-    require(platform().analytics, "analytics").record("maincourse");
+    isDailyLevel = daily;
+    isWeeklyLevel = weekly;
+    start(initLevel(index));
+    require(platform().analytics, "analytics").record(analyticsEvent);
     GamesService* games = platform().games;
-    if (games && games->isSignedIn()) games->incrementEvent(gpgsId(GPGSIds::event_maincourse), 1);
+    if (games && games->isSignedIn()) games->incrementEvent(gpgsId(gamesEvent), 1);
 }
 
-void GameController::dailyLevel() {
-    stopAllRoutines();
-    isDailyLevel = true;
-    isWeeklyLevel = false;
-    start(initLevel(6000));
-    require(platform().analytics, "analytics").record("dailyPuzzle");
-    GamesService* games = platform().games;
-    if (games && games->isSignedIn()) games->incrementEvent(gpgsId(GPGSIds::event_puzzleoftheday), 1);
-}
+void GameController::initeLevel() { enterMode(false, false, level, "maincourse", GPGSIds::event_maincourse); }
 
-void GameController::weeklyLevel() {
-    stopAllRoutines();
-    isWeeklyLevel = true;
-    isDailyLevel = false;
-    start(initLevel(6666));
-    require(platform().analytics, "analytics").record("weeklyPuzzle");
-    GamesService* games = platform().games;
-    if (games && games->isSignedIn()) games->incrementEvent(gpgsId(GPGSIds::event_puzzleoftheweek), 1);
-}
+void GameController::dailyLevel() { enterMode(true, false, 6000, "dailyPuzzle", GPGSIds::event_puzzleoftheday); }
+
+void GameController::weeklyLevel() { enterMode(false, true, 6666, "weeklyPuzzle", GPGSIds::event_puzzleoftheweek); }
 
 void GameController::replayLevel() {
     // 5001, not 5000: indices from 5001 up replay themselves.

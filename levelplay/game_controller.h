@@ -69,6 +69,7 @@ public:
 
 private:
     Routine startSequence();
+    void enterMode(bool daily, bool weekly, int32_t index, const char* analyticsEvent, const char* gamesEvent);
     std::vector<std::string> prepareLevel(int32_t l);
     std::string resolveLevelText(int32_t l);
     void completeLevel();
