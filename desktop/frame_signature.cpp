@@ -57,24 +57,24 @@ uint64_t frameSignature(const Scene& scene, Vec2 screen) {
         h.value(obj->localScale());
         for (const auto& c : obj->components()) {
             if (!c->isLive()) continue;
-            if (auto* box = dynamic_cast<const BoxShape*>(c.get())) {
+            if (auto* box = componentCast<BoxShape>(c.get())) {
                 h.value('b');
                 h.value(box->centre);
                 h.value(box->size);
                 h.value(box->color);
-            } else if (auto* w = dynamic_cast<const Widget*>(c.get())) {
+            } else if (auto* w = componentCast<Widget>(c.get())) {
                 h.value('w');
                 h.value(w->screenRect(screen));
                 h.value(w->layer);
-                if (auto* label = dynamic_cast<const TextLabel*>(w)) {
+                if (auto* label = componentCast<TextLabel>(w)) {
                     h.text(label->text);
                     h.value(label->fontSize);
                     h.value(label->color);
-                } else if (auto* image = dynamic_cast<const Image*>(w)) {
+                } else if (auto* image = componentCast<Image>(w)) {
                     h.text(image->icon);
                     h.value(image->color);
                     h.value(image->cornerRadius);
-                } else if (auto* button = dynamic_cast<const Button*>(w)) {
+                } else if (auto* button = componentCast<Button>(w)) {
                     h.value(button->pressed());
                     h.value(button->interactable);
                 }

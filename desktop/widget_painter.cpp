@@ -62,15 +62,15 @@ void paintWidgets(const Scene& scene, Vec2 screen, OverlayRenderer& overlay, Tex
     overlay.begin(screen);
     for (const Widget* w : shown) {
         PixelRect r = w->screenRect(screen);
-        if (auto* image = dynamic_cast<const Image*>(w)) {
+        if (auto* image = componentCast<Image>(w)) {
             Color c = shaded(image->color, image->object());
             if (image->icon.empty() || !paintIcon(overlay, image->icon, r, c))
                 overlay.roundedRect(r.min, r.max, image->cornerRadius * scale, c);
-        } else if (auto* button = dynamic_cast<const Button*>(w)) {
+        } else if (auto* button = componentCast<Button>(w)) {
             // A button the scene gave no image of its own still needs to be seen and pressed.
             if (!hasImageBelow(button->object()))
                 overlay.roundedRect(r.min, r.max, 14.0f * scale, shaded(Color(0.25f, 0.45f, 0.85f, 1.0f), button->object()));
-        } else if (auto* label = dynamic_cast<const TextLabel*>(w)) {
+        } else if (auto* label = componentCast<TextLabel>(w)) {
             paintLabel(*label, r, scale, overlay, text);
         }
     }

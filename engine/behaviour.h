@@ -61,6 +61,7 @@ public:
     Log& log() const;
 
     bool started() const { return started_; }
+    Behaviour* asBehaviour() override { return this; }
 
 protected:
     Behaviour() = default;

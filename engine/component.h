@@ -2,11 +2,14 @@
 // Components are the parts of a scene object: behaviours, widgets, volumes, cameras, shapes.
 // A template's copy keeps every component with its field values (clone()).
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace vt {
 
 class SceneObject;
 class Scene;
+class Behaviour;
 
 class Component {
 public:
@@ -23,6 +26,8 @@ public:
     bool isLive() const;
 
     virtual std::unique_ptr<Component> clone() const = 0;
+    // Cheaper than a dynamic_cast in the loops that walk every component every frame.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
 protected:
     Component() = default;
@@ -45,6 +50,23 @@ private:
     bool enabled_ = true;
     bool created_ = false;
 };
+
+// The component as a T, or null. Final types are matched by their exact type, which is much
+// cheaper than a dynamic_cast; the lookups by type run every frame.
+template <class T>
+T* componentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Behaviour>)
+        return c ? c->asBehaviour() : nullptr;
+    else if constexpr (std::is_final_v<T>)
+        return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
+template <class T>
+const T* componentCast(const Component* c) {
+    return componentCast<T>(const_cast<Component*>(c));
+}
 
 // Gives a component its copy operation from its copy constructor.
 template <class Derived, class Base = Component>

@@ -190,7 +190,7 @@ Camera* Scene::mainCamera() const {
     for (auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         for (auto& c : o->components_)
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) {
+            if (auto* cam = componentCast<Camera>(c.get()); cam && cam->enabled()) {
                 if (cam->main) return cam;
                 if (!first) first = cam;
             }
@@ -330,7 +330,7 @@ std::vector<Behaviour*> Scene::liveBehaviours() const {
     for (auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isLive()) out.push_back(b);
+            if (Behaviour* b = c->asBehaviour(); b && b->isLive()) out.push_back(b);
     }
     return out;
 }

@@ -57,7 +57,7 @@ public:
         for (auto& o : objects_)
             if (!o->destroyed_)
                 for (auto& c : o->components_)
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                    if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
 

@@ -77,7 +77,7 @@ void SceneObject::setActive(bool on) {
             if (was) {
                 c->liveChanged(false);
                 // A deactivated object's routines end, as they would if it were gone.
-                if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllRoutines();
+                if (Behaviour* b = c->asBehaviour()) b->stopAllRoutines();
             }
     }
 }
