@@ -98,7 +98,8 @@ ScreenRefs buildScreens(Scene& scene) {
     r.unavailableNotice = &label(notice, "This puzzle is not available", 28, {0.5f, 0.5f}, {0, -40}, {500, 50}, 8);
     r.unavailableNotice->setEnabled(false);
 
-    const Vec2 mid{0.5f, 0.5f};
+    // Below the board, so the solved board stays in view.
+    const Vec2 mid{0.5f, 0.68f};
     r.levelEndPanel = &scene.create("levelEndPanel");
     place(r.levelEndPanel->add<Image>(), mid, {0, 0}, {440, 380}, 10).color = kPanel;
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel);

@@ -96,6 +96,7 @@ check "a screenshot was written at exit" test -s "$work/play/end.png"
 if [ -s "$work/play/end.png" ]; then
   colours=$($png "$work/play/end.png" distinct 0.003)
   check "the picture shows the board and its pieces ($colours colours)" test "$colours" -ge 5
+  if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/play/end.png" "$VT_SHOTS/level-end.png"; fi
 fi
 [ $fail = 0 ] || { echo "--- game output"; tail -40 "$work/play/out.log"; }
 
