@@ -1,4 +1,5 @@
 // voxtangle: the game. A desktop window by default; --headless for tests and scripts.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,11 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
 
     vt::Scene scene(local.platform(), opt.seed);
     scene.setScreenSize(window.drawableSize());
+    // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.
+    auto started = std::chrono::steady_clock::now();
+    scene.setRealClock([started] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    });
     vt::buildGameScene(scene);
     scene.load();
     vt::LocalGamesService* games = &local.games();
