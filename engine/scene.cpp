@@ -327,10 +327,12 @@ void Scene::runDelayedCalls() {
 
 std::vector<Behaviour*> Scene::liveBehaviours() const {
     std::vector<Behaviour*> out;
+    out.reserve(objects_.size());
     for (auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        // The object is known to be active and alive: what is left of isLive() is cheap.
         for (auto& c : o->components_)
-            if (Behaviour* b = c->asBehaviour(); b && b->isLive()) out.push_back(b);
+            if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_) out.push_back(b);
     }
     return out;
 }
