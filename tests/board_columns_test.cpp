@@ -20,6 +20,15 @@ struct Columns : ::testing::Test {
         return m;
     }
     float y(const moveUp& m) const { return m.object().localPosition().y; }
+    // A loaded column that has sunk after creation and been raised again with raiseNow.
+    moveUp& raisedColumn() {
+        moveUp& m = column();
+        scene.load();
+        framesUntilStill(m);
+        m.raiseNow();
+        framesUntilStill(m);
+        return m;
+    }
     // Frames until the column's height stops changing.
     int framesUntilStill(const moveUp& m, int limit = 1000) {
         for (int n = 1; n <= limit; ++n) {
@@ -60,11 +69,7 @@ TEST_F(Columns, ANewColumnSinksAtTwiceItsSpeedBecauseTwoLoweringRoutinesRun) {
 }
 
 TEST_F(Columns, ReStartSinksSitsAFrameAtStandbyAndRisesBackToExactlyItsRaisedHeight) {
-    moveUp& m = column();
-    scene.load();
-    framesUntilStill(m);
-    m.raiseNow();
-    framesUntilStill(m);
+    moveUp& m = raisedColumn();
     ASSERT_EQ(y(m), 2.0f);
     EXPECT_FALSE(m.raiseme) << "raiseNow puts the flag back";
 
@@ -83,11 +88,7 @@ TEST_F(Columns, ReStartSinksSitsAFrameAtStandbyAndRisesBackToExactlyItsRaisedHei
 }
 
 TEST_F(Columns, ResetPosDropsAtOnceAndStaysDownEvenWithTheRaiseFlagSet) {
-    moveUp& m = column();
-    scene.load();
-    framesUntilStill(m);
-    m.raiseNow();
-    framesUntilStill(m);
+    moveUp& m = raisedColumn();
     m.raiseme = true;
     m.resetPos();
     EXPECT_EQ(y(m), 0.0f);
@@ -97,11 +98,7 @@ TEST_F(Columns, ResetPosDropsAtOnceAndStaysDownEvenWithTheRaiseFlagSet) {
 }
 
 TEST_F(Columns, EnablingAgainWhileSinkingDoublesTheSpeedAndRisesWithBoth) {
-    moveUp& m = column();
-    scene.load();
-    framesUntilStill(m);
-    m.raiseNow();
-    framesUntilStill(m);
+    moveUp& m = raisedColumn();
     m.raiseme = true;
     m.setEnabled(false);
     m.setEnabled(true);  // one lowering routine
