@@ -17,9 +17,12 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
+uniform vec4 uModelRowY;
 out vec3 vNormal;
+out float vWorldY;
 void main() {
     vNormal = uNormal * aNormal;
+    vWorldY = dot(uModelRowY, vec4(aPos, 1.0));
     gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -29,8 +32,10 @@ void main() {
 const char* kFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
+in float vWorldY;
 uniform vec4 uColor;
 uniform vec3 uLight;
+uniform vec2 uShade;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -38,6 +43,9 @@ void main() {
     float fill = max(dot(n, normalize(vec3(-uLight.x, 0.3, -uLight.z))), 0.0);
     float sky = 0.5 + 0.5 * n.y;
     float light = 0.38 + 0.12 * sky + 0.55 * key + 0.12 * fill;
+    // Deeper is darker, so a hole reads as a hole even when looked at from straight above.
+    if (uShade.y > uShade.x)
+        light *= mix(0.55, 1.0, clamp((vWorldY - uShade.x) / (uShade.y - uShade.x), 0.0, 1.0));
     fragColor = vec4(uColor.rgb * light, uColor.a);
 }
 )";
@@ -76,6 +84,8 @@ bool BoxRenderer::init(std::string& error) {
     normalLoc_ = program_.uniform("uNormal");
     colorLoc_ = program_.uniform("uColor");
     lightLoc_ = program_.uniform("uLight");
+    rowYLoc_ = program_.uniform("uModelRowY");
+    shadeLoc_ = program_.uniform("uShade");
 
     std::vector<float> verts = cubeVertices();
     glGenVertexArrays(1, &vao_);
@@ -107,6 +117,7 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     glUseProgram(program_.id());
     glBindVertexArray(vao_);
     glUniform3fv(lightLoc_, 1, glm::value_ptr(glm::normalize(Vec3(0.45f, 0.8f, 0.35f))));
+    glUniform2f(shadeLoc_, cam->shadeFloor, cam->shadeCeiling);
 
     Mat4 viewProj = cam->projection(screen) * cam->view();
     for (BoxShape* box : scene.componentsOf<BoxShape>()) {
@@ -122,6 +133,8 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
         glUniformMatrix4fv(mvpLoc_, 1, GL_FALSE, glm::value_ptr(mvp));
         glUniformMatrix3fv(normalLoc_, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4fv(colorLoc_, 1, glm::value_ptr(box->color));
+        Vec4 rowY(model[0][1], model[1][1], model[2][1], model[3][1]);
+        glUniform4fv(rowYLoc_, 1, glm::value_ptr(rowY));
         glDrawArrays(GL_TRIANGLES, 0, 36);
     }
     glFrontFace(GL_CCW);

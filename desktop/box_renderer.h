@@ -31,6 +31,8 @@ private:
     GLint normalLoc_ = -1;
     GLint colorLoc_ = -1;
     GLint lightLoc_ = -1;
+    GLint rowYLoc_ = -1;
+    GLint shadeLoc_ = -1;
 };
 
 }  // namespace vt

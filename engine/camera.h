@@ -13,6 +13,9 @@ public:
     float nearPlane = -100.0f;  // orthographic: things behind the camera's plane may be seen too
     float farPlane = 200.0f;
     bool main = false;  // the camera the pointer and the drawing use
+    // World heights between which the drawing darkens what lies lower (off when not ordered).
+    float shadeFloor = 0.0f;
+    float shadeCeiling = 0.0f;
 
     Vec3 position() const;
     Vec3 forward() const;

@@ -128,6 +128,9 @@ PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces) {
     cam.orthographicSize = 13.0f;
     cam.background = kCameraBackground;
     cam.aimAt(kCameraTarget);
+    // From the bottom of a lowered column up to the top of a raised one: holes read darker.
+    cam.shadeFloor = kColumnStandbyY - kColumnSize * 0.5f;
+    cam.shadeCeiling = kColumnRaisedY + kColumnSize * 0.5f;
     camObj.add<CameraSizeManager>().cam = &cam;
     r.camera = &cam;
 
