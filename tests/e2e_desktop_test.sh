@@ -66,7 +66,7 @@ drag() {
     xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
     sleep 0.03
   done
-  sleep 0.1
+  sleep 0.3  # the piece closes in on the resting pointer over a few frames
   xdotool mouseup 1
   sleep 0.6
 }
