@@ -10,6 +10,7 @@ namespace vt {
 class SceneObject;
 class Scene;
 class Behaviour;
+class Widget;
 
 class Component {
 public:
@@ -28,6 +29,7 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     // Cheaper than a dynamic_cast in the loops that walk every component every frame.
     virtual Behaviour* asBehaviour() { return nullptr; }
+    virtual Widget* asWidget() { return nullptr; }
 
 protected:
     Component() = default;
@@ -57,6 +59,8 @@ template <class T>
 T* componentCast(Component* c) {
     if constexpr (std::is_same_v<T, Behaviour>)
         return c ? c->asBehaviour() : nullptr;
+    else if constexpr (std::is_same_v<T, Widget>)
+        return c ? c->asWidget() : nullptr;
     else if constexpr (std::is_final_v<T>)
         return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     else

@@ -30,6 +30,7 @@ public:
     int layer = 0;            // higher draws on top and takes the pointer first
 
     bool shown() const { return isLive(); }
+    Widget* asWidget() override { return this; }
     PixelRect screenRect(Vec2 screen) const;
 
 protected:
