@@ -30,6 +30,8 @@ public:
     // Cheaper than a dynamic_cast in the loops that walk every component every frame.
     virtual Behaviour* asBehaviour() { return nullptr; }
     virtual Widget* asWidget() { return nullptr; }
+    // One address per concrete component type (see Cloneable); null when the type has none.
+    virtual const void* typeTag() const { return nullptr; }
 
 protected:
     Component() = default;
@@ -53,18 +55,30 @@ private:
     bool created_ = false;
 };
 
-// The component as a T, or null. Final types are matched by their exact type, which is much
-// cheaper than a dynamic_cast; the lookups by type run every frame.
+// An address that stands for the type T: one per type in the whole program.
+template <class T>
+const void* typeTagOf() {
+    static const char tag = 0;
+    return &tag;
+}
+
+// The component as a T, or null. Final types are matched by their type tag, which is much
+// cheaper than a dynamic_cast (or a typeid comparison, which compares names when it fails); the
+// lookups by type run every frame.
 template <class T>
 T* componentCast(Component* c) {
-    if constexpr (std::is_same_v<T, Behaviour>)
-        return c ? c->asBehaviour() : nullptr;
-    else if constexpr (std::is_same_v<T, Widget>)
-        return c ? c->asWidget() : nullptr;
-    else if constexpr (std::is_final_v<T>)
-        return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<T, Behaviour>) {
+        return c->asBehaviour();
+    } else if constexpr (std::is_same_v<T, Widget>) {
+        return c->asWidget();
+    } else if constexpr (std::is_final_v<T>) {
+        const void* tag = c->typeTag();
+        if (tag) return tag == typeTagOf<T>() ? static_cast<T*>(c) : nullptr;
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
         return dynamic_cast<T*>(c);
+    }
 }
 
 template <class T>
@@ -80,6 +94,7 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    const void* typeTag() const override { return typeTagOf<Derived>(); }
 };
 
 }  // namespace vt
