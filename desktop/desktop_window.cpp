@@ -32,9 +32,25 @@ const char* describe(DesktopStatus status) {
     return "unknown";
 }
 
+namespace {
+
+// With no X server or Wayland compositor, SDL falls back to drivers that show nothing
+// ("offscreen", "dummy"); a player would get an invisible window. They count as a display only
+// when asked for by name in SDL_VIDEODRIVER.
+bool invisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    std::string d = driver;
+    if (d != "offscreen" && d != "dummy" && d != "evdev") return false;
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    return !(wanted && d == wanted);
+}
+
+}  // namespace
+
 bool desktopAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    bool any = SDL_GetNumVideoDisplays() > 0;
+    bool any = SDL_GetNumVideoDisplays() > 0 && !invisibleDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return any;
 }
@@ -84,6 +100,10 @@ DesktopStatus DesktopWindow::open() {
         return DesktopStatus::noDisplay;
     }
     sdlStarted_ = true;
+    if (invisibleDriver()) {
+        error(std::string("cannot open a display: only the ") + SDL_GetCurrentVideoDriver() + " video driver is there");
+        return DesktopStatus::noDisplay;
+    }
 
     int w = options_.windowWidth, h = options_.windowHeight;
     if (w <= 0 || h <= 0) {
