@@ -28,6 +28,15 @@ std::filesystem::path resourceDir() {
     return VT_SOURCE_DATA_DIR;
 }
 
+// Builds and loads the game scene for a screen; the games service answers at the start of each frame.
+void startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
+    scene.setScreenSize(screen);
+    vt::buildGameScene(scene);
+    scene.load();
+    vt::LocalGamesService* games = &local.games();
+    scene.onFrameStart = [games] { games->pump(); };
+}
+
 #ifdef VT_HAVE_DESKTOP
 // The window opens first, so the player sees it at once and the scene is built for its real size
 // (the camera fit reads the screen size once, when it is created).
@@ -63,16 +72,12 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
     window.setShareSheet(&share);
 
     vt::Scene scene(local.platform(), opt.seed);
-    scene.setScreenSize(window.drawableSize());
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.
     auto started = std::chrono::steady_clock::now();
     scene.setRealClock([started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
-    vt::buildGameScene(scene);
-    scene.load();
-    vt::LocalGamesService* games = &local.games();
-    scene.onFrameStart = [games] { games->pump(); };
+    startGame(scene, local, window.drawableSize());
     window.run(scene);
     return 0;
 }
@@ -115,9 +120,7 @@ int runGame(const vt::Options& opt) {
 #endif
 
     vt::Scene scene(local.platform(), opt.seed);
-    scene.setScreenSize({static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
-    vt::buildGameScene(scene);
-    scene.load();
+    startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
 
     vt::HeadlessRun run;
     if (opt.frames)
@@ -125,8 +128,6 @@ int runGame(const vt::Options& opt) {
     else
         run.maxFrames = static_cast<long long>(std::llround((opt.seconds ? *opt.seconds : 10.0) * 60.0));
     run.script = std::move(script);
-    vt::LocalGamesService* games = &local.games();
-    scene.onFrameStart = [games] { games->pump(); };
     long long frames = vt::runHeadless(scene, run);
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
                      (scene.quitRequested() ? " (the game asked to end)" : ""));

@@ -147,22 +147,12 @@ int runSolve(const std::string& which, SolveOutput output, vt::Vec2 screen, cons
         return 1;
     }
     if (output == SolveOutput::grid) {
-        vt::TextResult<vt::LevelDefinition> level = vt::parseLevel(*text);
-        if (!level) {
-            std::cerr << "voxtangle-levels: " << path.string() << ": " << level.error() << "\n";
+        vt::TextResult<vt::SolvedLevel> solved = vt::solveLevelText(*text, pieces);
+        if (!solved) {
+            std::cerr << "voxtangle-levels: " << path.string() << ": " << solved.error() << "\n";
             return 1;
         }
-        vt::TextResult<vt::Puzzle> puzzle = vt::makePuzzle(level.value(), pieces);
-        if (!puzzle) {
-            std::cerr << "voxtangle-levels: " << path.string() << ": " << puzzle.error() << "\n";
-            return 1;
-        }
-        std::optional<std::vector<vt::Cell>> roots = vt::solveOne(puzzle.value());
-        if (!roots) {
-            std::cerr << "voxtangle-levels: " << path.string() << ": no solution\n";
-            return 1;
-        }
-        printSolution(puzzle.value(), *roots);
+        printSolution(solved->puzzle, solved->roots);
         return 0;
     }
     vt::DragPlan plan = vt::planLevelSolution(pieces, *text, screen);

@@ -4,40 +4,26 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "levelgen/level_check.h"
 #include "levelgen/level_generator.h"
 #include "levelplay/piece_set.h"
+#include "platform/local/dir_resources.h"
 
 namespace {
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
+// The shipped texts are read once, outside the timing: the benchmark is about the check, not the disk.
 const vt::PieceSet& shippedPieces() {
-    static const vt::PieceSet set =
-        vt::PieceSet::parse(readText(std::filesystem::path(VT_SOURCE_DATA_DIR) / "pieces.txt")).value();
+    static const vt::PieceSet set = vt::PieceSet::parse(vt::DirResources().load("pieces").value_or("")).value();
     return set;
 }
 
-// The texts are read once, outside the timing: the benchmark is about the check, not the disk.
 const std::vector<std::string>& shippedLevels() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> all;
-        for (int k = 0;; ++k) {
-            std::filesystem::path path =
-                std::filesystem::path(VT_SOURCE_DATA_DIR) / "Levels" / ("level" + std::to_string(k) + ".txt");
-            if (!std::filesystem::exists(path)) break;
-            all.push_back(readText(path));
-        }
+        for (vt::NamedText& t : vt::DirResources().list("Levels")) all.push_back(std::move(t.text));
         return all;
     }();
     return texts;

@@ -187,4 +187,14 @@ std::uint64_t countSolutions(const Puzzle& puzzle, std::uint64_t limit, SolveSta
 
 std::optional<std::vector<Cell>> solveOne(const Puzzle& puzzle) { return Search(puzzle).findOne(); }
 
+TextResult<SolvedLevel> solveLevelText(std::string_view text, const PieceSet& pieces) {
+    TextResult<LevelDefinition> level = parseLevel(text);
+    if (!level) return TextResult<SolvedLevel>::failure(level.error());
+    TextResult<Puzzle> puzzle = makePuzzle(level.value(), pieces);
+    if (!puzzle) return TextResult<SolvedLevel>::failure(puzzle.error());
+    std::optional<std::vector<Cell>> roots = solveOne(puzzle.value());
+    if (!roots) return TextResult<SolvedLevel>::failure("no solution");
+    return TextResult<SolvedLevel>::success({std::move(level).value(), std::move(puzzle).value(), std::move(*roots)});
+}
+
 }  // namespace vt

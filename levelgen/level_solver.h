@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "levelplay/level_text.h"
@@ -51,5 +52,15 @@ struct Cell {
 
 // One solution: for each piece entry, the cell its root lands on. nullopt when there is none.
 std::optional<std::vector<Cell>> solveOne(const Puzzle& puzzle);
+
+// A level text read, turned into a puzzle and solved once.
+struct SolvedLevel {
+    LevelDefinition level;
+    Puzzle puzzle;
+    std::vector<Cell> roots;  // the root cell of each entry, in entry order
+};
+
+// The solution of a level text, or a message: the text's fault, a piece it cannot have, or "no solution".
+TextResult<SolvedLevel> solveLevelText(std::string_view text, const PieceSet& pieces);
 
 }  // namespace vt

@@ -7,7 +7,6 @@
 #include "engine/camera.h"
 #include "engine/scene.h"
 #include "levelgen/level_solver.h"
-#include "levelplay/level_text.h"
 #include "scenes/puzzle_board.h"
 
 namespace vt {
@@ -73,25 +72,16 @@ DragPlan planDrags(const PieceSet& pieces, const std::vector<PiecePlacement>& pl
 }
 
 DragPlan planLevelSolution(const PieceSet& pieces, const std::string& levelText, Vec2 screen) {
-    DragPlan plan;
-    TextResult<LevelDefinition> level = parseLevel(levelText);
-    if (!level) {
-        plan.error = level.error();
+    TextResult<SolvedLevel> solved = solveLevelText(levelText, pieces);
+    if (!solved) {
+        DragPlan plan;
+        plan.error = solved.error();
         return plan;
     }
-    TextResult<Puzzle> puzzle = makePuzzle(level.value(), pieces);
-    if (!puzzle) {
-        plan.error = puzzle.error();
-        return plan;
-    }
-    std::optional<std::vector<Cell>> roots = solveOne(puzzle.value());
-    if (!roots) {
-        plan.error = "no solution";
-        return plan;
-    }
+    const SolvedLevel& s = solved.value();
     std::vector<PiecePlacement> placements;
-    for (size_t e = 0; e < roots->size(); ++e)
-        placements.push_back({level.value().entries[e], puzzle.value().pieces[e].templateIndex, (*roots)[e].i, (*roots)[e].j});
+    for (size_t e = 0; e < s.roots.size(); ++e)
+        placements.push_back({s.level.entries[e], s.puzzle.pieces[e].templateIndex, s.roots[e].i, s.roots[e].j});
     return planDrags(pieces, placements, screen);
 }
 

@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,20 +23,18 @@
 #include "scenes/puzzle_layout.h"
 #include "scenes/solution_drags.h"
 
+#include "platform/local/dir_resources.h"
+
 namespace vt {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::string readData(const std::string& path) {
-    std::ifstream in(std::string(VT_SOURCE_DATA_DIR) + "/" + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// The shipped texts, read as the game reads them.
+std::string readData(const std::string& path) { return DirResources().load(path).value_or(""); }
 
 PieceSet shippedPieces() {
-    auto set = PieceSet::parse(readData("pieces.txt"));
+    auto set = PieceSet::parse(readData("pieces"));
     if (!set) throw std::runtime_error(set.error());
     return std::move(set).value();
 }
@@ -314,7 +310,7 @@ TEST_F(BoardTest, TheSolutionDragsPlaceEveryPieceOfShippedLevels) {
         SCOPED_TRACE("level " + std::to_string(n));
         TearDown();
         SetUp();
-        auto level = parseLevel(readData("Levels/level" + std::to_string(n) + ".txt"));
+        auto level = parseLevel(readData("Levels/level" + std::to_string(n)));
         ASSERT_TRUE(level) << level.error();
         auto puzzle = makePuzzle(level.value(), pieces);
         ASSERT_TRUE(puzzle) << puzzle.error();

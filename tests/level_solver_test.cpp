@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,20 +13,14 @@
 #include "levelgen/level_solver.h"
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
+#include "platform/local/dir_resources.h"
 
 namespace vt {
 namespace {
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 const PieceSet& shippedPieces() {
     static const PieceSet set = [] {
-        TextResult<PieceSet> parsed = PieceSet::parse(readText(std::filesystem::path(VT_SOURCE_DATA_DIR) / "pieces.txt"));
+        TextResult<PieceSet> parsed = PieceSet::parse(DirResources().load("pieces").value_or(""));
         EXPECT_TRUE(parsed) << parsed.error();
         return parsed ? std::move(parsed).value() : PieceSet{};
     }();
@@ -217,8 +210,8 @@ TEST(LevelCheck, EveryShippedLevelHasExactlyOneSolution) {
 
     // The first levels are gentle; the last ones have many more pieces.
     auto piecesOf = [](int k) {
-        std::string path = std::string(VT_SOURCE_DATA_DIR) + "/Levels/level" + std::to_string(k) + ".txt";
-        TextResult<LevelDefinition> level = parseLevel(readText(path));
+        TextResult<LevelDefinition> level =
+            parseLevel(DirResources().load("Levels/level" + std::to_string(k)).value_or(""));
         return level ? static_cast<int>(level->entries.size()) : 0;
     };
     for (int k = 0; k < 5; ++k) EXPECT_LE(piecesOf(k), 3) << "level" << k;
