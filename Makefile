@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build build-asan deps clean
+.PHONY: run test build build-asan build-tsan deps clean
 
 deps:
 	@tools/install-deps
@@ -16,15 +16,21 @@ build: deps
 # The same code with the address and undefined-behaviour sanitizers, in a folder of its own.
 build-asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build build-asan -j $(JOBS) --target voxtangle_tests voxtangle voxtangle-levels
+	@cmake --build build-asan -j $(JOBS) --target voxtangle_tests voxtangle_service_tests voxtangle voxtangle-levels
+
+# The threaded service code under ThreadSanitizer: only the service tests are built.
+build-tsan: deps
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_TSAN=ON -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target voxtangle_service_tests
 
 run: build
 	build/bin/voxtangle $(ARGS)
 
-test: build build-asan
+test: build build-asan build-tsan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) -L service
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan

@@ -28,6 +28,11 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.ads = &ads_;
 }
 
+void LocalPlatform::pump() {
+    mainThread_.drain();
+    games_.pump();
+}
+
 void LocalPlatform::setAudio(AudioOutput& out) {
     sound_ = std::make_unique<SoundPlayer>(out, prefs_);
     bundle_.sound = sound_.get();

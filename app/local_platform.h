@@ -13,6 +13,7 @@
 #include "platform/local/log_share_sheet.h"
 #include "platform/local/memory_remote_config.h"
 #include "platform/local/null_audio_output.h"
+#include "platform/main_thread_queue.h"
 #include "platform/platform.h"
 
 namespace vt {
@@ -29,11 +30,16 @@ public:
     void setShare(ShareSheet& share) { bundle_.share = &share; }
 
     Platform& platform() { return bundle_; }
+    // Where worker threads of the local services post their answers.
+    MainThreadQueue& mainThread() { return mainThread_; }
+    // Main thread, at the start of every frame: delivers every service's queued answers.
+    void pump();
     LocalGamesService& games() { return games_; }
     Log& log() { return log_; }
 
 private:
     FileLog log_;
+    MainThreadQueue mainThread_;
     DirResources resources_;
     EncryptedSettingsStore settings_;
     JsonPrefsStore prefs_;

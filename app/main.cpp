@@ -28,13 +28,13 @@ std::filesystem::path resourceDir() {
     return VT_SOURCE_DATA_DIR;
 }
 
-// Builds and loads the game scene for a screen; the games service answers at the start of each frame.
+// Builds and loads the game scene for a screen; the services answer at the start of each frame.
 void startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
     scene.setScreenSize(screen);
     vt::buildGameScene(scene);
     scene.load();
-    vt::LocalGamesService* games = &local.games();
-    scene.onFrameStart = [games] { games->pump(); };
+    vt::LocalPlatform* services = &local;
+    scene.onFrameStart = [services] { services->pump(); };
 }
 
 #ifdef VT_HAVE_DESKTOP

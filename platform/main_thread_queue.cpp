@@ -1,0 +1,26 @@
+#include "platform/main_thread_queue.h"
+
+#include <utility>
+
+namespace vt {
+
+void MainThreadQueue::post(std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(work));
+}
+
+void MainThreadQueue::drain() {
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        due.swap(queue_);
+    }
+    for (auto& work : due) work();
+}
+
+size_t MainThreadQueue::pending() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.size();
+}
+
+}  // namespace vt
