@@ -11,6 +11,7 @@
 #include "app/local_platform.h"
 #include "app/options.h"
 #include "platform/local/data_dir.h"
+#include "platform/local/shipped_data.h"
 #include "scenes/game_scene.h"
 
 #ifdef VT_HAVE_DESKTOP
@@ -22,11 +23,6 @@
 
 namespace {
 
-// Shipped texts: $VOXTANGLE_DATA, else the data folder of the source tree the game was built from.
-std::filesystem::path resourceDir() {
-    if (const char* env = std::getenv("VOXTANGLE_DATA"); env && *env) return env;
-    return VT_SOURCE_DATA_DIR;
-}
 
 // Builds and loads the game scene for a screen; the services answer at the start of each frame.
 void startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
@@ -37,10 +33,27 @@ void startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
     scene.onFrameStart = [services] { services->pump(); };
 }
 
+// The input script, read before anything else so a bad one costs nothing.
+bool readScript(const vt::Options& opt, std::vector<vt::ScriptEvent>& script, std::vector<std::string>& errors) {
+    if (!opt.script) return true;
+    std::ifstream in(*opt.script, std::ios::binary);
+    if (!in) {
+        std::cerr << "voxtangle: cannot read the script " << *opt.script << "\n";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    vt::ScriptParse parsed = vt::parseScript(text.str());
+    script = std::move(parsed.events);
+    errors = std::move(parsed.errors);
+    return true;
+}
+
 #ifdef VT_HAVE_DESKTOP
-// The window opens first, so the player sees it at once and the scene is built for its real size
-// (the camera fit reads the screen size once, when it is created).
-int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, const vt::Options& opt) {
+// The window opens first, before the data folder is touched: a player sees it at once, a machine
+// without a display gets one plain line and nothing written, and the scene is built for the
+// window's real size (the camera fit reads the screen size once, when it is created).
+int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     vt::DesktopOptions d;
     if (opt.window) {
         size_t x = opt.window->find('x');
@@ -48,11 +61,11 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
         d.windowHeight = std::stoi(opt.window->substr(x + 1));
     }
     d.fullscreen = opt.fullscreen;
+    d.verbose = opt.verbose;
     if (opt.screenshot) {
         d.screenshotPath = *opt.screenshot;
         d.screenshotAtFrame = opt.screenshotFrame;
     }
-    d.log = &local.log();
     vt::DesktopWindow window(d);
     vt::DesktopStatus status = window.open();
     if (status == vt::DesktopStatus::noDisplay) {
@@ -64,10 +77,19 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
         return 1;
     }
 
+    vt::DataDir dir = vt::resolveDataDir(opt.dataDir);
+    if (!dir.ok()) {
+        std::cerr << "voxtangle: " << dir.error << "\n";
+        return 1;
+    }
+    vt::LocalPlatform local(dir.path, shipped, opt.verbose);
+    window.setLog(&local.log());
+    local.log().info("shipped data from " + shipped.string());
+
     // Audio and sharing must be in the bundle before the scene copies it.
-    vt::SdlAudioOutput audio(&local.log());
+    vt::SdlAudioOutput audio(&local.log(), opt.verbose);
     local.setAudio(audio);
-    vt::DesktopShareSheet share(local.log(), dataDir / "screenshots");
+    vt::DesktopShareSheet share(local.log(), dir.path / "screenshots");
     local.setShare(share);
     window.setShareSheet(&share);
 
@@ -83,41 +105,15 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
 }
 #endif
 
-int runGame(const vt::Options& opt) {
+int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped,
+                    std::vector<vt::ScriptEvent> script, const std::vector<std::string>& scriptErrors) {
     vt::DataDir dir = vt::resolveDataDir(opt.dataDir);
     if (!dir.ok()) {
         std::cerr << "voxtangle: " << dir.error << "\n";
         return 1;
     }
-
-    std::vector<vt::ScriptEvent> script;
-    std::vector<std::string> scriptErrors;
-    if (opt.script) {
-        std::ifstream in(*opt.script, std::ios::binary);
-        if (!in) {
-            std::cerr << "voxtangle: cannot read the script " << *opt.script << "\n";
-            return 2;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        vt::ScriptParse parsed = vt::parseScript(text.str());
-        script = std::move(parsed.events);
-        scriptErrors = std::move(parsed.errors);
-    }
-
-#ifndef VT_HAVE_DESKTOP
-    if (!opt.headless) {
-        std::cerr << "no display: use --headless\n";
-        return 1;
-    }
-#endif
-
-    vt::LocalPlatform local(dir.path, resourceDir());
+    vt::LocalPlatform local(dir.path, shipped);
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
-
-#ifdef VT_HAVE_DESKTOP
-    if (!opt.headless) return runWindow(local, dir.path, opt);
-#endif
 
     vt::Scene scene(local.platform(), opt.seed);
     startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
@@ -132,6 +128,28 @@ int runGame(const vt::Options& opt) {
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
                      (scene.quitRequested() ? " (the game asked to end)" : ""));
     return 0;
+}
+
+int runGame(const vt::Options& opt) {
+    std::vector<vt::ScriptEvent> script;
+    std::vector<std::string> scriptErrors;
+    if (!readScript(opt, script, scriptErrors)) return 2;
+
+    vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), VT_SOURCE_DATA_DIR);
+    if (!shipped.ok()) {
+        std::cerr << "voxtangle: " << shipped.error() << "\n";
+        return 1;
+    }
+
+    if (!opt.headless) {
+#ifdef VT_HAVE_DESKTOP
+        return runWindow(opt, shipped.path);
+#else
+        std::cerr << "no display: use --headless\n";
+        return 1;
+#endif
+    }
+    return runHeadlessGame(opt, shipped.path, std::move(script), scriptErrors);
 }
 
 }  // namespace

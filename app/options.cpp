@@ -52,6 +52,7 @@ std::string usageText() {
            "  --script FILE      headless: input events by frame (see README)\n"
            "  --seed N           seed of the random numbers (default 1)\n"
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
+           "  --verbose          also print the log and the system libraries' messages on stderr\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -89,6 +90,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--fullscreen") {

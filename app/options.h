@@ -18,6 +18,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // desktop: write a PNG of this frame...
     long long screenshotFrame = 0;          // ...after this many frames (0: at exit)
+    bool verbose = false;  // the libraries' own messages and the log on stderr, in a window too
     bool help = false;
     bool version = false;
 };

@@ -18,6 +18,7 @@
 #include "levelgen/level_solver.h"
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
+#include "platform/local/shipped_data.h"
 #include "scenes/puzzle_layout.h"
 #include "scenes/solution_drags.h"
 
@@ -43,8 +44,10 @@ Commands:
                      solution, harder as the index rises (K defaults to 0)
 
 Options:
-  --data DIR         the data folder holding pieces.txt and Levels/ (default: the source tree's)
+  --data DIR         the data folder holding pieces.txt and Levels/ (default: the installed
+                     game's, else $VOXTANGLE_DATA, else the source tree's)
   --help             show this text
+  --version          show the version
 )";
 
 int usageError(const std::string& message) {
@@ -225,7 +228,7 @@ int runGenerate(int count, std::uint64_t seed, int from, const fs::path& out, co
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    fs::path dataDir = VT_SOURCE_DATA_DIR;
+    std::optional<fs::path> dataDir;
     std::string command;
     std::vector<std::string> rest;
 
@@ -233,6 +236,10 @@ int main(int argc, char** argv) {
         const std::string& a = args[k];
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "voxtangle-levels " << VT_VERSION << "\n";
             return 0;
         }
         if (a == "--data") {
@@ -249,14 +256,22 @@ int main(int argc, char** argv) {
     if (command.empty()) return usageError("no command given");
     if (command != "check" && command != "solve" && command != "generate")
         return usageError("unknown command '" + command + "'");
+    if (!dataDir) {
+        vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), VT_SOURCE_DATA_DIR);
+        if (!shipped.ok()) {
+            std::cerr << "voxtangle-levels: " << shipped.error() << "\n";
+            return 1;
+        }
+        dataDir = shipped.path;
+    }
 
     vt::PieceSet pieces;
 
     if (command == "check") {
         if (rest.size() > 1 || (rest.size() == 1 && rest[0].starts_with("-")))
             return usageError("check takes at most one folder");
-        if (!loadPieces(dataDir, pieces)) return 1;
-        return runCheck(rest.empty() ? dataDir / "Levels" : fs::path(rest[0]), pieces);
+        if (!loadPieces(*dataDir, pieces)) return 1;
+        return runCheck(rest.empty() ? *dataDir / "Levels" : fs::path(rest[0]), pieces);
     }
 
     if (command == "solve") {
@@ -283,8 +298,8 @@ int main(int argc, char** argv) {
             }
         }
         if (which.empty()) return usageError("solve needs a level number or file");
-        if (!loadPieces(dataDir, pieces)) return 1;
-        return runSolve(which, output, screen, dataDir, pieces);
+        if (!loadPieces(*dataDir, pieces)) return 1;
+        return runSolve(which, output, screen, *dataDir, pieces);
     }
 
     std::optional<int> count, from = 0;
@@ -310,6 +325,6 @@ int main(int argc, char** argv) {
         }
     }
     if (!count || !seed || !out) return usageError("generate needs --count, --seed and --out");
-    if (!loadPieces(dataDir, pieces)) return 1;
+    if (!loadPieces(*dataDir, pieces)) return 1;
     return runGenerate(*count, *seed, *from, *out, pieces);
 }

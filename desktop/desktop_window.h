@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/desktop_app.h"
 #include "engine/math.h"
@@ -45,7 +47,10 @@ public:
     void requestScreenshot(std::string path) { pendingShot_ = std::move(path); }
 
     // For a window opened before the platform exists: where to log, whose shared screenshots to take.
-    void setLog(Log* log) { options_.log = log; }
+    // Lines written before the log was given are handed to it now.
+    void setLog(Log* log);
+    // A message of SDL's own log, while this window is open.
+    void sdlSaid(bool isError, const std::string& message);
     void setShareSheet(DesktopShareSheet* share) { options_.share = share; }
 
     // The scene's screen size in pixels; give it to the scene before it loads, so what sizes
@@ -65,6 +70,7 @@ private:
     void error(const std::string& line);
 
     void attach(Scene& scene);
+    void note(char level, const std::string& line);
 
     Scene* scene_ = nullptr;
     DesktopOptions options_;
@@ -85,6 +91,7 @@ private:
     bool shotTaken_ = false;
     unsigned long long drawn_ = 0;
     unsigned long long skipped_ = 0;
+    std::vector<std::pair<char, std::string>> early_;  // lines written before there was a log
 };
 
 }  // namespace vt
