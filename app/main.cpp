@@ -113,6 +113,7 @@ int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped
         return 1;
     }
     vt::LocalPlatform local(dir.path, shipped);
+    local.log().info("shipped data from " + shipped.string());
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
 
     vt::Scene scene(local.platform(), opt.seed);
