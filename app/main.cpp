@@ -113,6 +113,7 @@ int runGame(const vt::Options& opt) {
 #endif
 
     vt::LocalPlatform local(dir.path, resourceDir());
+    if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
 
 #ifdef VT_HAVE_DESKTOP
