@@ -2,15 +2,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
+#include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
+#include "platform/local/data_dir_lock.h"
 #include "platform/local/shipped_data.h"
 #include "scenes/game_scene.h"
 
@@ -23,6 +26,44 @@
 
 namespace {
 
+// The exit status of a second instance on a data folder that one already uses.
+constexpr int kAlreadyRunning = 3;
+
+// The player's data folder, held for the session, and the platform on its files.
+struct PlayerFiles {
+    vt::DataDir dir;
+    std::unique_ptr<vt::DataDirLock> lock;
+    std::unique_ptr<vt::LocalPlatform> local;
+    int exitStatus = 0;  // when local is null: why the game cannot go on
+};
+
+PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path& shipped, bool echoLog) {
+    PlayerFiles files;
+    files.dir = vt::resolveDataDir(opt.dataDir);
+    if (!files.dir.ok()) {
+        std::cerr << "voxtangle: " << files.dir.error << "\n";
+        files.exitStatus = 1;
+        return files;
+    }
+    // Taken before any file of the folder is opened, and held until the process ends.
+    files.lock = std::make_unique<vt::DataDirLock>(files.dir.path);
+    if (files.lock->state() == vt::DataDirLock::State::heldElsewhere) {
+        std::cerr << "voxtangle: " << files.lock->error() << "\n";
+        files.exitStatus = kAlreadyRunning;
+        return files;
+    }
+    const int staleRemoved = files.lock->locked() ? vt::removeStaleTemporaries(files.dir.path) : 0;
+
+    files.local = std::make_unique<vt::LocalPlatform>(files.dir.path, shipped, echoLog);
+    vt::LocalPlatform& local = *files.local;
+    local.log().info("shipped data from " + shipped.string());
+    if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
+    if (!files.lock->locked())
+        local.log().error(files.lock->error() + "; another instance could overwrite this one's files");
+    if (staleRemoved > 0)
+        local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
+    return files;
+}
 
 // Builds and loads the game scene for a screen; the services answer at the start of each frame.
 void startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
@@ -77,19 +118,15 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
         return 1;
     }
 
-    vt::DataDir dir = vt::resolveDataDir(opt.dataDir);
-    if (!dir.ok()) {
-        std::cerr << "voxtangle: " << dir.error << "\n";
-        return 1;
-    }
-    vt::LocalPlatform local(dir.path, shipped, opt.verbose);
+    PlayerFiles files = openPlayerFiles(opt, shipped, opt.verbose);
+    if (!files.local) return files.exitStatus;
+    vt::LocalPlatform& local = *files.local;
     window.setLog(&local.log());
-    local.log().info("shipped data from " + shipped.string());
 
     // Audio and sharing must be in the bundle before the scene copies it.
     vt::SdlAudioOutput audio(&local.log(), opt.verbose);
     local.setAudio(audio);
-    vt::DesktopShareSheet share(local.log(), dir.path / "screenshots");
+    vt::DesktopShareSheet share(local.log(), files.dir.path / "screenshots");
     local.setShare(share);
     window.setShareSheet(&share);
 
@@ -107,13 +144,9 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
 
 int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped,
                     std::vector<vt::ScriptEvent> script, const std::vector<std::string>& scriptErrors) {
-    vt::DataDir dir = vt::resolveDataDir(opt.dataDir);
-    if (!dir.ok()) {
-        std::cerr << "voxtangle: " << dir.error << "\n";
-        return 1;
-    }
-    vt::LocalPlatform local(dir.path, shipped);
-    local.log().info("shipped data from " + shipped.string());
+    PlayerFiles files = openPlayerFiles(opt, shipped, true);
+    if (!files.local) return files.exitStatus;
+    vt::LocalPlatform& local = *files.local;
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
 
     vt::Scene scene(local.platform(), opt.seed);
