@@ -10,6 +10,7 @@
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
+#include "app/remote_setup.h"
 #include "platform/local/data_dir.h"
 #include "scenes/game_scene.h"
 
@@ -114,11 +115,13 @@ int runGame(const vt::Options& opt) {
 
     vt::LocalPlatform local(dir.path, resourceDir());
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
 
 #ifdef VT_HAVE_DESKTOP
     if (!opt.headless) return runWindow(local, dir.path, opt);
 #endif
 
+    local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed
     vt::Scene scene(local.platform(), opt.seed);
     startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
 

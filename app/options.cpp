@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/daily_puzzles.h"
+
 namespace vt {
 
 namespace {
@@ -52,6 +54,8 @@ std::string usageText() {
            "  --script FILE      headless: input events by frame (see README)\n"
            "  --seed N           seed of the random numbers (default 1)\n"
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
+           "  --remote-config URL  fetch the remote configuration from URL (http, https or file)\n"
+           "  --date YYYY-MM-DD  play the built-in daily and weekly puzzles of that day\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -121,6 +125,12 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--screenshot-frame") {
             if (!next(v) || !parseNumber(v, o.screenshotFrame) || o.screenshotFrame < 0)
                 return fail("--screenshot-frame needs a whole number");
+        } else if (arg == "--remote-config") {
+            if (!next(v) || v.empty()) return fail("--remote-config needs a URL");
+            o.remoteConfig = v;
+        } else if (arg == "--date") {
+            if (!next(v) || !parseCalendarDate(v)) return fail("--date needs a date like 2026-12-23");
+            o.date = v;
         } else {
             return fail("unknown option " + arg);
         }

@@ -18,6 +18,8 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // desktop: write a PNG of this frame...
     long long screenshotFrame = 0;          // ...after this many frames (0: at exit)
+    std::optional<std::string> remoteConfig;  // URL of the remote configuration document
+    std::optional<std::string> date;          // YYYY-MM-DD: the day whose built-in puzzles are played
     bool help = false;
     bool version = false;
 };
