@@ -130,13 +130,14 @@ enum class SolveOutput { grid, script, pixels };
 
 int pixel(float v) { return static_cast<int>(std::lround(v)); }
 
-// The script presses play in frame 60; the level starts in that frame.
+// The script presses play in frame 60; the level starts in that frame. The daily and weekly buttons
+// wait until frame 120: the remote configuration that holds their puzzles answers after a second.
 void printScript(const std::vector<vt::Drag>& drags, const std::string& which, std::ostream& out,
                  const std::string& button = "playButton") {
-    constexpr long long kPlayFrame = 60;
+    const long long playFrame = button == "playButton" ? 60 : 120;
     out << "# level " << which << ": " << drags.size() << " pieces dragged onto their solution cells\n";
-    out << kPlayFrame << " widget " << button << "\n";
-    vt::writeDragScript(drags, kPlayFrame + vt::framesUntilDraggable(drags.size()), out);
+    out << playFrame << " widget " << button << "\n";
+    vt::writeDragScript(drags, playFrame + vt::framesUntilDraggable(drags.size()), out);
 }
 
 void printPixels(const std::vector<vt::Drag>& drags, std::ostream& out) {
