@@ -8,6 +8,7 @@
 #include "app/daily_puzzles.h"
 #include "levelgen/level_solver.h"
 #include "platform/local/dir_resources.h"
+#include "platform/local/remote_source.h"
 
 namespace vt {
 namespace {
@@ -72,6 +73,19 @@ TEST(DailyPuzzles, EachDayAndEachWeekHasItsOwnPuzzleWithExactlyOneSolutionTheWee
     EXPECT_EQ(dailies.size(), 7u);
     EXPECT_NE(weeklyPuzzle(pieces, date("2026-12-28")), weeklyPuzzle(pieces, week[0])) << "a new week, a new puzzle";
     EXPECT_GT(weeklyNodes, dailyNodes) << "the weekly takes more search than the dailies of its week";
+}
+
+TEST(RemoteDocument, TheShippedExampleIsAConfigurationWhoseLevelsEachHaveOneSolution) {
+    std::optional<std::string> text = DirResources(VT_SOURCE_DATA_DIR).load("remote_config.example.json");
+    ASSERT_TRUE(text);
+    FetchAnswer doc = parseRemoteDocument(*text);
+    ASSERT_EQ(doc.kind, FetchAnswer::Kind::values) << doc.problem;
+    PieceSet pieces = shippedPieces();
+    for (const char* key : {"level6000", "level6666", "CRAZY"}) {
+        TextResult<SolvedLevel> solved = solveLevelText(doc.values.at(key), pieces);
+        EXPECT_TRUE(solved) << key << ": " << solved.error();
+    }
+    EXPECT_EQ(doc.values.at("firstAD"), "8");
 }
 
 }  // namespace

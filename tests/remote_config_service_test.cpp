@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/daily_puzzles.h"
+#include "app/local_platform.h"
+#include "app/remote_setup.h"
 #include "levelplay/remote_sync.h"
 #include "platform/local/http_remote_source.h"
 #include "platform/local/local_remote_config.h"
@@ -288,6 +291,43 @@ TEST_F(RemoteFetch, AFileUrlIsReadAndAServiceClosedDuringATransferDropsItsAnswer
     queue.drain();
     EXPECT_FALSE(called) << "the owner is gone: its answer is dropped";
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s) << "closing does not wait for the transfer";
+}
+
+TEST_F(RemoteFetch, TheGameFetchesTheUrlOfItsOptionElseThatOfItsPreferencesElseMakesTheDatesPuzzles) {
+    std::ofstream(dir / "served.json") << R"({"CRAZY": "from the preferences"})";
+    struct Case {
+        std::optional<std::string> option;
+        bool prefs;
+        std::string crazy, daily;
+    };
+    DirResources shipped(VT_SOURCE_DATA_DIR);
+    PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
+    const std::string daily = dailyPuzzle(pieces, *parseCalendarDate("2026-12-23"));
+    const Case cases[] = {
+        {server.url("/config.json"), true, "", "served"},
+        {std::nullopt, true, "from the preferences", ""},
+        {std::nullopt, false, "", daily},
+    };
+    for (const Case& c : cases) {
+        fs::path data = dir / "data";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        if (c.prefs) std::ofstream(data / "prefs.json") << R"({"remoteConfigUrl": "file://)" + (dir / "served.json").string() + "\"}";
+        LocalPlatform local(data, VT_SOURCE_DATA_DIR);
+        setUpRemoteConfig(local, {c.option, "2026-12-23"});
+        bool done = false;
+        local.remoteConfig().fetch(0s, [&](FetchOutcome o) {
+            onFetchComplete(local.remoteConfig(), local.log(), o);
+            done = true;
+        });
+        local.setAnswersEveryFrame(true);
+        local.pump();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(local.remoteConfig().getString("CRAZY"), c.crazy);
+        EXPECT_EQ(local.remoteConfig().getString("level6000"), c.daily);
+        EXPECT_EQ(fs::exists(data / "remote_config.json"), c.prefs || c.option)
+            << "the built-in puzzles are made again at every start, never kept";
+    }
 }
 
 TEST(RemoteUrl, TheLogShowsAUrlWithoutItsSecrets) {
