@@ -15,7 +15,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
                                                          std::chrono::seconds(60), nullptr}),
       eventLog_(analytics_),
       ratePrompt_(log_),
-      ads_(log_) {
+      ads_(log_),
+      cloud_(mainThread_) {
     bundle_.log = &log_;
     bundle_.resources = &resources_;
     bundle_.settings = &settings_;
@@ -28,6 +29,7 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.eventLog = &eventLog_;
     bundle_.ratePrompt = &ratePrompt_;
     bundle_.ads = &ads_;
+    bundle_.cloud = &cloud_;
 }
 
 void LocalPlatform::pump() {

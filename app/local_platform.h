@@ -8,6 +8,7 @@
 #include "platform/local/file_log.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/local/jsonl_analytics.h"
+#include "platform/local/local_cloud_sdk.h"
 #include "platform/local/local_games_service.h"
 #include "platform/local/local_services.h"
 #include "platform/local/log_share_sheet.h"
@@ -40,6 +41,7 @@ public:
     // Headless runs: each frame first waits for the answers of fetches already started, so an answer
     // reaches the game at the same frame on every run.
     void setAnswersEveryFrame(bool wait) { waitForAnswers_ = wait; }
+    LocalCloudSdk& cloud() { return cloud_; }
     Log& log() { return log_; }
 
 private:
@@ -57,6 +59,7 @@ private:
     LocalEventLog eventLog_;
     LocalRatePrompt ratePrompt_;
     LocalAds ads_;
+    LocalCloudSdk cloud_;
     Platform bundle_;
     bool waitForAnswers_ = false;
 };

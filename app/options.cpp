@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/cloud_sdk.h"
+
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -56,6 +58,9 @@ std::string usageText() {
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
            "  --remote-config URL  fetch the remote configuration from URL (http, https or file)\n"
            "  --date YYYY-MM-DD  play the built-in daily and weekly puzzles of that day\n"
+           "  --services-latency MS  the local online services answer after MS milliseconds (default 50)\n"
+           "  --games-offline    the games service refuses the sign-in\n"
+           "  --cloud-status NAME  the cloud SDK's dependency check reports NAME (e.g. UnavailableOther)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -131,6 +136,16 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--date") {
             if (!next(v) || !parseCalendarDate(v)) return fail("--date needs a date like 2026-12-23");
             o.date = v;
+        } else if (arg == "--services-latency") {
+            if (!next(v) || !parseNumber(v, o.servicesLatencyMs) || o.servicesLatencyMs < 0 ||
+                o.servicesLatencyMs > 600000)
+                return fail("--services-latency needs a whole number of milliseconds");
+        } else if (arg == "--games-offline") {
+            o.gamesOffline = true;
+        } else if (arg == "--cloud-status") {
+            if (!next(v) || !dependencyStatusFromName(v))
+                return fail("--cloud-status needs a status name such as Available or UnavailableOther");
+            o.cloudStatus = v;
         } else {
             return fail("unknown option " + arg);
         }
