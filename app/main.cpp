@@ -11,6 +11,7 @@
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
+#include "app/remote_setup.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
@@ -124,6 +125,7 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     if (!files.local) return files.exitStatus;
     vt::LocalPlatform& local = *files.local;
     window.setLog(&local.log());
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
 
     // Audio and sharing must be in the bundle before the scene copies it.
     vt::SdlAudioOutput audio(&local.log(), opt.verbose);
@@ -150,7 +152,9 @@ int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped
     if (!files.local) return files.exitStatus;
     vt::LocalPlatform& local = *files.local;
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
 
+    local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed
     vt::Scene scene(local.platform(), opt.seed);
     startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
 
