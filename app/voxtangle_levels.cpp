@@ -333,7 +333,7 @@ int runTool(int argc, char** argv) {
             }
         }
         if (puzzle) {
-            if (!loadPieces(dataDir, pieces)) return 1;
+            if (!loadPieces(*dataDir, pieces)) return 1;
             return runPuzzle(command == "weekly", date, output, screen, pieces);
         }
         if (which.empty()) return usageError("solve needs a level number or file");
