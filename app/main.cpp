@@ -1,5 +1,8 @@
 // voxtangle: the game. A desktop window by default; --headless for tests and scripts.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +36,16 @@ constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 std::filesystem::path resourceDir() {
     if (const char* env = std::getenv("VOXTANGLE_DATA"); env && *env) return env;
     return VT_SOURCE_DATA_DIR;
+}
+
+// Set by SIGINT, SIGTERM or SIGHUP: the headless run ends after the frame in progress and saves, as at quit.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void watchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { stopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 // Builds and loads the game scene for a screen; the services answer at the start of each frame.
@@ -85,7 +98,11 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
     startGame(scene, local, window.drawableSize());
+    vt::SettingsStore* settings = local.platform().settings;
+    window.setOnBackground([settings] { settings->saveIfUnsaved(); });
     window.run(scene);
+    // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.
+    settings->saveIfUnsaved();
     return 0;
 }
 #endif
@@ -146,9 +163,13 @@ int runGame(const vt::Options& opt) {
     else
         run.maxFrames = static_cast<long long>(std::llround((opt.seconds ? *opt.seconds : 10.0) * 60.0));
     run.script = std::move(script);
+    run.stop = &stopSignal;
+    watchStopSignals();
     long long frames = vt::runHeadless(scene, run);
+    local.platform().settings->saveIfUnsaved();
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
-                     (scene.quitRequested() ? " (the game asked to end)" : ""));
+                     (scene.quitRequested() ? " (the game asked to end)" : "") +
+                     (stopSignal != 0 ? " (stopped by signal " + std::to_string(stopSignal) + ")" : ""));
     return 0;
 }
 
