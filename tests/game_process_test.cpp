@@ -1,6 +1,7 @@
-// The real game killed (SIGKILL) at random moments around a level completion: whatever the moment, the
-// next start finds the progress of before the completion or after it, never a damaged file, and the
-// analytics records stay whole. VT_KILL_TRIES sets the number of tries (bench/kill_loop.sh runs many).
+// The real game as a process that ends in every way it can: at the end of its run, stopped by a signal,
+// killed (SIGKILL) at random moments around a level completion. Whatever the moment, the next start finds
+// the progress of before the completion or after it, never a damaged file, and the analytics records
+// stay whole. VT_KILL_TRIES sets the number of kills (bench/kill_loop.sh runs many).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -104,7 +105,55 @@ Seen inspect(const fs::path& folder) {
     return seen;
 }
 
-TEST(KillLoop, AKillAtAnyMomentOfACompletionLeavesTheOldOrTheNewProgress) {
+bool waitForText(const fs::path& file, const std::string& text) {
+    for (int i = 0; i < 400; ++i) {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        if (s.str().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+// A level start counts "gameplayed" without a save of its own; ending the run, whether at its last frame
+// or by a stop signal, saves it.
+TEST(GameProcess, TheEndOfARunSavesWhatNoCompletionSaved) {
+    const fs::path dir = fs::temp_directory_path() / ("vt_end_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() { fs::remove_all(dir); }
+    } cleanup{dir};
+    const fs::path play = dir / "play.txt";
+    std::ofstream(play) << "60 widget playButton\n";
+
+    struct Case {
+        const char* how;
+        int signal;  // 0: the run ends at its last frame
+    };
+    for (const Case& c : {Case{"last frame", 0}, Case{"SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT}, Case{"SIGHUP", SIGHUP}}) {
+        const fs::path folder = dir / c.how, output = dir / (std::string(c.how) + ".log");
+        // A stopped run is long enough never to end by itself within the test.
+        pid_t pid = spawnQuiet(gameArgs(folder, play, c.signal == 0 ? 120 : 6000000), output);
+        ASSERT_GT(pid, 0);
+        if (c.signal != 0) {
+            ASSERT_TRUE(waitForText(output, "level: 0")) << c.how;
+            ::kill(pid, c.signal);
+        }
+        int status = waitFor(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.how << ": status " << status;
+        RecordingLog log;
+        EncryptedSettingsStore store(folder / "settings.bin", folder / "settings.key", log);
+        EXPECT_EQ(store.getInt("gameplayed"), 1) << c.how;
+        if (c.signal != 0) {
+            EXPECT_TRUE(waitForText(output, "stopped by signal " + std::to_string(c.signal))) << c.how;
+        }
+    }
+}
+
+TEST(GameProcess, AKillAtAnyMomentOfACompletionLeavesTheOldOrTheNewProgress) {
     const char* env = std::getenv("VT_KILL_TRIES");
     const int tries = env ? std::atoi(env) : 30;
     const fs::path dir = fs::temp_directory_path() / ("vt_kill_" + std::to_string(::getpid()));
