@@ -1,5 +1,8 @@
 // voxtangle: the game. A desktop window by default; --headless for tests and scripts.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -66,6 +69,16 @@ PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path&
     if (staleRemoved > 0)
         local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
     return files;
+}
+
+// Set by SIGINT, SIGTERM or SIGHUP: the headless run ends after the frame in progress and saves, as at quit.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void watchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { stopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 // Builds and loads the game scene for a screen; the services answer at the start of each frame.
@@ -141,7 +154,11 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
     startGame(scene, local, window.drawableSize());
+    vt::SettingsStore* settings = local.platform().settings;
+    window.setOnBackground([settings] { settings->saveIfUnsaved(); });
     window.run(scene);
+    // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.
+    settings->saveIfUnsaved();
     return 0;
 }
 #endif
@@ -164,9 +181,13 @@ int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped
     else
         run.maxFrames = static_cast<long long>(std::llround((opt.seconds ? *opt.seconds : 10.0) * 60.0));
     run.script = std::move(script);
+    run.stop = &stopSignal;
+    watchStopSignals();
     long long frames = vt::runHeadless(scene, run);
+    local.platform().settings->saveIfUnsaved();
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
-                     (scene.quitRequested() ? " (the game asked to end)" : ""));
+                     (scene.quitRequested() ? " (the game asked to end)" : "") +
+                     (stopSignal != 0 ? " (stopped by signal " + std::to_string(stopSignal) + ")" : ""));
     return 0;
 }
 
