@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "app/options.h"
 #include "platform/local/data_dir.h"
 #include "scenes/game_scene.h"
+#include "scenes/scene_flow.h"
 
 #ifdef VT_HAVE_DESKTOP
 #include "desktop/desktop_app.h"
@@ -28,13 +30,16 @@ std::filesystem::path resourceDir() {
     return VT_SOURCE_DATA_DIR;
 }
 
-// Builds and loads the game scene for a screen; the services answer at the start of each frame.
-void startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
-    scene.setScreenSize(screen);
-    vt::buildGameScene(scene);
-    scene.load();
+// Builds and loads the game's scenes; the services answer at the start of each frame of the scene
+// in front.
+void startGame(vt::SceneStack& stack, vt::LocalPlatform& local, const vt::Options& opt,
+               std::function<double()> realClock = {}) {
     vt::LocalPlatform* services = &local;
-    scene.onFrameStart = [services] { services->pump(); };
+    stack.prepare = [services, realClock](vt::Scene& scene) {
+        scene.onFrameStart = [services] { services->pump(); };
+        if (realClock) scene.setRealClock(realClock);
+    };
+    vt::startScenes(stack, opt.scene == "run");
 }
 
 #ifdef VT_HAVE_DESKTOP
@@ -71,14 +76,13 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
     local.setShare(share);
     window.setShareSheet(&share);
 
-    vt::Scene scene(local.platform(), opt.seed);
+    vt::SceneStack stack(local.platform(), opt.seed, window.drawableSize());
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.
     auto started = std::chrono::steady_clock::now();
-    scene.setRealClock([started] {
+    startGame(stack, local, opt, [started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
-    startGame(scene, local, window.drawableSize());
-    window.run(scene);
+    window.run(stack);
     return 0;
 }
 #endif
@@ -119,8 +123,8 @@ int runGame(const vt::Options& opt) {
     if (!opt.headless) return runWindow(local, dir.path, opt);
 #endif
 
-    vt::Scene scene(local.platform(), opt.seed);
-    startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    vt::SceneStack stack(local.platform(), opt.seed, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    startGame(stack, local, opt);
 
     vt::HeadlessRun run;
     if (opt.frames)
@@ -128,9 +132,9 @@ int runGame(const vt::Options& opt) {
     else
         run.maxFrames = static_cast<long long>(std::llround((opt.seconds ? *opt.seconds : 10.0) * 60.0));
     run.script = std::move(script);
-    long long frames = vt::runHeadless(scene, run);
+    long long frames = vt::runHeadless(stack, run);
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
-                     (scene.quitRequested() ? " (the game asked to end)" : ""));
+                     (stack.front().quitRequested() ? " (the game asked to end)" : ""));
     return 0;
 }
 

@@ -52,6 +52,7 @@ std::string usageText() {
            "  --script FILE      headless: input events by frame (see README)\n"
            "  --seed N           seed of the random numbers (default 1)\n"
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
+           "  --scene NAME       start in the puzzle (default) or in the ground-strip run (run)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -111,6 +112,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!next(v) || !parseNumber(v, o.seed)) return fail("--seed needs a whole number");
         } else if (arg == "--screen") {
             if (!next(v) || !parseSize(v, o.screenW, o.screenH)) return fail("--screen needs a size like 540x960");
+        } else if (arg == "--scene") {
+            if (!next(v) || (v != "puzzle" && v != "run")) return fail("--scene needs puzzle or run");
+            o.scene = v;
         } else if (arg == "--window") {
             int w = 0, h = 0;
             if (!next(v) || !parseSize(v, w, h)) return fail("--window needs a size like 540x960");

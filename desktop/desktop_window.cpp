@@ -18,6 +18,7 @@
 #include "desktop/text_cache.h"
 #include "desktop/widget_painter.h"
 #include "engine/scene.h"
+#include "engine/scene_stack.h"
 #include "engine/widgets.h"
 #include "platform/log.h"
 
@@ -162,6 +163,11 @@ void DesktopWindow::attach(Scene& scene) {
     refreshSizes();
 }
 
+void DesktopWindow::detach() {
+    if (scene_) scene_->onDraw = nullptr;
+    scene_ = nullptr;
+}
+
 void DesktopWindow::refreshSizes() {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -303,6 +309,24 @@ void DesktopWindow::run(Scene& scene) {
         dt = pacer.waitForNextFrame();
     }
     if (options_.screenshotAtFrame == 0 && !options_.screenshotPath.empty()) captureScreenshot(options_.screenshotPath);
+    info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
+}
+
+void DesktopWindow::run(SceneStack& stack) {
+    FramePacer pacer(stack.front().targetFrameRate());
+    double dt = 1.0 / 60.0;
+    for (;;) {
+        if (stack.pending()) {
+            detach();
+            stack.apply();
+        }
+        Scene& scene = stack.front();
+        if (!step(scene, dt)) break;
+        pacer.setRate(scene.targetFrameRate());
+        dt = pacer.waitForNextFrame();
+    }
+    if (options_.screenshotAtFrame == 0 && !options_.screenshotPath.empty()) captureScreenshot(options_.screenshotPath);
+    detach();
     info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
 }
 

@@ -20,6 +20,7 @@ union SDL_Event;
 namespace vt {
 
 class BoxRenderer;
+class SceneStack;
 class GlSurface;
 class OverlayRenderer;
 class TextCache;
@@ -35,6 +36,9 @@ public:
     // Runs the scene's frames until it quits or the window closes. The window draws this scene
     // from now on (until the window is gone or another run begins).
     void run(Scene& scene);
+    // The same for a stack of scenes: the window steps and draws the scene in front, and makes the
+    // changes the scenes ask for between frames (never holding on to a scene that is gone).
+    void run(SceneStack& stack);
     // One frame of the scene: events, its frame, drawing if anything changed, screenshots. False
     // once the loop should end.
     bool step(Scene& scene, double dt);
@@ -65,6 +69,7 @@ private:
     void error(const std::string& line);
 
     void attach(Scene& scene);
+    void detach();
 
     Scene* scene_ = nullptr;
     DesktopOptions options_;
