@@ -13,7 +13,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       share_(log_),
       eventLog_(analytics_),
       ratePrompt_(log_),
-      ads_(log_) {
+      ads_(log_),
+      cloud_(mainThread_) {
     bundle_.log = &log_;
     bundle_.resources = &resources_;
     bundle_.settings = &settings_;
@@ -26,6 +27,7 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.eventLog = &eventLog_;
     bundle_.ratePrompt = &ratePrompt_;
     bundle_.ads = &ads_;
+    bundle_.cloud = &cloud_;
 }
 
 void LocalPlatform::pump() {

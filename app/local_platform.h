@@ -8,6 +8,7 @@
 #include "platform/local/file_log.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/local/jsonl_analytics.h"
+#include "platform/local/local_cloud_sdk.h"
 #include "platform/local/local_games_service.h"
 #include "platform/local/local_services.h"
 #include "platform/local/log_share_sheet.h"
@@ -35,6 +36,7 @@ public:
     // Main thread, at the start of every frame: delivers every service's queued answers.
     void pump();
     LocalGamesService& games() { return games_; }
+    LocalCloudSdk& cloud() { return cloud_; }
     Log& log() { return log_; }
 
 private:
@@ -52,6 +54,7 @@ private:
     LocalEventLog eventLog_;
     LocalRatePrompt ratePrompt_;
     LocalAds ads_;
+    LocalCloudSdk cloud_;
     Platform bundle_;
 };
 
