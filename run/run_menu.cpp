@@ -4,6 +4,7 @@
 
 #include "engine/scene.h"
 #include "engine/widgets.h"
+#include "platform/log.h"
 #include "run/ground_manager.h"
 #include "run/player_controller.h"
 
@@ -21,12 +22,14 @@ void RunMenu::awake() {
 void RunMenu::back() {
     if (asked_) return;
     asked_ = true;
+    log().info("run: left after " + std::to_string(playerController ? playerController->acceptedTaps : 0) + " turns");
     if (onBack) onBack();
 }
 
 void RunMenu::retry() {
     if (asked_) return;
     asked_ = true;
+    log().info("run: retry");
     if (onRetry) onRetry();
 }
 

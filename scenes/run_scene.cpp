@@ -160,6 +160,7 @@ SceneObject& button(Scene& scene, std::string name, SceneObject* parent, std::st
 RunSceneRefs buildRunScene(Scene& scene, RunExits exits) {
     RunSceneRefs r;
     scene.setTargetFrameRate(60);
+    scene.log().info("run: a new run");
 
     SceneObject& grounds = scene.create("Grounds");
     SceneObject& first = scene.create("FirstGround", &grounds);
