@@ -10,6 +10,10 @@
 
 namespace vt {
 
+namespace {
+std::string turns(int n) { return n == 1 ? "1 turn" : std::to_string(n) + " turns"; }
+}  // namespace
+
 RunMenu::RunMenu() {
     bindOperation("back", &RunMenu::back);
     bindOperation("retry", &RunMenu::retry);
@@ -22,7 +26,7 @@ void RunMenu::awake() {
 void RunMenu::back() {
     if (asked_) return;
     asked_ = true;
-    log().info("run: left after " + std::to_string(playerController ? playerController->acceptedTaps : 0) + " turns");
+    log().info("run: left after " + turns(playerController ? playerController->acceptedTaps : 0));
     if (onBack) onBack();
 }
 
@@ -44,7 +48,10 @@ void RunMenu::update() {
         hintLabel->text = ready ? "TAP TO TURN" : "GET READY";
         hintLabel->setEnabled(taps == 0 && !PlayerController::gameOver);
     }
-    if (PlayerController::gameOver && lostAt_ < 0) lostAt_ = time();
+    if (PlayerController::gameOver && lostAt_ < 0) {
+        lostAt_ = time();
+        log().info("run: lost after " + turns(taps));
+    }
     if (lostAt_ >= 0 && lostPanel && !lostPanel->activeSelf() && time() + Scene::kTimeTolerance >= lostAt_ + lostPanelDelay) {
         if (lostScore) lostScore->text = taps == 1 ? "1 TURN" : std::to_string(taps) + " TURNS";
         lostPanel->setActive(true);

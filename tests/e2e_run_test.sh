@@ -57,6 +57,7 @@ check "the player is on the picture ($player pixels)" test "$player" -gt 200
 click 270 700  # the first tap sends the player forward, off the end of the strip
 sleep 3
 shot run-lost
+check "the lost run is logged" log_has "run: lost after 1 turn"
 retry=$($png "$work/run-lost.png" hue 140 635 250 158 51)
 check "the lost run shows RETRY ($retry)" test "$retry" = yes
 click 270 635  # RETRY

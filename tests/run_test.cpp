@@ -208,6 +208,7 @@ TEST(RunPlayer, WalkingOffTheStripLosesTheRunInTheFirstFrameTheRayMisses) {
         EXPECT_TRUE(run.refs.player->touchDisable);
         EXPECT_EQ(run.refs.player->dir, Vec3(0, -1, 0));
         EXPECT_TRUE(run.refs.menu->lostPanelShown());
+        EXPECT_TRUE(run.tp.log.contains(dir > 0 ? "run: lost after 1 turn" : "run: lost after 2 turns"));
     }
     EXPECT_FALSE(PlayerController::gameOver);  // the runs are over: their controllers are gone
 }
