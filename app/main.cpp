@@ -11,6 +11,7 @@
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
+#include "app/remote_setup.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
@@ -136,11 +137,13 @@ int runGame(const vt::Options& opt) {
     if (staleRemoved > 0)
         local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
 
 #ifdef VT_HAVE_DESKTOP
     if (!opt.headless) return runWindow(local, dir.path, opt);
 #endif
 
+    local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed
     vt::SceneStack stack(local.platform(), opt.seed, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
     startGame(stack, local, opt);
 

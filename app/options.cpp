@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/daily_puzzles.h"
+
 namespace vt {
 
 namespace {
@@ -80,6 +82,8 @@ std::string usageText() {
            "  --seed N           seed of the random numbers (default 1)\n"
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
            "  --scene NAME       start in the puzzle (default) or in the ground-strip run (run)\n"
+           "  --remote-config URL  fetch the remote configuration from URL (http, https or file)\n"
+           "  --date YYYY-MM-DD  play the built-in daily and weekly puzzles of that day\n"
            "  --services-latency MS  the local online services answer after MS milliseconds (default 50)\n"
            "  --games-offline    the games service refuses the sign-in\n"
            "  --cloud-status NAME  the cloud SDK's dependency check reports NAME (e.g. UnavailableOther)\n"
@@ -157,6 +161,12 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             auto frame = next(v) ? readWholeNumber(v, 0, kMaxFrames) : std::nullopt;
             if (!frame) return fail("--screenshot-frame needs a whole number of frames from 0");
             o.screenshotFrame = *frame;
+        } else if (arg == "--remote-config") {
+            if (!next(v) || v.empty()) return fail("--remote-config needs a URL");
+            o.remoteConfig = v;
+        } else if (arg == "--date") {
+            if (!next(v) || !parseCalendarDate(v)) return fail("--date needs a date like 2026-12-23");
+            o.date = v;
         } else if (arg == "--services-latency") {
             auto latency = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
             if (!latency) return fail("--services-latency needs a whole number of milliseconds from 0 to 600000");

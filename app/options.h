@@ -20,6 +20,8 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // desktop: write a PNG of this frame...
     long long screenshotFrame = 0;          // ...after this many frames (0: at exit)
+    std::optional<std::string> remoteConfig;  // URL of the remote configuration document
+    std::optional<std::string> date;          // YYYY-MM-DD: the day whose built-in puzzles are played
     // The local online services: how long their answers take, whether the games service refuses the
     // sign-in, and the status the cloud SDK's dependency check reports (a name of that status table).
     long long servicesLatencyMs = 50;
