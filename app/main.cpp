@@ -1,5 +1,8 @@
 // voxtangle: the game. A desktop window by default; --headless for tests and scripts.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,16 @@ constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 std::filesystem::path resourceDir() {
     if (const char* env = std::getenv("VOXTANGLE_DATA"); env && *env) return env;
     return VT_SOURCE_DATA_DIR;
+}
+
+// Set by SIGINT, SIGTERM or SIGHUP: the headless run ends after the frame in progress and saves, as at quit.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void watchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { stopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 // Builds and loads the game's scenes; the services answer at the start of each frame of the scene
@@ -90,7 +103,11 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
     startGame(stack, local, opt, [started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
+    vt::SettingsStore* settings = local.platform().settings;
+    window.setOnBackground([settings] { settings->saveIfUnsaved(); });
     window.run(stack);
+    // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.
+    settings->saveIfUnsaved();
     return 0;
 }
 #endif
@@ -153,9 +170,13 @@ int runGame(const vt::Options& opt) {
     else
         run.maxFrames = static_cast<long long>(std::llround((opt.seconds ? *opt.seconds : 10.0) * 60.0));
     run.script = std::move(script);
+    run.stop = &stopSignal;
+    watchStopSignals();
     long long frames = vt::runHeadless(stack, run);
+    local.platform().settings->saveIfUnsaved();
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
-                     (stack.front().quitRequested() ? " (the game asked to end)" : ""));
+                     (stack.front().quitRequested() ? " (the game asked to end)" : "") +
+                     (stopSignal != 0 ? " (stopped by signal " + std::to_string(stopSignal) + ")" : ""));
     return 0;
 }
 

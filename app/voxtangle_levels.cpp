@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kUsage = R"(usage: voxtangle-levels [--data DIR] COMMAND [ARGS]
 
 Commands:
-  check [DIR]        check every level text in DIR (default: the shipped Levels folder):
+  check [DIR]        check every level text (NAME.txt) in DIR (default: the shipped Levels folder):
                      it parses, names known pieces that fit the spawn slots, and its
                      pieces fill the hole in exactly one way. Exit 1 if any level fails.
   solve N|FILE [--script | --pixels] [--screen WxH]

@@ -191,8 +191,16 @@ void DesktopWindow::handle(const SDL_Event& e) {
     Input& in = scene_->input();
     switch (e.type) {
     case SDL_QUIT: closed_ = true; break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_TERMINATING:
+        if (onBackground_) onBackground_();
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+             e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
+            onBackground_)
+            onBackground_();
         // Whatever the window system may have thrown away must be drawn again.
         forceDraw_ = true;
         break;

@@ -8,6 +8,7 @@
 //   ... build the platform and the scene; scene.setScreenSize(window.drawableSize()) ...
 //   window.run(scene);
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,9 @@ public:
     // For a window opened before the platform exists: where to log, whose shared screenshots to take.
     void setLog(Log* log) { options_.log = log; }
     void setShareSheet(DesktopShareSheet* share) { options_.share = share; }
+    // Called when the application may be about to end without a word: it goes to the background, is
+    // minimised or hidden, or loses the focus. The game saves what is unsaved there.
+    void setOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }
 
     // The scene's screen size in pixels; give it to the scene before it loads, so what sizes
     // itself once on creation (the camera fit) sees the real screen.
@@ -85,6 +89,7 @@ private:
     Vec2 windowSize_{0.0f};
     Vec2 drawable_{0.0f};
     bool closed_ = false;
+    std::function<void()> onBackground_;
     bool forceDraw_ = true;
     uint64_t lastSignature_ = 0;
     long long fingerId_ = -1;  // the finger that acts as the pointer, -1 for none
