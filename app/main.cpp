@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/local/data_dir_lock.h"
 #include "platform/local/shipped_data.h"
 #include "scenes/game_scene.h"
+#include "scenes/scene_flow.h"
 
 #ifdef VT_HAVE_DESKTOP
 #include "desktop/desktop_app.h"
@@ -81,13 +83,16 @@ void watchStopSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-// Builds and loads the game scene for a screen; the services answer at the start of each frame.
-void startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
-    scene.setScreenSize(screen);
-    vt::buildGameScene(scene);
-    scene.load();
+// Builds and loads the game's scenes; the services answer at the start of each frame of the scene
+// in front.
+void startGame(vt::SceneStack& stack, vt::LocalPlatform& local, const vt::Options& opt,
+               std::function<double()> realClock = {}) {
     vt::LocalPlatform* services = &local;
-    scene.onFrameStart = [services] { services->pump(); };
+    stack.prepare = [services, realClock](vt::Scene& scene) {
+        scene.onFrameStart = [services] { services->pump(); };
+        if (realClock) scene.setRealClock(realClock);
+    };
+    vt::startScenes(stack, opt.scene == "run");
 }
 
 // The input script, read before anything else so a bad one costs nothing.
@@ -147,16 +152,15 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     local.setShare(share);
     window.setShareSheet(&share);
 
-    vt::Scene scene(local.platform(), opt.seed);
+    vt::SceneStack stack(local.platform(), opt.seed, window.drawableSize());
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.
     auto started = std::chrono::steady_clock::now();
-    scene.setRealClock([started] {
+    startGame(stack, local, opt, [started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
-    startGame(scene, local, window.drawableSize());
     vt::SettingsStore* settings = local.platform().settings;
     window.setOnBackground([settings] { settings->saveIfUnsaved(); });
-    window.run(scene);
+    window.run(stack);
     // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.
     settings->saveIfUnsaved();
     return 0;
@@ -172,8 +176,8 @@ int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped
     vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
 
     local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed
-    vt::Scene scene(local.platform(), opt.seed);
-    startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    vt::SceneStack stack(local.platform(), opt.seed, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    startGame(stack, local, opt);
 
     vt::HeadlessRun run;
     if (opt.frames)
@@ -183,10 +187,10 @@ int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped
     run.script = std::move(script);
     run.stop = &stopSignal;
     watchStopSignals();
-    long long frames = vt::runHeadless(scene, run);
+    long long frames = vt::runHeadless(stack, run);
     local.platform().settings->saveIfUnsaved();
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
-                     (scene.quitRequested() ? " (the game asked to end)" : "") +
+                     (stack.front().quitRequested() ? " (the game asked to end)" : "") +
                      (stopSignal != 0 ? " (stopped by signal " + std::to_string(stopSignal) + ")" : ""));
     return 0;
 }

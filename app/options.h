@@ -15,6 +15,7 @@ struct Options {
     unsigned long long seed = 1;
     int screenW = 540;
     int screenH = 960;
+    std::string scene = "puzzle";       // the scene in front at start: "puzzle" or "run"
     std::optional<std::string> window;  // desktop window size "WxH"
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // desktop: write a PNG of this frame...

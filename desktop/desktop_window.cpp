@@ -19,6 +19,7 @@
 #include "desktop/text_cache.h"
 #include "desktop/widget_painter.h"
 #include "engine/scene.h"
+#include "engine/scene_stack.h"
 #include "engine/widgets.h"
 #include "platform/log.h"
 
@@ -355,6 +356,24 @@ void DesktopWindow::run(Scene& scene) {
     info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
     // The scene is alive here; after run() the window keeps no pointer to it.
     detach();
+}
+
+void DesktopWindow::run(SceneStack& stack) {
+    FramePacer pacer(stack.front().targetFrameRate());
+    double dt = 1.0 / 60.0;
+    for (;;) {
+        if (stack.pending()) {
+            detach();
+            stack.apply();
+        }
+        Scene& scene = stack.front();
+        if (!step(scene, dt)) break;
+        pacer.setRate(scene.targetFrameRate());
+        dt = pacer.waitForNextFrame();
+    }
+    if (options_.screenshotAtFrame == 0 && !options_.screenshotPath.empty()) captureScreenshot(options_.screenshotPath);
+    detach();
+    info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
 }
 
 }  // namespace vt

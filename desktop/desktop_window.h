@@ -24,6 +24,7 @@ union SDL_Event;
 namespace vt {
 
 class BoxRenderer;
+class SceneStack;
 class GlSurface;
 class OverlayRenderer;
 class TextCache;
@@ -39,6 +40,9 @@ public:
     // Runs the scene's frames until it quits or the window closes, then lets go of the scene, so
     // the two may be destroyed in either order.
     void run(Scene& scene);
+    // The same for a stack of scenes: the window steps and draws the scene in front, and makes the
+    // changes the scenes ask for between frames (never holding on to a scene that is gone).
+    void run(SceneStack& stack);
     // One frame of the scene: events, its frame, drawing if anything changed, screenshots. False
     // once the loop should end. The window keeps drawing this scene until another is stepped: the
     // scene must outlive the stepping (its draw hook is safe once the window is gone).
