@@ -219,6 +219,7 @@ RoutineHandle Scene::startRoutine(Behaviour& owner, Routine routine) {
 
 void Scene::resume(std::shared_ptr<RoutineState> s) {
     if (s->finished || s->running || !s->handle) return;
+    if (s->wait != RoutineWait::poll) activeFrame_ = true;
     s->wait = RoutineWait::none;
     s->awaiting = nullptr;
     s->running = true;
@@ -292,7 +293,7 @@ void Scene::runRoutines(bool endOfFramePhase) {
         if (endOfFramePhase)
             ready = s->wait == RoutineWait::endOfFrame;
         else
-            ready = s->wait == RoutineWait::frame ||
+            ready = s->wait == RoutineWait::frame || s->wait == RoutineWait::poll ||
                     (s->wait == RoutineWait::seconds && time_ + kTimeTolerance >= s->due);
         if (ready) resume(s);
     }
@@ -315,6 +316,7 @@ void Scene::runDelayedCalls() {
     for (auto& d : due) {
         SceneObject* obj = findById(d.object);
         if (!obj) continue;  // destroyed since it was scheduled
+        activeFrame_ = true;
         guardedHook(*this, "delayed call", *obj, [&] {
             if (!d.owner->callOperation(d.operation))
                 log().error("delayed call " + d.operation + " has no receiver on " + obj->name());
@@ -341,6 +343,7 @@ void Scene::runUpdates() {
     for (Behaviour* b : bs)
         if (b->isLive() && !b->started_) {
             b->started_ = true;
+            activeFrame_ = true;
             guardedHook(*this, "start", b->object(), [&] { b->onStart(); });
         }
     for (Behaviour* b : bs)
@@ -353,8 +356,41 @@ void Scene::runLateUpdates() {
         if (b->isLive() && b->started_) guardedHook(*this, "late update", b->object(), [&] { b->lateUpdate(); });
 }
 
+void Scene::wakeAt(double gameTime) { wakeAt_ = std::min(wakeAt_, gameTime); }
+
+double Scene::nextDeadline() const {
+    const double now = time_;
+    if (awakeAsked_ || hasDestroyed_ || !physics_.settled()) return now;
+    if (input_.held_ || input_.backPressed_ || !input_.events_.empty() || !input_.widgetPresses_.empty()) return now;
+    double next = wakeAt_;
+    for (const auto& s : routines_) {
+        if (s->finished) continue;
+        switch (s->wait) {
+        case RoutineWait::seconds: next = std::min(next, s->due); break;
+        // Resumed by the routine it waits for, which is in this list itself.
+        case RoutineWait::routine: break;
+        // Polls sleep once a quiet frame has shown them what the last activity left.
+        case RoutineWait::poll:
+            if (quietFrames_ == 0) return now;
+            break;
+        default: return now;
+        }
+    }
+    for (const auto& d : delayed_) next = std::min(next, d.due);
+    for (const auto& o : objects_) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components_)
+            if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_ && !b->started_) return now;
+    }
+    return next <= now + kTimeTolerance ? now : next;
+}
+
 void Scene::frame(double dt) {
     if (!loaded_) load();
+    awakeAsked_ = false;
+    wakeAt_ = std::numeric_limits<double>::infinity();
+    activeFrame_ = !input_.events_.empty() || !input_.widgetPresses_.empty() || input_.backPressed_ || input_.held_ ||
+                   hasDestroyed_;
     if (onFrameStart) onFrameStart();
     ++frameIndex_;
     frameTime_ = dt;
@@ -384,6 +420,8 @@ void Scene::frame(double dt) {
     input_.backPressed_ = false;
     input_.pressedThisFrame_ = false;
     phase_ = FramePhase::idle;
+    if (awakeAsked_ || !physics_.settled()) activeFrame_ = true;
+    quietFrames_ = activeFrame_ ? 0 : quietFrames_ + 1;
 }
 
 }  // namespace vt

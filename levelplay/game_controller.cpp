@@ -283,7 +283,7 @@ Routine GameController::checkForComplete() {
             co_return;
         }
         if (piecestogo == 0) completeLevel();
-        co_await nextFrame();
+        co_await pollAgain();
     }
 }
 
@@ -381,7 +381,7 @@ Routine GameController::synch() {
             });
             co_return;
         }
-        co_await nextFrame();
+        co_await pollAgain();
     }
 }
 

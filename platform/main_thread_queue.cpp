@@ -5,8 +5,18 @@
 namespace vt {
 
 void MainThreadQueue::post(std::function<void()> work) {
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(work));
+        wake = onPost_;
+    }
+    if (wake) wake();
+}
+
+void MainThreadQueue::setOnPost(std::function<void()> wake) {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(work));
+    onPost_ = std::move(wake);
 }
 
 void MainThreadQueue::drain() {

@@ -17,9 +17,13 @@ public:
     // post waits for the next drain, so one frame's answers cannot starve the frame.
     void drain();
     size_t pending() const;
+    // Runs after every post, on the posting thread and outside the lock: a loop that sleeps between
+    // frames is woken by it. Must be safe to call from any thread.
+    void setOnPost(std::function<void()> wake);
 
 private:
     mutable std::mutex mutex_;
+    std::function<void()> onPost_;
     std::vector<std::function<void()>> queue_;
 };
 

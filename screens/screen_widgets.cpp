@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene.h"
 #include "levelplay/game_controller.h"
 
 namespace vt {
@@ -42,6 +43,7 @@ void IntroAnimation::update() {
         targets[k]->offset = restOffsets_[k] + Vec2(0.0f, rise * (1.0f - ease));
         if (Color* c = colorOf(targets[k])) c->a = restAlpha_[k] * ease;
     }
+    if (!done_) scene().stayAwake();
 }
 
 }  // namespace vt

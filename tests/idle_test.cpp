@@ -1,0 +1,247 @@
+// When a loop may sleep between frames: the scene's next deadline, and a game driven by a loop that
+// sleeps through every stretch the scene calls quiet ends where a loop of steady frames ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/physics_world.h"
+#include "engine/scene.h"
+#include "engine/widgets.h"
+#include "levelplay/game_controller.h"
+#include "platform/local/dir_resources.h"
+#include "platform/testing/test_platform.h"
+#include "scenes/game_scene.h"
+
+namespace vt {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+struct Waiter final : BehaviourBase<Waiter> {
+    std::function<void(Waiter&)> onStartFn, onUpdateFn;
+    int ran = 0;
+    void onStart() override {
+        if (onStartFn) onStartFn(*this);
+    }
+    void update() override {
+        if (onUpdateFn) onUpdateFn(*this);
+    }
+    void done() { ++ran; }
+    Routine waitSeconds(double s) {
+        co_await seconds(s);
+        ++ran;
+    }
+    Routine everyFrame() {
+        for (;;) co_await nextFrame();
+    }
+    Routine waitEndOfFrame() {
+        co_await endOfFrame();
+        ++ran;
+    }
+    Waiter() { bindOperation("done", &Waiter::done); }
+};
+
+// Seconds from the scene's time to its next deadline, after a frame: 0 means "now".
+double ahead(const Scene& s) { return s.nextDeadline() - s.time(); }
+
+struct DeadlineCase {
+    const char* what;
+    std::function<void(Scene&, Waiter&)> arrange;  // runs in the waiter's update of the second frame
+    double expectedAhead;                         // after that frame
+};
+
+TEST(NextDeadline, NamesTheNextChangeOrNowOrNever) {
+    const std::vector<DeadlineCase> cases = {
+        {"nothing waits", [](Scene&, Waiter&) {}, kNever},
+        {"a routine waits two seconds", [](Scene&, Waiter& w) { w.start(w.waitSeconds(2.0)); }, 2.0},
+        {"a routine waits for the next frame", [](Scene&, Waiter& w) { w.start(w.everyFrame()); }, 0.0},
+        {"a delayed call in half a second", [](Scene&, Waiter& w) { w.invoke("done", 0.5); }, 0.5},
+        {"a delayed call and a shorter routine wait",
+         [](Scene&, Waiter& w) {
+             w.invoke("done", 3.0);
+             w.start(w.waitSeconds(1.25));
+         },
+         1.25},
+        {"a delayed call due at once", [](Scene&, Waiter& w) { w.invoke("done", 0.0); }, 0.0},
+        {"an object made this frame has a behaviour to start",
+         [](Scene& s, Waiter&) { s.create("late").add<Waiter>(); }, 0.0},
+        {"a behaviour stays awake", [](Scene& s, Waiter&) { s.stayAwake(); }, 0.0},
+        {"a behaviour wakes at a time", [](Scene& s, Waiter&) { s.wakeAt(s.time() + 4.0); }, 4.0},
+        {"the pointer is held", [](Scene& s, Waiter&) { s.input().pointerPress({10, 10}); }, 0.0},
+        {"a body falls",
+         [](Scene& s, Waiter&) {
+             Body& b = s.create("ball").add<Body>();
+             b.kinematic = false;
+             b.useGravity = true;
+         },
+         0.0},
+        {"two volumes overlap",
+         [](Scene& s, Waiter&) {
+             s.create("a").add<BoxVolume>();
+             s.create("b").add<BoxVolume>();
+         },
+         0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene{Platform{}};
+        Waiter& w = scene.create("waiter").add<Waiter>();
+        w.onUpdateFn = [&](Waiter& self) {
+            if (scene.frameIndex() == 2) c.arrange(scene, self);
+        };
+        scene.load();
+        scene.frame(kFrame);
+        EXPECT_TRUE(std::isinf(ahead(scene))) << "before";
+        scene.frame(kFrame);
+        double a = ahead(scene);
+        if (std::isinf(c.expectedAhead))
+            EXPECT_TRUE(std::isinf(a)) << a;
+        else
+            EXPECT_NEAR(a, c.expectedAhead, 1e-9);
+    }
+}
+
+TEST(NextDeadline, RequestsLapseAndBodiesAtRestAreQuiet) {
+    Scene scene{Platform{}};
+    Waiter& w = scene.create("waiter").add<Waiter>();
+    int awakeFrames = 3;
+    w.onUpdateFn = [&](Waiter& self) {
+        if (awakeFrames-- > 0) self.scene().stayAwake();
+    };
+    SceneObject& ball = scene.create("ball");
+    Body& body = ball.add<Body>();
+    body.kinematic = false;
+    body.velocity = {0.0f, -5.0f, 0.0f};
+    ball.add<BoxVolume>();
+    SceneObject& floor = scene.create("floor");
+    floor.setLocalPosition({0.0f, -1.5f, 0.0f});
+    floor.add<BoxVolume>().size = {10.0f, 1.0f, 10.0f};
+    // A sensor in the floor: the same overlap, step after step, tells nothing new.
+    SceneObject& sensor = scene.create("sensor");
+    sensor.setLocalPosition({3.0f, -1.5f, 3.0f});
+    sensor.add<BoxVolume>().solid = false;
+    scene.load();
+    scene.frame(kFrame);
+    EXPECT_EQ(ahead(scene), 0.0) << "the ball falls and the waiter is awake";
+    for (int k = 0; k < 30; ++k) scene.frame(kFrame);
+    EXPECT_TRUE(std::isinf(ahead(scene))) << "the ball rests on the floor, the waiter stopped asking";
+    // Out of the floor: the step that sees the overlap end is news, the one after it is not.
+    sensor.setLocalPosition({7.0f, -1.5f, 3.0f});
+    scene.frame(PhysicsWorld::kStep);
+    EXPECT_EQ(ahead(scene), 0.0) << "the sensor left the floor";
+    scene.frame(PhysicsWorld::kStep);
+    EXPECT_TRUE(std::isinf(ahead(scene)));
+    // The routine of the end of the frame and the release after a press each keep it awake once.
+    scene.input().pointerPress({1, 1});
+    scene.frame(kFrame);
+    EXPECT_EQ(ahead(scene), 0.0);
+    scene.input().pointerRelease({1, 1});
+    scene.frame(kFrame);
+    EXPECT_TRUE(std::isinf(ahead(scene)));
+    w.start(w.waitEndOfFrame());
+    EXPECT_EQ(ahead(scene), 0.0);
+    scene.frame(kFrame);
+    EXPECT_EQ(w.ran, 1);
+    EXPECT_TRUE(std::isinf(ahead(scene)));
+}
+
+// The real game scene on recording services, reading the shipped data.
+struct Game {
+    TestPlatform tp;
+    DirResources shipped;
+    std::unique_ptr<Scene> scene;
+    GameSceneRefs refs;
+    Game() {
+        tp.platform().resources = &shipped;
+        scene = std::make_unique<Scene>(tp.platform());
+        scene->setScreenSize({540.0f, 960.0f});
+        refs = buildGameScene(*scene);
+        scene->load();
+    }
+};
+
+// What a player could see or the game could act on: every object's activity and place, every
+// widget's state and colour, the controller's progress.
+std::vector<std::string> stateOf(const Game& g) {
+    std::vector<std::string> out;
+    char buf[256];
+    for (SceneObject* o : g.scene->objects()) {
+        Vec3 p = o->worldPosition();
+        Vec3 sc = o->localScale();
+        std::snprintf(buf, sizeof buf, "%s %d %.4f %.4f %.4f %.4f %.4f %.4f", o->name().c_str(), o->activeInHierarchy(), p.x,
+                      p.y, p.z, sc.x, sc.y, sc.z);
+        out.emplace_back(buf);
+        for (Widget* wd : o->getAll<Widget>()) {
+            std::snprintf(buf, sizeof buf, "  widget %d %.3f %.3f", wd->isLive(), wd->offset.x, wd->offset.y);
+            out.emplace_back(buf);
+            if (auto* l = dynamic_cast<TextLabel*>(wd)) out.push_back("  text " + l->text + " " + std::to_string(l->color.a));
+        }
+    }
+    const GameController& gc = *g.refs.controller;
+    out.push_back("playing " + std::to_string(gc.isPlaying) + " level " + std::to_string(gc.level));
+    return out;
+}
+
+// Runs steady frames to `until`. Whenever the scene calls itself quiet until some time, the frames
+// before that time must change nothing a player could see or the game could act on: a loop that
+// slept through them would show and do the same. Returns how many quiet stretches there were and
+// whether the last one lasts for ever.
+struct Claims {
+    int quiet = 0;
+    bool endsQuietForEver = false;
+};
+
+Claims checkQuietClaims(Game& g, double until) {
+    Scene& s = *g.scene;
+    Claims c;
+    while (s.time() + 1e-9 < until) {
+        double next = s.nextDeadline();
+        c.endsQuietForEver = std::isinf(next);
+        if (next <= s.time() + kFrame) {
+            s.frame(kFrame);
+            continue;
+        }
+        ++c.quiet;
+        const std::vector<std::string> before = stateOf(g);
+        const double claimedAt = s.time();
+        while (s.time() + kFrame + Scene::kTimeTolerance < next && s.time() + 1e-9 < until) {
+            s.frame(kFrame);
+            if (stateOf(g) != before) {
+                ADD_FAILURE() << "quiet from " << claimedAt << " until " << next << ", yet changed at " << s.time();
+                return c;
+            }
+        }
+        if (s.time() + 1e-9 < until) s.frame(kFrame);  // the frame that reaches the deadline
+    }
+    return c;
+}
+
+// The game keeps class-wide instances: one game at a time.
+TEST(QuietClaims, TheStartScreenAnimatesThenSleepsForGood) {
+    Game g;
+    g.scene->frame(kFrame);
+    EXPECT_EQ(ahead(*g.scene), 0.0) << "the intro moves";
+    Claims c = checkQuietClaims(g, 8.0);
+    EXPECT_GE(c.quiet, 1);
+    EXPECT_TRUE(c.endsQuietForEver) << "nothing is left to wait for on a settled start screen";
+}
+
+TEST(QuietClaims, ALevelRisesThenRests) {
+    Game g;
+    while (g.scene->time() < 1.0) g.scene->frame(kFrame);
+    g.scene->input().pressWidget("playButton");
+    Claims atRest = checkQuietClaims(g, 12.0);
+    ASSERT_TRUE(g.refs.controller->isPlaying);
+    EXPECT_GE(atRest.quiet, 1) << "a level at rest must let the loop sleep";
+    EXPECT_TRUE(atRest.endsQuietForEver) << ahead(*g.scene);
+}
+
+}  // namespace
+}  // namespace vt
