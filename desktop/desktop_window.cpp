@@ -326,7 +326,13 @@ void DesktopWindow::draw() {
         }
     }
     surface_->swap();
-    ++drawn_;
+    if (drawn_++ == 0) {
+        // The wall clock, so that whoever started the game can tell how long the first picture took.
+        double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        char at[32];
+        std::snprintf(at, sizeof at, "%.3f", wall);
+        info(std::string("first frame drawn at ") + at + " s of the wall clock");
+    }
 }
 
 bool DesktopWindow::captureScreenshot(const std::string& path) {
