@@ -206,6 +206,7 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
     }
 
     std::string text = resolveLevelText(l);
+    levelText = text;
     std::vector<std::string> parts = splitParts(text);
     GridRead grid = readGrid(parts);
     for (int i = 0; i < kBoardSize; ++i)

@@ -40,6 +40,8 @@ public:
     std::string braglink;
     // Shown when a level cannot start, so the player is not left on an empty board.
     TextLabel* unavailableNotice = nullptr;
+    // The definition text of the level last started (for the hint's solver).
+    std::string levelText;
 
     GameController();
 

@@ -62,6 +62,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
     r.ui = &ui;
 
     scene.create("socialActions").add<socialActions>();
+    r.assist = buildAssistControls(scene);
     return r;
 }
 

@@ -2,6 +2,7 @@
 // The whole game scene: the board, the piece templates, the screens, the controller and the
 // single-instance behaviours around them. Built before the scene is loaded.
 #include "engine/scene.h"
+#include "scenes/assist_layout.h"
 #include "scenes/puzzle_board.h"
 #include "scenes/screens_layout.h"
 
@@ -15,6 +16,7 @@ struct GameSceneRefs {
     ScreenRefs screens;
     GameController* controller = nullptr;
     UIManager* ui = nullptr;
+    AssistRefs assist;
 };
 
 GameSceneRefs buildGameScene(Scene& scene);
