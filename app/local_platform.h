@@ -5,6 +5,7 @@
 
 #include "platform/local/dir_resources.h"
 #include "platform/local/encrypted_settings_store.h"
+#include "platform/local/file_documents.h"
 #include "platform/local/file_log.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/local/jsonl_analytics.h"
@@ -14,6 +15,7 @@
 #include "platform/local/log_share_sheet.h"
 #include "platform/local/memory_remote_config.h"
 #include "platform/local/null_audio_output.h"
+#include "platform/local/system_calendar.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
 
@@ -37,6 +39,7 @@ public:
     void pump();
     LocalGamesService& games() { return games_; }
     LocalCloudSdk& cloud() { return cloud_; }
+    SystemCalendar& calendar() { return calendar_; }
     Log& log() { return log_; }
 
 private:
@@ -55,6 +58,8 @@ private:
     LocalRatePrompt ratePrompt_;
     LocalAds ads_;
     LocalCloudSdk cloud_;
+    FileDocuments documents_;
+    SystemCalendar calendar_;
     Platform bundle_;
 };
 

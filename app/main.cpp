@@ -127,6 +127,7 @@ int runGame(const vt::Options& opt) {
 #endif
 
     vt::LocalPlatform local(dir.path, resourceDir());
+    if (opt.date) local.calendar().fix(*opt.date);
     if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
     if (!folderLock.locked()) local.log().error(folderLock.error() + "; another instance could overwrite this one's files");
     if (staleRemoved > 0)

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "platform/cloud_sdk.h"
+#include "platform/local/system_calendar.h"
 
 #include <charconv>
 #include <cstdio>
@@ -81,6 +82,7 @@ std::string usageText() {
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
            "  --services-latency MS  the local online services answer after MS milliseconds (default 50)\n"
            "  --games-offline    the games service refuses the sign-in\n"
+           "  --date YYYY-MM-DD  the local date the play streaks count (default: today)\n"
            "  --cloud-status NAME  the cloud SDK's dependency check reports NAME (e.g. UnavailableOther)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
@@ -157,6 +159,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             auto latency = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
             if (!latency) return fail("--services-latency needs a whole number of milliseconds from 0 to 600000");
             o.servicesLatencyMs = *latency;
+        } else if (arg == "--date") {
+            auto day = next(v) ? readDate(v) : std::nullopt;
+            if (!day) return fail("--date needs a date like 2026-12-24");
+            o.date = *day;
         } else if (arg == "--games-offline") {
             o.gamesOffline = true;
         } else if (arg == "--cloud-status") {

@@ -1,5 +1,6 @@
 #pragma once
 // The game's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ struct Options {
     long long servicesLatencyMs = 50;
     bool gamesOffline = false;
     std::optional<std::string> cloudStatus;
+    std::optional<int64_t> date;  // the local date the streaks count, as a day number
     bool help = false;
     bool version = false;
 };

@@ -95,7 +95,11 @@ Routine GameController::startSequence() {
 }
 
 void GameController::update() {
-    if (input().backKeyDown()) _quitNow();
+    if (!input().backKeyDown()) return;
+    if (Overlay::open)
+        Overlay::open->closeOverlay();
+    else
+        _quitNow();
 }
 
 void GameController::_quitNow() {
@@ -145,6 +149,23 @@ void GameController::replayLevel() {
     // 5001, not 5000: indices from 5001 up replay themselves.
     int32_t l = level < 5001 ? level - 1 : level;
     start(initLevel(l));
+}
+
+bool GameController::selectLevel(int32_t l) {
+    if (l < 0 || l > levelUnlocked) {
+        log().error("level " + std::to_string(l) + " is not unlocked yet");
+        return false;
+    }
+    if (l == levelUnlocked) {
+        level = l;
+        initeLevel();
+        return true;
+    }
+    stopAllRoutines();
+    isDailyLevel = false;
+    isWeeklyLevel = false;
+    start(initLevel(l));
+    return true;
 }
 
 void GameController::Bragshare(std::string /*facebook*/) {

@@ -37,6 +37,39 @@ void LevelAssist::awake() {
     if (!marks_) marks_ = &object().add<DrawHint>();
     if (controls) controls->setActive(false);
     if (hintText) hintText->setEnabled(false);
+    loadStats();
+}
+
+void LevelAssist::loadStats() {
+    DocumentStore* docs = platform().documents;
+    if (!docs) return;
+    std::optional<std::string> text = docs->load("stats");
+    if (!text) return;
+    TextResult<PlayerStats> parsed = PlayerStats::parse(*text);
+    if (!parsed) {
+        log().error("statistics: " + parsed.error() + "; kept aside, starting afresh");
+        docs->setAside("stats");
+        return;
+    }
+    stats_ = std::move(parsed).value();
+}
+
+int64_t LevelAssist::today() const {
+    const Calendar* cal = platform().calendar;
+    return cal ? cal->today() : 0;
+}
+
+void LevelAssist::recordSolve() {
+    const GameController* gc = GameController::instance;
+    if (!gc) return;
+    int32_t index = gc->isDailyLevel ? PlayerStats::kDaily : gc->isWeeklyLevel ? PlayerStats::kWeekly : gc->level - 1;
+    stats_.recordSolve(index, timing_ ? playSeconds() : 0.0, moves_, hintsUsed_, today());
+    if (DocumentStore* docs = platform().documents) docs->save("stats", stats_.toJson());
+}
+
+void LevelAssist::clearStats() {
+    stats_ = PlayerStats{};
+    if (DocumentStore* docs = platform().documents) docs->save("stats", stats_.toJson());
 }
 
 void LevelAssist::onDestroy() {
@@ -63,6 +96,8 @@ void LevelAssist::startedLevel() {
     hintsUsed_ = 0;
     moves_ = 0;
     startTime_ = time();
+    timing_ = false;
+    wasCompleted_ = false;
     solved_ = false;
     solution_.clear();
     clearHint();
@@ -74,6 +109,15 @@ void LevelAssist::update() {
         startedLevel();
     }
     trackPlacements();
+    if (!timing_ && !pieces().empty()) {
+        timing_ = true;
+        startTime_ = time();
+    }
+    if (const GameController* gc = GameController::instance) {
+        bool completed = gc->isPlaying && gc->levelCompleted;
+        if (completed && !wasCompleted_) recordSolve();
+        wasCompleted_ = completed;
+    }
     bool playing = inPlay();
     if (controls && controls->activeSelf() != playing) controls->setActive(playing);
     if (!playing && shown_.kind != Hint::Kind::none) clearHint();

@@ -16,6 +16,7 @@
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
 #include "levelgen/level_hint.h"
+#include "levelplay/player_stats.h"
 
 namespace vt {
 
@@ -47,11 +48,19 @@ public:
     // Seconds of play since the level started.
     double playSeconds() const;
     const Hint& shownHint() const { return shown_; }
+    // What the player has done, kept in the document "stats"; a solve is recorded when the level
+    // completes (under its index, or PlayerStats::kDaily or kWeekly).
+    const PlayerStats& stats() const { return stats_; }
+    int64_t today() const;
+    // Forgets every statistic (the stored progress is not the assist's to touch).
+    void clearStats();
     // The pieces in play, in the order they appeared (the order Hint::piece counts in).
     std::vector<SceneObject*> pieces() const;
 
 private:
     void startedLevel();
+    void loadStats();
+    void recordSolve();
     void trackPlacements();
     void clearHint();
     Cell cellOf(const SceneObject& piece) const;
@@ -63,6 +72,9 @@ private:
     int hintsUsed_ = 0;
     int moves_ = 0;
     double startTime_ = 0;
+    bool timing_ = false;        // the clock runs from the first piece's appearance
+    bool wasCompleted_ = false;
+    PlayerStats stats_;
     bool solved_ = false;
     std::vector<Cell> solution_;
     Hint shown_;

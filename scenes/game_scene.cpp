@@ -63,6 +63,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
 
     scene.create("socialActions").add<socialActions>();
     r.assist = buildAssistControls(scene);
+    r.menus = buildMenus(scene, r.screens);
     return r;
 }
 

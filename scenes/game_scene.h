@@ -3,6 +3,7 @@
 // single-instance behaviours around them. Built before the scene is loaded.
 #include "engine/scene.h"
 #include "scenes/assist_layout.h"
+#include "scenes/menu_layout.h"
 #include "scenes/puzzle_board.h"
 #include "scenes/screens_layout.h"
 
@@ -17,6 +18,7 @@ struct GameSceneRefs {
     GameController* controller = nullptr;
     UIManager* ui = nullptr;
     AssistRefs assist;
+    MenuRefs menus;
 };
 
 GameSceneRefs buildGameScene(Scene& scene);

@@ -1,5 +1,6 @@
-// Help during a level: the hint's choice of piece and cells, undo and restart, on the shipped
-// levels in the real game scene, driven through the real input path.
+// Help during a level (the hint's choice of piece and cells, undo and restart), the level select
+// and the statistics, on the shipped levels in the real game scene, driven through the real input
+// path.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
 #include "scenes/solution_drags.h"
+#include "screens/level_select.h"
 
 namespace vt {
 namespace {
@@ -65,9 +67,12 @@ struct Game {
     GameSceneRefs refs;
     long long frame = 0;
 
-    explicit Game(const std::map<std::string, int32_t>& stored = {}) {
+    explicit Game(const std::map<std::string, int32_t>& stored = {},
+                  const std::map<std::string, std::string>& documents = {}, int64_t day = 20804) {
         tp.platform().resources = &shipped;
         tp.settings.preload(stored);
+        tp.documents.docs = documents;
+        tp.calendar.day = day;
         scene = std::make_unique<Scene>(tp.platform());
         scene->setScreenSize(kScreen);
         refs = buildGameScene(*scene);
@@ -193,6 +198,93 @@ TEST(LevelAssistStory, UndoAndRestartSendPiecesHomeKeepTheCountRightAndTheLevelS
     EXPECT_EQ(g.tp.settings.savedValues().at("level"), 6);
     EXPECT_FALSE(g.refs.assist.controls->activeSelf()) << "no help controls over the level-end panel";
     EXPECT_GE(g.assist().moves(), n + 3);
+}
+
+TEST(LevelSelectStory, ReplayingAnEarlierLevelChangesNoStoredProgressAndRecordsItsStats) {
+    Game g({{"level", 10}, {"gameplayed", 7}});
+    g.run("2 widget levelsButton\n", 5);
+    LevelSelect& select = *g.refs.menus.levelSelect;
+    ASSERT_TRUE(select.panel->activeSelf());
+    EXPECT_EQ(select.page, 0);
+    EXPECT_EQ(select.cells[3].number->text, "4");
+    EXPECT_EQ(select.stateOf(3), LevelSelect::CellState::open) << "unlocked before any statistics were kept";
+    EXPECT_EQ(select.cells[10].note->text, "NEXT");
+    EXPECT_EQ(select.cells[11].note->text, "LOCKED");
+    EXPECT_FALSE(select.cells[11].button->interactable);
+
+    g.run("1 widget levelCell11\n", 3);  // locked: nothing starts
+    EXPECT_FALSE(g.gc().isPlaying);
+    const size_t analytics = g.tp.analytics.records.size();
+    const std::map<std::string, int32_t> storedBefore = g.tp.settings.savedValues();
+
+    g.run("1 widget levelCell3\n", 2);
+    EXPECT_FALSE(select.panel->activeSelf());
+    EXPECT_TRUE(g.gc().isPlaying);
+    std::vector<Drag> drags = g.solutionDrags(3);
+    g.run("", framesUntilDraggable(drags.size()));
+    g.drag(drags);
+    g.run("", 60);
+    ASSERT_TRUE(g.gc().levelCompleted);
+    EXPECT_EQ(g.gc().levelUnlocked, 10);
+    EXPECT_EQ(g.gc().level, 4) << "the level after the one replayed, as a replay leaves it";
+    EXPECT_EQ(g.tp.settings.savedValues(), storedBefore) << "nothing stored";
+    EXPECT_EQ(g.tp.settings.getInt("level"), 10);
+    EXPECT_EQ(g.gc().gameplayed, 8) << "every level start counts, replays too";
+    EXPECT_TRUE(g.tp.games.progressReports.empty());
+    EXPECT_TRUE(g.tp.games.scoreReports.empty());
+    EXPECT_EQ(g.tp.analytics.records.size(), analytics) << "a replay records no analytics";
+
+    const LevelRecord* r = g.assist().stats().level(3);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->solves, 1);
+    EXPECT_GT(r->bestSeconds, 0.0);
+    EXPECT_EQ(r->fewestMoves, static_cast<int>(drags.size()));
+    ASSERT_TRUE(g.tp.documents.docs.count("stats"));
+
+    // Back on the start screen the select shows it solved.
+    g.scene->input().backKey();
+    g.run("30 widget levelsButton\n", 35);
+    EXPECT_EQ(select.stateOf(3), LevelSelect::CellState::solved);
+    EXPECT_NE(select.cells[3].note->text, "");
+    g.scene->input().backKey();
+    g.run("", 2);
+    EXPECT_FALSE(select.panel->activeSelf()) << "the back key closes the page";
+    EXPECT_FALSE(g.scene->quitRequested()) << "and does not end the game";
+}
+
+TEST(LevelSelectStory, TheDailyStreakCountsConsecutiveDaysAndStartsAgainAfterAMissedDay) {
+    std::map<std::string, int32_t> stored;
+    std::map<std::string, std::string> docs;
+    const int64_t first = 20804;
+    struct Day {
+        int64_t day;
+        int streak;
+    };
+    int level = 0;
+    for (Day d : {Day{first, 1}, Day{first + 1, 2}, Day{first + 2, 3}, Day{first + 4, 1}}) {
+        Game g(stored, docs, d.day);
+        std::vector<Drag> drags = g.solutionDrags(level);
+        g.startLevel(drags.size());
+        g.drag(drags);
+        g.run("", 60);
+        ASSERT_TRUE(g.gc().levelCompleted) << "day " << d.day;
+        EXPECT_EQ(g.assist().stats().dailyStreak(d.day), d.streak) << "day " << d.day;
+        g.scene->input().backKey();
+        g.run("30 widget statsButton\n", 35);
+        EXPECT_NE(g.scene->find("statsStreaks")->get<TextLabel>()->text.find(std::to_string(d.streak) + " day"),
+                  std::string::npos);
+        stored = g.tp.settings.savedValues();
+        docs = g.tp.documents.docs;
+        ++level;
+    }
+}
+
+TEST(LevelSelectStory, DamagedStatisticsAreKeptAsideAndTheGameStartsAfresh) {
+    Game fresh({}, {{"stats", "{\"levels\": 5}"}});
+    fresh.run("", 2);
+    EXPECT_EQ(fresh.assist().stats().totalSolves(), 0);
+    EXPECT_EQ(fresh.tp.documents.asideDocs.at("stats"), "{\"levels\": 5}");
+    EXPECT_TRUE(fresh.tp.log.contains("statistics: "));
 }
 
 }  // namespace
