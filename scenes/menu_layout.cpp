@@ -31,12 +31,14 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     MenuRefs r;
     StartScreenParts start{screens.logo, screens.introanim, screens.playButton};
 
-    // Under the daily and weekly buttons; children of the play button, so they hide with it.
+    // Along the top left, where the quit button stands during play; children of the play button,
+    // so they hide with it.
     const Vec2 bottom{0.5f, 1.0f};
+    const Vec2 topLeft{0.0f, 0.0f};
     r.menuRow = &scene.create("menuRow", screens.playButton);
-    button(scene, "levelsButton", r.menuRow, "LEVELS", bottom, {-85, -36}, {155, 52}, kMuted,
+    button(scene, "levelsButton", r.menuRow, "LEVELS", topLeft, {58, 44}, {100, 50}, kMuted,
            [] { if (LevelSelect::instance) LevelSelect::instance->open(); });
-    button(scene, "statsButton", r.menuRow, "STATS", bottom, {85, -36}, {155, 52}, kMuted,
+    button(scene, "statsButton", r.menuRow, "STATS", topLeft, {164, 44}, {100, 50}, kMuted,
            [] { if (StatsPage::instance) StatsPage::instance->open(); });
 
     // The level select.

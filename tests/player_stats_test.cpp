@@ -3,7 +3,6 @@
 
 #include "levelplay/player_stats.h"
 #include "platform/calendar.h"
-#include "platform/local/system_calendar.h"
 
 namespace vt {
 namespace {
@@ -29,7 +28,7 @@ TEST(PlayerStats, KeepsTheBestOfEachMeasureAndTheTotals) {
 
 TEST(PlayerStats, StreaksCountDaysAndWeeksInARowAndEndAfterAMissedOne) {
     // 20804 is Thursday 2026-12-17; its week runs from Monday 20801 to Sunday 20807.
-    ASSERT_EQ(readDate("2026-12-17"), 20804);
+    ASSERT_EQ(dayNumber(2026, 12, 17), 20804);
     ASSERT_EQ(weekOfDay(20801), weekOfDay(20807));
     ASSERT_NE(weekOfDay(20800), weekOfDay(20801));
     struct Case {
@@ -75,11 +74,12 @@ TEST(PlayerStats, TheDocumentReadsBackWhatWasWrittenAndRefusesDamage) {
     EXPECT_TRUE(PlayerStats::parse("{}"));
 }
 
-TEST(PlayerStats, DatesAreReadStrictly) {
-    EXPECT_EQ(readDate("1970-01-01"), 0);
-    EXPECT_EQ(readDate("2024-02-29"), 19782);
-    for (const char* bad : {"2023-02-29", "2024-13-01", "2024-1-01", "24-01-01", "2024-01-01x", "2024/01/01", ""})
-        EXPECT_FALSE(readDate(bad)) << bad;
+TEST(PlayerStats, DayNumbersCountFromTheFirstOfJanuary1970) {
+    EXPECT_EQ(dayNumber(1970, 1, 1), 0);
+    EXPECT_EQ(dayNumber(2024, 2, 29), 19782);
+    EXPECT_EQ(dayNumber(1969, 12, 29), -3);
+    EXPECT_EQ(weekOfDay(-3), 0) << "Monday 1969-12-29 begins the week of 1970-01-01";
+    EXPECT_EQ(weekOfDay(-4), -1);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 // The local date from the system clock, or a date fixed from the command line.
 #include <optional>
-#include <string_view>
 
 #include "platform/calendar.h"
 
@@ -15,8 +14,5 @@ public:
 private:
     std::optional<int64_t> fixed_;
 };
-
-// "YYYY-MM-DD" (four, two and two digits, a real date) as a day number; nullopt otherwise.
-std::optional<int64_t> readDate(std::string_view text);
 
 }  // namespace vt
