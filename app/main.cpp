@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/headless_runner.h"
@@ -114,6 +115,18 @@ int runGame(const vt::Options& opt) {
         std::cerr << "voxtangle: " << dir.error << "\n";
         return 1;
     }
+    // A run on a copy reads the player's folder once, as it is, and writes only to the copy.
+    std::optional<vt::DataFolderCopy> copy;
+    std::filesystem::path copyOf;
+    if (opt.copyData) {
+        copy.emplace(dir.path);
+        if (!copy->ok()) {
+            std::cerr << "voxtangle: " << copy->error() << "\n";
+            return 1;
+        }
+        std::swap(dir.path, copyOf);
+        dir.path = copy->path();
+    }
     // Taken before any file of the folder is opened, and held until the process ends.
     vt::DataDirLock folderLock(dir.path);
     if (folderLock.state() == vt::DataDirLock::State::heldElsewhere) {
@@ -146,6 +159,7 @@ int runGame(const vt::Options& opt) {
 
     vt::LocalPlatform local(dir.path, resourceDir());
     if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
+    if (copy) local.log().info("playing on a copy of " + copyOf.string() + " in " + copy->path().string());
     if (!folderLock.locked()) local.log().error(folderLock.error() + "; another instance could overwrite this one's files");
     if (staleRemoved > 0)
         local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
