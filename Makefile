@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build build-asan build-tsan deps clean
+.PHONY: run test build build-asan build-clang build-tsan build-fuzz fuzz tidy deps clean
 
 deps:
 	@tools/install-deps
@@ -18,19 +18,41 @@ build-asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS) --target voxtangle_tests voxtangle_service_tests voxtangle voxtangle-levels
 
+# clang-16 with the address and undefined-behaviour sanitizers: what gcc lets pass (evaluation order,
+# its own spelling of names, lifetime faults gcc's checks miss) fails here. Only what the tests run
+# is built; the window tests run here too, with leak detection off for the GL driver.
+# The fuzz targets are built here too: its tests run each for a few seconds from its seed corpus.
+CLANG_TARGETS = voxtangle_tests voxtangle_service_tests voxtangle voxtangle-levels vt-desktop-demo fuzz_targets
+build-clang: deps
+	@CC=clang-16 CXX=clang++-16 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-clang -j $(JOBS) --target $(CLANG_TARGETS)
+
 # The threaded service code under ThreadSanitizer: only the service tests are built.
 build-tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_TSAN=ON -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target voxtangle_service_tests
 
+# libFuzzer targets with every library instrumented for coverage, in a folder of their own.
+build-fuzz: deps
+	@CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_FUZZ=ON -DVT_SANITIZE=ON -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+
+# Every fuzz target for FUZZ_SECONDS (10 minutes), JOBS at a time; what they find is kept in
+# build-fuzz/corpus/ for the next run, a failing input in build-fuzz/artifacts/.
+FUZZ_SECONDS ?= 600
+fuzz: build-fuzz
+	JOBS=$(JOBS) tools/run-fuzz build-fuzz $(FUZZ_SECONDS) keep
+
 run: build
 	build/bin/voxtangle $(ARGS)
 
-test: build build-asan build-tsan
+test: build build-asan build-clang build-tsan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
+	cd build-clang && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) -L service
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-clang build-tsan build-fuzz

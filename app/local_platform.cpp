@@ -11,9 +11,12 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       analytics_(dataDir / "analytics.jsonl", log_),
       games_(log_),
       share_(log_),
+      remote_(nullptr, "no source", mainThread_, log_, {dataDir / "remote_config.json", std::chrono::seconds(30),
+                                                         std::chrono::seconds(60), nullptr}),
       eventLog_(analytics_),
       ratePrompt_(log_),
-      ads_(log_) {
+      ads_(log_),
+      cloud_(mainThread_) {
     bundle_.log = &log_;
     bundle_.resources = &resources_;
     bundle_.settings = &settings_;
@@ -26,9 +29,11 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.eventLog = &eventLog_;
     bundle_.ratePrompt = &ratePrompt_;
     bundle_.ads = &ads_;
+    bundle_.cloud = &cloud_;
 }
 
 void LocalPlatform::pump() {
+    if (waitForAnswers_) remote_.waitForAnswers();
     mainThread_.drain();
     games_.pump();
 }

@@ -8,10 +8,11 @@
 #include "platform/local/file_log.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/local/jsonl_analytics.h"
+#include "platform/local/local_cloud_sdk.h"
 #include "platform/local/local_games_service.h"
 #include "platform/local/local_services.h"
 #include "platform/local/log_share_sheet.h"
-#include "platform/local/memory_remote_config.h"
+#include "platform/local/local_remote_config.h"
 #include "platform/local/null_audio_output.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
@@ -35,6 +36,12 @@ public:
     // Main thread, at the start of every frame: delivers every service's queued answers.
     void pump();
     LocalGamesService& games() { return games_; }
+    // Where fetches go: the configured URL, else the built-in daily and weekly puzzles (app wiring).
+    LocalRemoteConfig& remoteConfig() { return remote_; }
+    // Headless runs: each frame first waits for the answers of fetches already started, so an answer
+    // reaches the game at the same frame on every run.
+    void setAnswersEveryFrame(bool wait) { waitForAnswers_ = wait; }
+    LocalCloudSdk& cloud() { return cloud_; }
     Log& log() { return log_; }
 
 private:
@@ -48,11 +55,13 @@ private:
     JsonlAnalytics analytics_;
     LocalGamesService games_;
     LogShareSheet share_;
-    MemoryRemoteConfig remote_;
+    LocalRemoteConfig remote_;  // after mainThread_: its worker posts there until it is joined
     LocalEventLog eventLog_;
     LocalRatePrompt ratePrompt_;
     LocalAds ads_;
+    LocalCloudSdk cloud_;
     Platform bundle_;
+    bool waitForAnswers_ = false;
 };
 
 }  // namespace vt

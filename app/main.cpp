@@ -1,5 +1,8 @@
 // voxtangle: the game. A desktop window by default; --headless for tests and scripts.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +13,10 @@
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
+#include "app/remote_setup.h"
+#include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
+#include "platform/local/data_dir_lock.h"
 #include "scenes/game_scene.h"
 
 #ifdef VT_HAVE_DESKTOP
@@ -22,10 +28,25 @@
 
 namespace {
 
+// The exit status of a second instance on a data folder that one already uses.
+constexpr int kAlreadyRunning = 3;
+// A script of this size already holds hundreds of thousands of events.
+constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
 // Shipped texts: $VOXTANGLE_DATA, else the data folder of the source tree the game was built from.
 std::filesystem::path resourceDir() {
     if (const char* env = std::getenv("VOXTANGLE_DATA"); env && *env) return env;
     return VT_SOURCE_DATA_DIR;
+}
+
+// Set by SIGINT, SIGTERM or SIGHUP: the headless run ends after the frame in progress and saves, as at quit.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void watchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { stopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 // Builds and loads the game scene for a screen; the services answer at the start of each frame.
@@ -78,7 +99,11 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
     startGame(scene, local, window.drawableSize());
+    vt::SettingsStore* settings = local.platform().settings;
+    window.setOnBackground([settings] { settings->saveIfUnsaved(); });
     window.run(scene);
+    // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.
+    settings->saveIfUnsaved();
     return 0;
 }
 #endif
@@ -89,18 +114,25 @@ int runGame(const vt::Options& opt) {
         std::cerr << "voxtangle: " << dir.error << "\n";
         return 1;
     }
+    // Taken before any file of the folder is opened, and held until the process ends.
+    vt::DataDirLock folderLock(dir.path);
+    if (folderLock.state() == vt::DataDirLock::State::heldElsewhere) {
+        std::cerr << "voxtangle: " << folderLock.error() << "\n";
+        return kAlreadyRunning;
+    }
+    const int staleRemoved = folderLock.locked() ? vt::removeStaleTemporaries(dir.path) : 0;
 
     std::vector<vt::ScriptEvent> script;
     std::vector<std::string> scriptErrors;
     if (opt.script) {
-        std::ifstream in(*opt.script, std::ios::binary);
-        if (!in) {
-            std::cerr << "voxtangle: cannot read the script " << *opt.script << "\n";
+        std::string why;
+        std::optional<std::string> text = vt::readWholeFile(*opt.script, why, kMaxScriptBytes);
+        if (!text) {
+            std::cerr << "voxtangle: cannot read the script " << *opt.script << ": "
+                      << (why.empty() ? "no such file" : why) << "\n";
             return 2;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        vt::ScriptParse parsed = vt::parseScript(text.str());
+        vt::ScriptParse parsed = vt::parseScript(*text);
         script = std::move(parsed.events);
         scriptErrors = std::move(parsed.errors);
     }
@@ -113,12 +145,18 @@ int runGame(const vt::Options& opt) {
 #endif
 
     vt::LocalPlatform local(dir.path, resourceDir());
+    if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
+    if (!folderLock.locked()) local.log().error(folderLock.error() + "; another instance could overwrite this one's files");
+    if (staleRemoved > 0)
+        local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
 
 #ifdef VT_HAVE_DESKTOP
     if (!opt.headless) return runWindow(local, dir.path, opt);
 #endif
 
+    local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed
     vt::Scene scene(local.platform(), opt.seed);
     startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
 
@@ -128,15 +166,17 @@ int runGame(const vt::Options& opt) {
     else
         run.maxFrames = static_cast<long long>(std::llround((opt.seconds ? *opt.seconds : 10.0) * 60.0));
     run.script = std::move(script);
+    run.stop = &stopSignal;
+    watchStopSignals();
     long long frames = vt::runHeadless(scene, run);
+    local.platform().settings->saveIfUnsaved();
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
-                     (scene.quitRequested() ? " (the game asked to end)" : ""));
+                     (scene.quitRequested() ? " (the game asked to end)" : "") +
+                     (stopSignal != 0 ? " (stopped by signal " + std::to_string(stopSignal) + ")" : ""));
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runMain(int argc, char** argv) {
     vt::ParseResult parsed = vt::parseOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::cerr << "voxtangle: " << parsed.error << "\nTry 'voxtangle --help' for the options.\n";
@@ -150,10 +190,20 @@ int main(int argc, char** argv) {
         std::cout << "voxtangle " << VT_VERSION << "\n";
         return 0;
     }
+    return runGame(parsed.options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Anything that escapes (an allocation that fails, a library that throws) ends the game with one line
+    // and a failure status, never with an abort and no word.
     try {
-        return runGame(parsed.options);
+        return runMain(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "voxtangle: " << e.what() << "\n";
-        return 1;
+    } catch (...) {
+        std::cerr << "voxtangle: stopped by an unexpected error\n";
     }
+    return 1;
 }

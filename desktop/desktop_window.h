@@ -8,11 +8,13 @@
 //   ... build the platform and the scene; scene.setScreenSize(window.drawableSize()) ...
 //   window.run(scene);
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "desktop/desktop_app.h"
 #include "engine/math.h"
+#include "platform/lifeline.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -32,11 +34,12 @@ public:
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     DesktopStatus open();
-    // Runs the scene's frames until it quits or the window closes. The window draws this scene
-    // from now on (until the window is gone or another run begins).
+    // Runs the scene's frames until it quits or the window closes, then lets go of the scene, so
+    // the two may be destroyed in either order.
     void run(Scene& scene);
     // One frame of the scene: events, its frame, drawing if anything changed, screenshots. False
-    // once the loop should end.
+    // once the loop should end. The window keeps drawing this scene until another is stepped: the
+    // scene must outlive the stepping (its draw hook is safe once the window is gone).
     bool step(Scene& scene, double dt);
 
     // Draws the current picture of the scene last run or stepped and writes it as a PNG, now.
@@ -47,6 +50,9 @@ public:
     // For a window opened before the platform exists: where to log, whose shared screenshots to take.
     void setLog(Log* log) { options_.log = log; }
     void setShareSheet(DesktopShareSheet* share) { options_.share = share; }
+    // Called when the application may be about to end without a word: it goes to the background, is
+    // minimised or hidden, or loses the focus. The game saves what is unsaved there.
+    void setOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }
 
     // The scene's screen size in pixels; give it to the scene before it loads, so what sizes
     // itself once on creation (the camera fit) sees the real screen.
@@ -65,8 +71,10 @@ private:
     void error(const std::string& line);
 
     void attach(Scene& scene);
+    void detach();
 
-    Scene* scene_ = nullptr;
+    Scene* scene_ = nullptr;  // the scene run or stepped; null after run() returns
+    Lifeline lifeline_;       // guards the scene's draw hook
     DesktopOptions options_;
     std::unique_ptr<GlSurface> surface_;
     SDL_Window* window_ = nullptr;  // the surface's
@@ -77,6 +85,7 @@ private:
     Vec2 windowSize_{0.0f};
     Vec2 drawable_{0.0f};
     bool closed_ = false;
+    std::function<void()> onBackground_;
     bool forceDraw_ = true;
     uint64_t lastSignature_ = 0;
     long long fingerId_ = -1;  // the finger that acts as the pointer, -1 for none

@@ -1,20 +1,21 @@
 #include "levelplay/game_controller.h"
 
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
 
 #include "board/move_up.h"
 #include "board/piece_count.h"
+#include "common/require.h"
 #include "engine/scene.h"
 #include "levelplay/game_config.h"
 #include "levelplay/gpgs_ids.h"
+#include "levelplay/level_screens.h"
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
-#include "levelplay/require.h"
+#include "levelplay/remote_sync.h"
 #include "levelplay/stored_keys.h"
-#include "screens/interstitial_behaviour.h"
-#include "screens/ui_manager.h"
 #include "services/social_actions.h"
 
 namespace vt {
@@ -117,7 +118,7 @@ void GameController::destroyPieces() {
 void GameController::Reset() {
     stopAllRoutines();
     isPlaying = false;
-    require(UIManager::instance, "screen manager").setStartMode();
+    require(ScreenModes::registered, "screen manager").setStartMode();
     require(require(ground, "board base").get<moveUp>(), "column behaviour of the board base").resetPos();
     if (levelnumber) levelnumber->setEnabled(false);
     if (unavailableNotice) unavailableNotice->setEnabled(false);
@@ -143,8 +144,10 @@ void GameController::dailyLevel() { enterMode(true, false, 6000, "dailyPuzzle", 
 void GameController::weeklyLevel() { enterMode(false, true, 6666, "weeklyPuzzle", GPGSIds::event_puzzleoftheweek); }
 
 void GameController::replayLevel() {
-    // 5001, not 5000: indices from 5001 up replay themselves.
-    int32_t l = level < 5001 ? level - 1 : level;
+    // The daily and weekly puzzles replay themselves: `level` names the numbered level, which a puzzle
+    // leaves alone, so level - 1 would play an unrelated level (-1 on a fresh game) counted as a puzzle.
+    int32_t l = isDailyLevel ? 6000 : isWeeklyLevel ? 6666 : level < 5001 ? level - 1 : level;
+    // 5001, not 5000: numbered indices from 5001 up replay themselves.
     start(initLevel(l));
 }
 
@@ -180,9 +183,9 @@ std::string GameController::resolveLevelText(int32_t l) {
 // Everything up to the piece spawning, in one frame. Throws at the first fault; what was done
 // before it stays done.
 std::vector<std::string> GameController::prepareLevel(int32_t l) {
-    require(object().get<interstitialBehaviour>(), "ad pacing on the controller's object").showAD();
+    require(object().get<AdPacing>(), "ad pacing on the controller's object").showAD();
     levelCompleted = false;
-    require(UIManager::instance, "screen manager").setMenuMode(false);
+    require(ScreenModes::registered, "screen manager").setMenuMode(false);
     isPlaying = true;
     gameplayed += 1;
     require(platform().settings, "stored settings").setInt(keys::kGamePlayed, gameplayed);
@@ -287,7 +290,7 @@ Routine GameController::checkForComplete() {
 void GameController::completeLevel() {
     require(platform().sound, "sound player").play("victory", true, 1.0f);
     levelCompleted = true;
-    require(UIManager::instance, "screen manager").setMenuMode(true);
+    require(ScreenModes::registered, "screen manager").setMenuMode(true);
     SettingsStore& store = require(platform().settings, "stored settings");
     GamesService& games = require(platform().games, "games service");
     auto ignore = [](bool) {};
@@ -357,7 +360,14 @@ Routine GameController::synch() {
     std::set<std::string> seen;
     for (auto& [key, value] : defaults)
         if (!seen.insert(key).second) throw std::runtime_error("remote default " + key + " is given twice");
-    require(platform().remote, "remote configuration").setDefaults(defaults);
+    RemoteConfig& remote = require(platform().remote, "remote configuration");
+    remote.setDefaults(defaults);
+    // The completion touches only the service and the log, which outlive the scene; the service
+    // delivers it on the main thread.
+    Log* logp = &log();
+    remote.fetch(std::chrono::seconds(0), [remotep = &remote, logp](FetchOutcome outcome) {
+        onFetchComplete(*remotep, *logp, outcome);
+    });
 
     GamesService& games = require(platform().games, "games service");
     for (;;) {

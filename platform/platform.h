@@ -3,6 +3,7 @@
 // The pointers are never null once the game runs; tests wire the recording implementations.
 #include "platform/ads.h"
 #include "platform/analytics.h"
+#include "platform/cloud_sdk.h"
 #include "platform/event_log.h"
 #include "platform/games_service.h"
 #include "platform/log.h"
@@ -32,6 +33,7 @@ struct Platform {
     EventLog* eventLog = nullptr;
     RatePrompt* ratePrompt = nullptr;
     AdsService* ads = nullptr;
+    CloudSdk* cloud = nullptr;
 };
 
 }  // namespace vt

@@ -128,6 +128,33 @@ TEST(LevelSolver, SolveOneGivesEachEntryARootThatFillsTheHole) {
     EXPECT_FALSE(solveOne(board({"..", "."}, {{5, kBarX3}})));
 }
 
+TEST(LevelSolver, AStepBudgetEndsASearchAndSaysItGaveUp) {
+    // Two singles on an open board: 4950 ways, so counting them all takes thousands of steps.
+    Puzzle open = board(std::vector<std::string>(10, ".........."), {{0, kOne}, {0, kOne}});
+    SolveStats unlimited, limited;
+    EXPECT_EQ(countSolutions(open, 5000, &unlimited), 4950u);
+    EXPECT_FALSE(unlimited.gaveUp);
+    EXPECT_LT(countSolutions(open, 5000, &limited, 100), 4950u);
+    EXPECT_TRUE(limited.gaveUp);
+    EXPECT_EQ(limited.nodes, 100u);
+
+    const std::string text = DirResources().load("Levels/level0").value_or("");
+    ASSERT_TRUE(solveLevelText(text, shippedPieces()));
+    TextResult<SolvedLevel> starved = solveLevelText(text, shippedPieces(), 1);
+    ASSERT_FALSE(starved);
+    EXPECT_NE(starved.error().find("giving up"), std::string::npos) << starved.error();
+}
+
+TEST(LevelSolver, ALevelWithMorePiecesThanTheSlotsIsRefusedBeforeTheSearch) {
+    std::string text;
+    for (int r = 0; r < 10; ++r) text += "0000000000\n";
+    for (std::size_t k = 0; k <= kMaxSolvePieces; ++k) text += k ? ",0" : "0";
+    TextResult<SolvedLevel> solved = solveLevelText(text, shippedPieces());
+    ASSERT_FALSE(solved);
+    EXPECT_NE(solved.error().find(std::to_string(kMaxSolvePieces + 1) + " pieces, more than"), std::string::npos)
+        << solved.error();
+}
+
 TEST(LevelSolver, MakePuzzleRejectsEntriesThatNameNoTemplate) {
     LevelDefinition level;
     for (const char* bad : {"", "x", "-1", "15", "99"}) {
@@ -286,6 +313,9 @@ TEST(LevelCheck, FolderNamesMustBeLevelsAndLeaveTheGamesOwnKeysAlone) {
     std::filesystem::create_directories(folder.path / "level4.txt");
     ASSERT_EQ(::mkfifo((folder.path / "level5.txt").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((folder.path / "pipe").c_str(), 0600), 0);
+    // Bigger than any level: reported without being read past the limit.
+    folder.write("level6.txt", shippedText(3) + std::string(2 * 1024 * 1024, '\n'));
+    std::filesystem::create_symlink("/dev/zero", folder.path / "level7.txt");
 
     // Returns at all: nothing that is not a regular file is opened, so the pipes cannot block it.
     FolderReport report = checkLevelFolder(folder.path, shippedPieces());
@@ -296,6 +326,7 @@ TEST(LevelCheck, FolderNamesMustBeLevelsAndLeaveTheGamesOwnKeysAlone) {
         {"level01.txt", "not a level file"}, {"level1.bak", "not a level file"},
         {"pipe", "not a level file"},        {"level3", "part"},
         {"level4", "not a regular file"},    {"level5", "not a regular file"},
+        {"level6", "larger than 65536 bytes"}, {"level7", "not a regular file"},
         {"level6000", "game's own remote configuration keys"},
     };
     EXPECT_EQ(faults.size(), expected.size());

@@ -5,11 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace vt {
 
@@ -76,29 +75,103 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
     if (::close(fd) != 0 && !error) error = describeErrno("cannot close", tmp);
     if (!error && ::rename(tmp.c_str(), file.c_str()) != 0) error = describeErrno("cannot replace", file);
     if (error) {
+        const int why = errno;  // callers read errno to tell a full disk from other faults
         ::unlink(tmp.c_str());
+        errno = why;
         return error;
     }
     syncFolder(file);
     return std::nullopt;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error) {
-    error.clear();
+std::optional<std::string> createFileExclusively(const std::filesystem::path& file, std::string_view bytes,
+                                                 mode_t mode, bool& alreadyExists) {
+    alreadyExists = false;
+    if (sodium_init() < 0) return "cannot write " + file.string() + ": no random source";
+    std::filesystem::path tmp = temporaryNameFor(file);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return describeErrno("cannot create", tmp);
+    ::fchmod(fd, mode);
+    errno = 0;
+    std::optional<std::string> error;
+    if (!writeAllBytes(fd, bytes)) {
+        error = describeErrno("cannot write", tmp);
+    } else if (::fsync(fd) != 0) {
+        error = describeErrno("cannot flush", tmp);
+    }
+    if (::close(fd) != 0 && !error) error = describeErrno("cannot close", tmp);
+    // link, unlike rename, fails when the name is taken: of two first runs, exactly one key wins.
+    if (!error && ::link(tmp.c_str(), file.c_str()) != 0) {
+        if (errno == EEXIST)
+            alreadyExists = true;
+        else
+            error = describeErrno("cannot create", file);
+    }
+    ::unlink(tmp.c_str());
+    if (!error && !alreadyExists) syncFolder(file);
+    return error;
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder) {
+    auto isStale = [](const std::string& name) {
+        size_t at = name.rfind(".tmp-");
+        if (at == std::string::npos || at == 0 || name.size() - at != 5 + 16) return false;
+        for (size_t k = at + 5; k < name.size(); ++k)
+            if (!std::isxdigit(static_cast<unsigned char>(name[k]))) return false;
+        return true;
+    };
+    int removed = 0;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
+    std::filesystem::directory_iterator it(folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !isStale(it->path().filename().string())) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error, size_t maxBytes) {
+    error.clear();
+    // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused below like any non-file.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        error = describeErrno("cannot open", file);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + file.string();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = file.string() + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file");
+        ::close(fd);
         return std::nullopt;
     }
-    return std::move(text).str();
+    auto tooLarge = [&] { error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes"; };
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        tooLarge();
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Read to the end rather than trusting the size: the file may grow or shrink meanwhile.
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = describeErrno("cannot read", file);
+            break;
+        }
+        if (n == 0) break;
+        if (text.size() + static_cast<size_t>(n) > maxBytes) {
+            tooLarge();
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    return text;
 }
 
 std::filesystem::path moveAside(const std::filesystem::path& file) {

@@ -24,8 +24,23 @@ bool writeAllBytes(int fd, std::string_view bytes);
 std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                                mode_t mode, const WriteBytes& write = writeAllBytes);
 
-// The whole file, or nothing when it does not exist; a read error is reported through error.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error);
+// Like writeFileAtomically, but never replaces: when file already exists (another process made it first)
+// nothing is written and alreadyExists is set. The file appears whole or not at all.
+std::optional<std::string> createFileExclusively(const std::filesystem::path& file, std::string_view bytes,
+                                                 mode_t mode, bool& alreadyExists);
+
+// Removes what an interrupted write left behind in folder: files named "<name>.tmp-<16 hex digits>".
+// Only safe while this process is the folder's one writer. The number of files removed.
+int removeStaleTemporaries(const std::filesystem::path& folder);
+
+// The most any file of the data folder may hold (settings, preferences, key); larger is damage.
+inline constexpr size_t kMaxStoredFileBytes = 1024 * 1024;
+
+// The whole file, or nothing when it does not exist; a read error is reported through error, and so is
+// anything that is not a regular file (a folder, a device, a pipe: never read, never waited on) and a
+// file of more than maxBytes, which is not read beyond that.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error,
+                                         size_t maxBytes = kMaxStoredFileBytes);
 
 // Moves a file the game cannot use out of the way as "<name>.corrupt" (replacing an older one), so the
 // player's data is kept for inspection while the game starts from empty. The new path, or empty on failure.

@@ -15,6 +15,7 @@ TestPlatform::TestPlatform() {
     bundle.eventLog = &eventLog;
     bundle.ratePrompt = &ratePrompt;
     bundle.ads = &ads;
+    bundle.cloud = &cloud;
 }
 
 }  // namespace vt

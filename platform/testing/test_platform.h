@@ -8,6 +8,7 @@
 #include "platform/testing/memory_settings_store.h"
 #include "platform/testing/recording_analytics.h"
 #include "platform/testing/recording_audio.h"
+#include "platform/testing/recording_cloud_sdk.h"
 #include "platform/testing/recording_games_service.h"
 #include "platform/testing/recording_log.h"
 #include "platform/testing/recording_remote_config.h"
@@ -36,6 +37,7 @@ struct TestPlatform {
     RecordingEventLog eventLog;
     RecordingRatePrompt ratePrompt;
     RecordingAds ads;
+    RecordingCloudSdk cloud;
 
 private:
     Platform bundle;
