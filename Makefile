@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build build-asan build-clang build-tsan build-fuzz fuzz tidy deps clean
+.PHONY: run test build build-asan build-clang build-tsan build-fuzz fuzz tidy deb deps clean
 
 deps:
 	@tools/install-deps
@@ -54,5 +54,15 @@ test: build build-asan build-clang build-tsan
 		ctest --output-on-failure -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) -L service
 
+# A Debian package of the tracked files, built with Debian's own tools in $(DEB_DIR), then checked
+# by lintian (its report in $(DEB_DIR)/lintian.txt). The .deb lands in $(DEB_DIR).
+DEB_DIR ?= build-deb
+deb: deps
+	@rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)/src
+	@git ls-files -z | xargs -0 cp -a --parents -t $(DEB_DIR)/src --
+	cd $(DEB_DIR)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b >../build.log 2>&1 || { tail -40 ../build.log; exit 1; }
+	lintian --info --pedantic $(DEB_DIR)/*.changes 2>/dev/null | tee $(DEB_DIR)/lintian.txt
+	@! grep -q '^E:' $(DEB_DIR)/lintian.txt
+
 clean:
-	rm -rf build build-asan build-clang build-tsan build-fuzz
+	rm -rf build build-asan build-clang build-tsan build-fuzz build-deb

@@ -5,6 +5,7 @@
 
 #include "app/input_script.h"
 #include "engine/scene.h"
+#include "engine/scene_stack.h"
 
 namespace vt {
 
@@ -17,5 +18,8 @@ struct HeadlessRun {
 
 // Returns the number of frames run; stops early when the game asks to end.
 long long runHeadless(Scene& scene, const HeadlessRun& run);
+// The same on a stack of scenes: the script feeds whichever scene is in front, and the changes the
+// scenes ask for are made between frames. Frames count across scenes.
+long long runHeadless(SceneStack& stack, const HeadlessRun& run);
 
 }  // namespace vt

@@ -21,8 +21,9 @@ namespace vt {
 
 class LocalPlatform {
 public:
-    // dataDir holds the player's files; resourceDir the shipped texts.
-    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir);
+    // dataDir holds the player's files; resourceDir the shipped texts. echoLog: the log's lines also
+    // go to stderr (headless runs and --verbose; a window keeps the player's terminal quiet).
+    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog = true);
     LocalPlatform(const LocalPlatform&) = delete;
     LocalPlatform& operator=(const LocalPlatform&) = delete;
 

@@ -23,6 +23,7 @@
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
 #include "platform/local/atomic_file.h"
+#include "platform/local/shipped_data.h"
 #include "scenes/puzzle_layout.h"
 #include "scenes/solution_drags.h"
 
@@ -61,8 +62,10 @@ Commands:
                      J threads (default: one per core) do not change the result
 
 Options:
-  --data DIR         the data folder holding pieces.txt and Levels/ (default: the source tree's)
+  --data DIR         the data folder holding pieces.txt and Levels/ (default: the installed
+                     game's, else $VOXTANGLE_DATA, else the source tree's)
   --help             show this text
+  --version          show the version
 )";
 
 int usageError(const std::string& message) {
@@ -327,7 +330,7 @@ int runGenerate(int count, std::uint64_t seed, int from, int jobs, const fs::pat
 
 int runTool(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    fs::path dataDir = VT_SOURCE_DATA_DIR;
+    std::optional<fs::path> dataDir;
     std::string command;
     std::vector<std::string> rest;
 
@@ -335,6 +338,10 @@ int runTool(int argc, char** argv) {
         const std::string& a = args[k];
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "voxtangle-levels " << VT_VERSION << "\n";
             return 0;
         }
         if (a == "--data") {
@@ -352,6 +359,14 @@ int runTool(int argc, char** argv) {
     if (command != "check" && command != "solve" && command != "generate" && command != "daily" &&
         command != "weekly")
         return usageError("unknown command '" + command + "'");
+    if (!dataDir) {
+        vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), VT_SOURCE_DATA_DIR);
+        if (!shipped.ok()) {
+            std::cerr << "voxtangle-levels: " << shipped.error() << "\n";
+            return 1;
+        }
+        dataDir = shipped.path;
+    }
 
     vt::PieceSet pieces;
 
@@ -373,8 +388,8 @@ int runTool(int argc, char** argv) {
                 return usageError("check takes at most one folder");
             }
         }
-        if (!loadPieces(dataDir, pieces)) return 1;
-        return runCheck(folder ? *folder : dataDir / "Levels", pieces, summaryOnly, plot);
+        if (!loadPieces(*dataDir, pieces)) return 1;
+        return runCheck(folder ? *folder : *dataDir / "Levels", pieces, summaryOnly, plot);
     }
 
     if (command == "solve" || command == "daily" || command == "weekly") {
@@ -406,12 +421,12 @@ int runTool(int argc, char** argv) {
             }
         }
         if (puzzle) {
-            if (!loadPieces(dataDir, pieces)) return 1;
+            if (!loadPieces(*dataDir, pieces)) return 1;
             return runPuzzle(command == "weekly", date, output, screen, pieces);
         }
         if (which.empty()) return usageError("solve needs a level number or file");
-        if (!loadPieces(dataDir, pieces)) return 1;
-        return runSolve(which, output, screen, dataDir, pieces);
+        if (!loadPieces(*dataDir, pieces)) return 1;
+        return runSolve(which, output, screen, *dataDir, pieces);
     }
 
     std::optional<int> count = vt::kShippedLevelCount, from = 0;
@@ -445,7 +460,7 @@ int runTool(int argc, char** argv) {
     if (*from > std::numeric_limits<int>::max() - *count)
         return usageError("--from " + std::to_string(*from) + " --count " + std::to_string(*count) +
                           " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
-    if (!loadPieces(dataDir, pieces)) return 1;
+    if (!loadPieces(*dataDir, pieces)) return 1;
     return runGenerate(*count, *seed, *from, *jobs, *out, pieces);
 }
 
