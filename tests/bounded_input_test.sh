@@ -40,6 +40,6 @@ if [ -x "$bin/vt-desktop-demo" ]; then  # not in every build
   done
 fi
 rc=$(run "$bin/voxtangle-levels" check /proc)
-check "check /proc ends at once: none of its files is a level text" "[ $rc -eq 1 ] && grep -q '^0 levels' '$tmp/out'"
+check "check /proc ends at once: none of its files is a level text" "[ $rc -eq 1 ] && grep -q ' 0 solvable' '$tmp/out' && grep -q 'no level files' '$tmp/out'"
 
 exit $fail
