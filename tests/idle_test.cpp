@@ -241,6 +241,11 @@ TEST(QuietClaims, ALevelRisesThenRests) {
     ASSERT_TRUE(g.refs.controller->isPlaying);
     EXPECT_GE(atRest.quiet, 1) << "a level at rest must let the loop sleep";
     EXPECT_TRUE(atRest.endsQuietForEver) << ahead(*g.scene);
+    // BACK: the columns sink, the start screen comes back and settles again.
+    g.scene->input().backKey();
+    Claims back = checkQuietClaims(g, 20.0);
+    EXPECT_FALSE(g.refs.controller->isPlaying);
+    EXPECT_TRUE(back.endsQuietForEver);
 }
 
 }  // namespace
