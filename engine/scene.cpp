@@ -101,6 +101,7 @@ void Scene::createTree(SceneObject& root) {
         Component* c = root.components_[i].get();
         if (c->created_) continue;
         c->created_ = true;
+        livenessChanged();
         guardedHook(*this, "creation", root, [&] { c->created(); });
         if (c->isLive()) guardedHook(*this, "enable", root, [&] { c->liveChanged(true); });
     }
@@ -119,6 +120,7 @@ void Scene::load() {
 
 void Scene::destroy(SceneObject& obj) {
     if (obj.destroyed_ || obj.template_) return;
+    livenessChanged();
     std::vector<std::pair<Component*, bool>> live;
     obj.collectLive(live);
     std::vector<SceneObject*> stack{&obj};
@@ -154,6 +156,7 @@ void Scene::freeDestroyed() {
                 sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
             }
         std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return deadSet.count(o.get()) > 0; });
+        livenessChanged();
     }
 }
 
@@ -327,15 +330,17 @@ void Scene::runDelayedCalls() {
 // ---- the frame ------------------------------------------------------------------------------
 
 std::vector<Behaviour*> Scene::liveBehaviours() const {
-    std::vector<Behaviour*> out;
-    out.reserve(objects_.size());
+    // A copy: hooks may change the scene while the caller walks it (each is checked again then).
+    if (liveValid_) return live_;
+    live_.clear();
     for (auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         // The object is known to be active and alive: what is left of isLive() is cheap.
         for (auto& c : o->components_)
-            if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_) out.push_back(b);
+            if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_) live_.push_back(b);
     }
-    return out;
+    liveValid_ = true;
+    return live_;
 }
 
 void Scene::runUpdates() {

@@ -117,6 +117,11 @@ public:
     void stayAwake() { awakeAsked_ = true; }
     void wakeAt(double gameTime);
 
+    // Whatever may change which behaviours are live (an object made, destroyed, freed, moved
+    // under another parent or (de)activated, a component added, created or (dis)abled) calls this:
+    // the list of live behaviours is built again before it is next walked.
+    void livenessChanged() { liveValid_ = false; }
+
     // Waits end this close to their due time, so that 120 frames of 1/60 s end a 2 s wait.
     static constexpr double kTimeTolerance = 1e-6;
 
@@ -170,6 +175,8 @@ private:
     bool quitRequested_ = false;
     bool hasDestroyed_ = false;
     bool tearingDown_ = false;  // in the destructor: hooks may not create objects
+    mutable std::vector<Behaviour*> live_;  // every live behaviour, in object and component order
+    mutable bool liveValid_ = false;
     bool awakeAsked_ = false;   // stayAwake() in this frame
     bool activeFrame_ = false;  // this frame did more than polls and updates: input, a start, a wait ended...
     unsigned long long quietFrames_ = 0;  // frames in a row that were not active

@@ -152,6 +152,77 @@ TEST(NextDeadline, RequestsLapseAndBodiesAtRestAreQuiet) {
     EXPECT_TRUE(std::isinf(ahead(scene)));
 }
 
+// The list of live behaviours is kept between frames: every change of what is live must reach it.
+struct Counter final : BehaviourBase<Counter> {
+    int updates = 0, lateUpdates = 0;
+    void update() override { ++updates; }
+    void lateUpdate() override { ++lateUpdates; }
+};
+
+struct LivenessCase {
+    const char* what;
+    bool startActive;  // the watched object's parent
+    // Between two frames: returns the counter to watch (it may be a new one).
+    std::function<Counter*(Scene&, SceneObject& parent, SceneObject& spare, Counter& watched)> change;
+    bool steppedAfter;
+};
+
+TEST(LiveBehaviours, EveryChangeOfWhatIsLiveIsSeenInTheNextFrame) {
+    const std::vector<LivenessCase> cases = {
+        {"disabled", true, [](Scene&, SceneObject&, SceneObject&, Counter& c) { c.setEnabled(false); return &c; }, false},
+        {"enabled again", true,
+         [](Scene& s, SceneObject&, SceneObject&, Counter& c) {
+             c.setEnabled(false);
+             s.frame(kFrame);
+             c.updates = c.lateUpdates = 0;
+             c.setEnabled(true);
+             return &c;
+         },
+         true},
+        {"parent deactivated", true, [](Scene&, SceneObject& p, SceneObject&, Counter& c) { p.setActive(false); return &c; }, false},
+        {"parent activated", false, [](Scene&, SceneObject& p, SceneObject&, Counter& c) { p.setActive(true); return &c; }, true},
+        {"moved under an inactive object", true,
+         [](Scene&, SceneObject&, SceneObject& spare, Counter& c) {
+             spare.setActive(false);
+             c.object().setParent(&spare);
+             return &c;
+         },
+         false},
+        {"moved back from under an inactive object", true,
+         [](Scene& s, SceneObject& p, SceneObject& spare, Counter& c) {
+             spare.setActive(false);
+             c.object().setParent(&spare);
+             s.frame(kFrame);
+             c.updates = c.lateUpdates = 0;
+             c.object().setParent(&p);
+             return &c;
+         },
+         true},
+        {"destroyed", true, [](Scene& s, SceneObject&, SceneObject&, Counter& c) { s.destroy(c.object()); return &c; }, false},
+        {"a behaviour added", true, [](Scene&, SceneObject&, SceneObject& spare, Counter&) { return &spare.add<Counter>(); }, true},
+        {"an object made", true, [](Scene& s, SceneObject&, SceneObject&, Counter&) { return &s.create("new").add<Counter>(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene{Platform{}};
+        SceneObject& parent = scene.create("parent");
+        parent.setActive(c.startActive);
+        Counter& watched = scene.create("watched", &parent).add<Counter>();
+        SceneObject& spare = scene.create("spare");
+        scene.load();
+        scene.frame(kFrame);
+        Counter* now = c.change(scene, parent, spare, watched);
+        const bool destroyed = now->object().destroyed();
+        int before = destroyed ? 0 : now->updates;
+        scene.frame(kFrame);  // a new behaviour starts here and is stepped in the same frame
+        if (destroyed) continue;  // freed at the end of that frame; it must not have been stepped
+        EXPECT_EQ(now->updates - before > 0, c.steppedAfter);
+        scene.frame(kFrame);
+        EXPECT_EQ(now->updates - before, c.steppedAfter ? 2 : 0);
+        EXPECT_EQ(now->lateUpdates > 0, c.steppedAfter || c.startActive);
+    }
+}
+
 // The real game scene on recording services, reading the shipped data.
 struct Game {
     TestPlatform tp;
