@@ -524,10 +524,11 @@ TEST(RunFlow, RunFromTheStartScreenRetryAndBackLeaveThePuzzleAsItWas) {
     until(499);
     EXPECT_TRUE(PlayerController::gameOver);
     EXPECT_TRUE(stack.front().componentsOf<RunMenu>().front()->lostPanelShown());
-    Scene* lost = &stack.front();
+    // The new run's scene may be made where the lost one was freed: its frames tell them apart.
+    unsigned long long lostFrames = stack.front().frameIndex();
     until(500);
     ASSERT_EQ(stack.depth(), 2u);
-    EXPECT_NE(&stack.front(), lost);
+    EXPECT_LT(stack.front().frameIndex(), lostFrames);
     EXPECT_FALSE(PlayerController::gameOver);  // a new run
     until(560);
     ASSERT_EQ(stack.depth(), 1u);
