@@ -6,6 +6,7 @@
 #include "platform/cloud_sdk.h"
 #include "platform/event_log.h"
 #include "platform/games_service.h"
+#include "platform/identity_service.h"
 #include "platform/log.h"
 #include "platform/rate_prompt.h"
 #include "platform/remote_config.h"
@@ -34,6 +35,8 @@ struct Platform {
     RatePrompt* ratePrompt = nullptr;
     AdsService* ads = nullptr;
     CloudSdk* cloud = nullptr;
+    // Null until the cloud SDK has made its identity service available.
+    IdentityService* identity = nullptr;
 };
 
 }  // namespace vt

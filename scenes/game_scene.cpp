@@ -6,6 +6,7 @@
 #include "levelplay/piece_set.h"
 #include "screens/interstitial_behaviour.h"
 #include "screens/ui_manager.h"
+#include "services/auth_behaviour_script.h"
 #include "services/social_actions.h"
 
 namespace vt {
@@ -62,6 +63,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
     r.ui = &ui;
 
     scene.create("socialActions").add<socialActions>();
+    scene.create("AuthBehaviourScript").add<AuthBehaviourScript>();
     return r;
 }
 

@@ -17,6 +17,13 @@ class LocalGamesService final : public GamesService {
 public:
     explicit LocalGamesService(Log& log);
 
+    void initialize(const GamesClientConfiguration&) override {}
+    void setDebugLog(bool) override {}
+    void activate() override {}
+    void authenticate(AuthDone done) override {
+        pending.push_back([done = std::move(done)] { if (done) done(false, "not signed in"); });
+    }
+    std::string serverAuthCode() override { return {}; }
     bool isActive() const override { return true; }
     bool isSignedIn() const override { return false; }
     // Counted nowhere: a signed-out service drops events without an error.
