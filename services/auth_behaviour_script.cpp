@@ -1,7 +1,7 @@
 #include "services/auth_behaviour_script.h"
 
 #include "engine/scene.h"
-#include "levelplay/require.h"
+#include "common/require.h"
 
 namespace vt {
 
