@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/headless_runner.h"
@@ -14,6 +15,8 @@
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
 #include "scenes/game_scene.h"
+#include "scenes/games_catalogue.h"
+#include "scenes/games_screen.h"
 
 #ifdef VT_HAVE_DESKTOP
 #include "desktop/desktop_app.h"
@@ -33,13 +36,35 @@ std::filesystem::path resourceDir() {
     return VT_SOURCE_DATA_DIR;
 }
 
-// Builds and loads the game scene for a screen; the services answer at the start of each frame.
-void startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
+// The game scene with the games service's own screen drawn over it; the screen lets go of the
+// service when the game ends.
+struct RunningGame {
+    RunningGame(vt::LocalPlatform& l, vt::Scene& scene) : local(l), gamesScreen(scene) {
+        local.games().setScreen(&gamesScreen);
+    }
+    ~RunningGame() { local.games().setScreen(nullptr); }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+    vt::LocalPlatform& local;
+    vt::GamesScreenView gamesScreen;
+};
+
+// Builds and loads the game scene for a screen; the services answer at the start of each frame, on
+// the scene's clock, and their screen sees the input before the game does.
+std::unique_ptr<RunningGame> startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
     scene.setScreenSize(screen);
     vt::buildGameScene(scene);
+    auto game = std::make_unique<RunningGame>(local, scene);
+    vt::Scene* s = &scene;
+    local.setServicesClock([s] { return s->realTimeSinceStart(); });
     scene.load();
     vt::LocalPlatform* services = &local;
-    scene.onFrameStart = [services] { services->pump(); };
+    vt::GamesScreenView* view = &game->gamesScreen;
+    scene.onFrameStart = [services, view, s] {
+        services->pump();
+        view->frameStart(s->input());
+    };
+    return game;
 }
 
 #ifdef VT_HAVE_DESKTOP
@@ -82,7 +107,7 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
     scene.setRealClock([started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
-    startGame(scene, local, window.drawableSize());
+    auto game = startGame(scene, local, window.drawableSize());
     window.run(scene);
     return 0;
 }
@@ -124,8 +149,12 @@ int runGame(const vt::Options& opt) {
     }
 #endif
 
-    vt::LocalPlatform local(dir.path, resourceDir());
-    if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
+    vt::LocalServiceOptions services;
+    services.latencySeconds = static_cast<double>(opt.servicesLatencyMs) / 1000.0;
+    services.gamesOffline = opt.gamesOffline;
+    if (opt.cloudStatus) services.cloudStatus = *vt::dependencyStatusFromName(*opt.cloudStatus);
+    services.catalogue = vt::gamesCatalogue();
+    vt::LocalPlatform local(dir.path, resourceDir(), std::move(services));
     if (!folderLock.locked()) local.log().error(folderLock.error() + "; another instance could overwrite this one's files");
     if (staleRemoved > 0)
         local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
@@ -136,7 +165,7 @@ int runGame(const vt::Options& opt) {
 #endif
 
     vt::Scene scene(local.platform(), opt.seed);
-    startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    auto game = startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
 
     vt::HeadlessRun run;
     if (opt.frames)
