@@ -49,6 +49,7 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.identity = &identity_;
     worker_.setLatency(services.latencySeconds);
     games_.setOffline(services.gamesOffline);
+    games_.setSignInDelay(services.gamesSignInDelaySeconds);
     games_.open(dataDir / "games.db");
     identity_.open(dataDir / "identity.db");
 }

@@ -26,6 +26,7 @@ namespace vt {
 struct LocalServiceOptions {
     double latencySeconds = 0.05;
     bool gamesOffline = false;
+    double gamesSignInDelaySeconds = 0;  // the games sign-in's own time, beyond latencySeconds
     DependencyStatus cloudStatus = DependencyStatus::Available;
     GamesCatalogue catalogue;
     std::string playerName;  // the local games player's name; empty: "Player"

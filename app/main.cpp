@@ -152,6 +152,7 @@ int runGame(const vt::Options& opt) {
     vt::LocalServiceOptions services;
     services.latencySeconds = static_cast<double>(opt.servicesLatencyMs) / 1000.0;
     services.gamesOffline = opt.gamesOffline;
+    services.gamesSignInDelaySeconds = static_cast<double>(opt.gamesSignInDelayMs) / 1000.0;
     if (opt.cloudStatus) services.cloudStatus = *vt::dependencyStatusFromName(*opt.cloudStatus);
     services.catalogue = vt::gamesCatalogue();
     vt::LocalPlatform local(dir.path, resourceDir(), std::move(services));

@@ -56,6 +56,7 @@ std::string usageText() {
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
            "  --services-latency MS  the local online services answer after MS milliseconds (default 50)\n"
            "  --games-offline    the games service refuses the sign-in\n"
+           "  --games-sign-in-delay MS  the games sign-in takes MS milliseconds more (default 0)\n"
            "  --cloud-status NAME  the cloud SDK's dependency check reports NAME (e.g. UnavailableOther)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
@@ -130,6 +131,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!next(v) || !parseNumber(v, o.servicesLatencyMs) || o.servicesLatencyMs < 0 ||
                 o.servicesLatencyMs > 600000)
                 return fail("--services-latency needs a whole number of milliseconds");
+        } else if (arg == "--games-sign-in-delay") {
+            if (!next(v) || !parseNumber(v, o.gamesSignInDelayMs) || o.gamesSignInDelayMs < 0 ||
+                o.gamesSignInDelayMs > 600000)
+                return fail("--games-sign-in-delay needs a whole number of milliseconds");
         } else if (arg == "--games-offline") {
             o.gamesOffline = true;
         } else if (arg == "--cloud-status") {

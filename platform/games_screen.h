@@ -33,6 +33,9 @@ class GamesScreen {
 public:
     virtual ~GamesScreen() = default;
     virtual void present(const GamesOverview& overview) = 0;
+    // A short notice of the service's own over the game ("Signed in as ..."), unless the game's
+    // configuration hides the service's pop-ups.
+    virtual void popUp(const std::string& text) = 0;
 };
 
 // What the service knows: the achievements, leaderboards and events configured for the game, in the

@@ -9,7 +9,7 @@ namespace vt {
 
 namespace {
 
-const Color kBackdrop{0.05f, 0.06f, 0.11f, 0.97f};
+const Color kBackdrop{0.05f, 0.06f, 0.11f, 1.0f};
 const Color kTitle{0.98f, 0.62f, 0.20f, 1.0f};
 const Color kText{0.92f, 0.94f, 1.0f, 1.0f};
 const Color kDim{0.55f, 0.58f, 0.68f, 1.0f};
@@ -103,6 +103,37 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     caption.layer = kLayer + 4;
 
     root.setActive(false);
+
+    // The pop-up is a scene object of its own: it shows while the screen is closed.
+    SceneObject& pop = scene.create("gamesPopUp");
+    popUp_ = pop.id();
+    auto& popFace = pop.add<Image>();
+    popFace.anchor = kTop;
+    popFace.offset = {0, 118};
+    popFace.size = {400, 52};
+    popFace.color = kBackdrop;
+    popFace.layer = kLayer + 5;
+    popUpText_ = &pop.add<TextLabel>();
+    popUpText_->anchor = kTop;
+    popUpText_->offset = popFace.offset;
+    popUpText_->size = popFace.size;
+    popUpText_->fontSize = 22;
+    popUpText_->color = kText;
+    popUpText_->layer = kLayer + 6;
+    pop.setActive(false);
+}
+
+void GamesScreenView::popUp(const std::string& text) {
+    SceneObject* pop = scene_.findById(popUp_);
+    if (!pop) return;
+    popUpText_->text = text;
+    popUpUntil_ = scene_.realTimeSinceStart() + kPopUpSeconds;
+    pop->setActive(true);
+}
+
+std::string GamesScreenView::popUpText() const {
+    SceneObject* pop = scene_.findById(popUp_);
+    return pop && pop->activeSelf() ? popUpText_->text : std::string();
 }
 
 bool GamesScreenView::isOpen() const {
@@ -148,6 +179,8 @@ void GamesScreenView::present(const GamesOverview& o) {
 }
 
 void GamesScreenView::frameStart(Input& input) {
+    if (SceneObject* pop = scene_.findById(popUp_); pop && pop->activeSelf() && scene_.realTimeSinceStart() >= popUpUntil_)
+        pop->setActive(false);
     if (isOpen() && input.backKeyDown()) {
         close();
         input.takeBackKey();

@@ -17,12 +17,17 @@ public:
 
     explicit GamesScreenView(Scene& scene);
     void present(const GamesOverview& overview) override;
+    // Shown at the top of the window for kPopUpSeconds of real time; it takes no input.
+    void popUp(const std::string& text) override;
+    static constexpr double kPopUpSeconds = 3.0;
     void close();
     bool isOpen() const;
     // At the start of every frame, before the game sees the input.
     void frameStart(Input& input);
     // The texts on the screen, top to bottom (what a player reads).
     std::vector<std::string> texts() const;
+    // The pop-up's text while it is shown, else empty.
+    std::string popUpText() const;
 
 private:
     struct Row {
@@ -38,6 +43,9 @@ private:
     TextLabel* achievementsTitle_ = nullptr;
     std::vector<Row> boards_;
     std::vector<Row> achievements_;
+    ObjectId popUp_ = 0;
+    TextLabel* popUpText_ = nullptr;
+    double popUpUntil_ = 0;
 };
 
 // "23 Dec 2026 14:05" in local time.

@@ -24,10 +24,12 @@ TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
     EXPECT_EQ(ok.options.screenW, 720);
     EXPECT_EQ(ok.options.screenH, 1280);
     EXPECT_DOUBLE_EQ(*parse({"--seconds", "2.5"}).options.seconds, 2.5);
-    ParseResult services = parse({"--services-latency", "7000", "--games-offline", "--cloud-status", "UnavilableMissing"});
+    ParseResult services = parse({"--services-latency", "7000", "--games-offline", "--cloud-status", "UnavilableMissing",
+                                  "--games-sign-in-delay", "6000"});
     ASSERT_TRUE(services.error.empty()) << services.error;
     EXPECT_EQ(services.options.servicesLatencyMs, 7000);
     EXPECT_TRUE(services.options.gamesOffline);
+    EXPECT_EQ(services.options.gamesSignInDelayMs, 6000);
     EXPECT_EQ(*services.options.cloudStatus, "UnavilableMissing");
 
     struct Bad {
@@ -39,6 +41,7 @@ TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
                          Bad{{"--screen", "540"}, "--screen"}, Bad{{"--screen", "0x960"}, "--screen"},
                          Bad{{"--window", "axb"}, "--window"}, Bad{{"--seed", "x"}, "--seed"},
                          Bad{{"--services-latency", "-1"}, "--services-latency"},
+                         Bad{{"--games-sign-in-delay", "soon"}, "--games-sign-in-delay"},
                          Bad{{"--cloud-status", "Broken"}, "--cloud-status"}}) {
         ParseResult r = parse(b.args);
         EXPECT_NE(r.error.find(b.says), std::string::npos) << b.args[0] << ": " << r.error;

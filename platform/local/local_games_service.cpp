@@ -91,7 +91,8 @@ void LocalGamesService::authenticate(AuthDone done) {
     const bool wantCode = config_.requestServerAuthCode;
     worker_.submit([this, offline, wantCode, done = std::move(done)]() mutable -> ServiceWorker::Answer {
         if (offline)
-            return [done = std::move(done)] {
+            return [this, done = std::move(done)] {
+                if (screen_ && !config_.hidePopups) screen_->popUp("Games service offline: not signed in");
                 if (done) done(false, "the games service cannot be reached");
             };
         std::optional<GamesPlayer> player = localPlayer();
@@ -115,9 +116,10 @@ void LocalGamesService::authenticate(AuthDone done) {
             signedIn_ = true;
             playerId_ = player.id;
             authCode_ = code;
+            if (screen_ && !config_.hidePopups) screen_->popUp("Signed in as " + player.name);
             if (done) done(true, "signed in as " + player.name);
         };
-    });
+    }, signInDelay_);
 }
 
 std::string LocalGamesService::serverAuthCode() { return std::exchange(authCode_, {}); }
@@ -156,14 +158,15 @@ void LocalGamesService::reportProgress(const std::string& id, double progress, D
         return answer(std::move(done), false);
     }
     double percent = std::isfinite(progress) ? std::clamp(progress, 0.0, 100.0) : 0.0;
-    worker_.submit([this, player = playerId_, id, percent, done = std::move(done)]() mutable -> ServiceWorker::Answer {
+    // The time of the report, not of the write.
+    worker_.submit([this, player = playerId_, id, percent, at = unixNow_(), done = std::move(done)]() mutable -> ServiceWorker::Answer {
         // Progress never falls: a smaller report leaves the stored one as it is.
         bool ok = db_.run(
             "INSERT INTO achievement (player, id, percent, completed, updated_at) VALUES (?, ?, ?, ?, ?) "
             "ON CONFLICT (player, id) DO UPDATE SET percent = MAX(percent, excluded.percent), "
             "completed = MAX(completed, excluded.completed), "
             "updated_at = CASE WHEN excluded.percent > percent THEN excluded.updated_at ELSE updated_at END",
-            {player, id, percent, static_cast<int64_t>(percent >= 100.0), unixNow_()});
+            {player, id, percent, static_cast<int64_t>(percent >= 100.0), at});
         return [done = std::move(done), ok] {
             if (done) done(ok);
         };
@@ -176,13 +179,13 @@ void LocalGamesService::reportScore(int64_t score, const std::string& leaderboar
         if (debugLog_) log_.info("games service: no leaderboard " + leaderboardId);
         return answer(std::move(done), false);
     }
-    worker_.submit([this, player = playerId_, leaderboardId, score, done = std::move(done)]() mutable -> ServiceWorker::Answer {
+    worker_.submit([this, player = playerId_, leaderboardId, score, at = unixNow_(), done = std::move(done)]() mutable -> ServiceWorker::Answer {
         // Only a better score replaces the best, and the time is the time of the best.
         bool ok = db_.run(
             "INSERT INTO score (player, leaderboard, best, set_at) VALUES (?, ?, ?, ?) "
             "ON CONFLICT (player, leaderboard) DO UPDATE SET best = excluded.best, set_at = excluded.set_at "
             "WHERE excluded.best > best",
-            {player, leaderboardId, score, unixNow_()});
+            {player, leaderboardId, score, at});
         return [done = std::move(done), ok] {
             if (done) done(ok);
         };

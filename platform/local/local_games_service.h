@@ -36,6 +36,9 @@ public:
     void open(const std::filesystem::path& file);
 
     void setOffline(bool offline) { offline_ = offline; }
+    // How long the local player takes to sign in, beyond the services' common delay (on a phone the
+    // player may first pick an account).
+    void setSignInDelay(double seconds) { signInDelay_ = seconds; }
     void setScreen(GamesScreen* screen) { screen_ = screen; }
     static constexpr int64_t kAuthCodeLifetime = 300;  // seconds
 
@@ -75,6 +78,7 @@ private:
     bool debugLog_ = false;
     bool active_ = false;
     bool offline_ = false;
+    double signInDelay_ = 0;
     bool signedIn_ = false;
     std::string playerId_;
     std::string authCode_;

@@ -1,6 +1,7 @@
 #include "platform/local/service_worker.h"
 
 #include <chrono>
+#include <vector>
 
 namespace vt {
 
@@ -19,9 +20,9 @@ ServiceWorker::~ServiceWorker() {
     thread_.join();
 }
 
-void ServiceWorker::submit(Job job) {
+void ServiceWorker::submit(Job job, double extraDelay) {
     uint64_t id = ++lastTicket_;
-    inFlight_.push_back({id, clock_() + latency_});
+    inFlight_.push_back({id, clock_() + latency_ + extraDelay});
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.emplace_back(id, std::move(job));
@@ -29,8 +30,8 @@ void ServiceWorker::submit(Job job) {
     wake_.notify_one();
 }
 
-void ServiceWorker::answerLater(Answer answer) {
-    submit([answer = std::move(answer)]() mutable { return std::move(answer); });
+void ServiceWorker::answerLater(Answer answer, double extraDelay) {
+    submit([answer = std::move(answer)]() mutable { return std::move(answer); }, extraDelay);
 }
 
 void ServiceWorker::loop() {
@@ -61,20 +62,23 @@ void ServiceWorker::loop() {
 
 void ServiceWorker::pump() {
     const double now = clock_();
-    uint64_t dueThrough = 0;
-    for (const Ticket& t : inFlight_) {
-        if (t.due > now) break;
-        dueThrough = t.id;
+    // Taken out before any answer runs: an answer may submit again, and that one belongs to a later pump.
+    std::vector<uint64_t> due;
+    for (auto it = inFlight_.begin(); it != inFlight_.end();) {
+        if (it->due <= now) {
+            due.push_back(it->id);
+            it = inFlight_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    if (dueThrough == 0) return;
+    if (due.empty()) return;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        finished_.wait(lock, [&] { return finishedThrough_ >= dueThrough; });
+        finished_.wait(lock, [&] { return finishedThrough_ >= due.back(); });
     }
     answers_.drain();
-    while (!inFlight_.empty() && inFlight_.front().id <= dueThrough) {
-        uint64_t id = inFlight_.front().id;
-        inFlight_.pop_front();
+    for (uint64_t id : due) {
         auto it = arrived_.find(id);
         if (it == arrived_.end()) continue;
         Answer answer = std::move(it->second);

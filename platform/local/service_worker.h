@@ -3,7 +3,8 @@
 // of every answer to the main thread.
 //
 // A job runs on the worker, in submission order, and returns the answer to give; the answer runs on the
-// main thread in pump(), at the first frame whose clock is at least `latency` past the submission. pump()
+// main thread in pump(), at the first frame whose clock is at least `latency` (plus the job's own extra
+// delay) past the submission; answers due in the same pump run in submission order. pump()
 // waits for the worker to finish the jobs that are due, so a headless run on a fixed clock gives the same
 // answers in the same frames on any machine.
 //
@@ -36,9 +37,10 @@ public:
     void setLatency(double seconds) { latency_ = seconds; }
 
     // Main thread.
-    void submit(Job job);
+    // extraDelay: seconds this one answer takes beyond the common latency (a slow step of one service).
+    void submit(Job job, double extraDelay = 0);
     // An answer that needs no blocking work, given with the same delay and in the same order.
-    void answerLater(Answer answer);
+    void answerLater(Answer answer, double extraDelay = 0);
     // Main thread, at the start of a frame. Answers submitted by the answers it runs wait for the next pump.
     void pump();
     size_t inFlight() const { return inFlight_.size(); }
