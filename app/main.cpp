@@ -5,18 +5,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 
+#include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
-#include "scenes/game_scene.h"
 #include "scenes/games_catalogue.h"
-#include "scenes/games_screen.h"
 
 #ifdef VT_HAVE_DESKTOP
 #include "desktop/desktop_app.h"
@@ -34,37 +32,6 @@ constexpr int kAlreadyRunning = 3;
 std::filesystem::path resourceDir() {
     if (const char* env = std::getenv("VOXTANGLE_DATA"); env && *env) return env;
     return VT_SOURCE_DATA_DIR;
-}
-
-// The game scene with the games service's own screen drawn over it; the screen lets go of the
-// service when the game ends.
-struct RunningGame {
-    RunningGame(vt::LocalPlatform& l, vt::Scene& scene) : local(l), gamesScreen(scene) {
-        local.games().setScreen(&gamesScreen);
-    }
-    ~RunningGame() { local.games().setScreen(nullptr); }
-    RunningGame(const RunningGame&) = delete;
-    RunningGame& operator=(const RunningGame&) = delete;
-    vt::LocalPlatform& local;
-    vt::GamesScreenView gamesScreen;
-};
-
-// Builds and loads the game scene for a screen; the services answer at the start of each frame, on
-// the scene's clock, and their screen sees the input before the game does.
-std::unique_ptr<RunningGame> startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
-    scene.setScreenSize(screen);
-    vt::buildGameScene(scene);
-    auto game = std::make_unique<RunningGame>(local, scene);
-    vt::Scene* s = &scene;
-    local.setServicesClock([s] { return s->realTimeSinceStart(); });
-    scene.load();
-    vt::LocalPlatform* services = &local;
-    vt::GamesScreenView* view = &game->gamesScreen;
-    scene.onFrameStart = [services, view, s] {
-        services->pump();
-        view->frameStart(s->input());
-    };
-    return game;
 }
 
 #ifdef VT_HAVE_DESKTOP
@@ -107,7 +74,7 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
     scene.setRealClock([started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
-    auto game = startGame(scene, local, window.drawableSize());
+    vt::GameSession game(scene, local, window.drawableSize());
     window.run(scene);
     return 0;
 }
@@ -166,7 +133,7 @@ int runGame(const vt::Options& opt) {
 #endif
 
     vt::Scene scene(local.platform(), opt.seed);
-    auto game = startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    vt::GameSession game(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
 
     vt::HeadlessRun run;
     if (opt.frames)
