@@ -85,7 +85,7 @@ protected:
     // One start of the game on the data folder: runs `seconds` of game time with the script, and
     // returns the lines this run added to the log.
     std::vector<std::string> play(LocalServiceOptions options, double seconds, const std::string& script = "",
-                                  std::function<void(GameSession&)> after = {}) {
+                                  std::function<void(Scene&, GameSession&)> after = {}) {
         const size_t before = linesOf(readFile(dir / "voxtangle.log")).size();
         options.catalogue = gamesCatalogue();
         {
@@ -97,7 +97,7 @@ protected:
             ScriptParse parsed = parseScript(script);
             EXPECT_TRUE(parsed.errors.empty());
             runHeadless(scene, {static_cast<long long>(seconds * 60), parsed.events});
-            if (after) after(session);
+            if (after) after(scene, session);
             codes.insert(codes.end(), keeping.codes.begin(), keeping.codes.end());
         }
         auto all = linesOf(readFile(dir / "voxtangle.log"));
@@ -220,8 +220,12 @@ TEST_F(SignInStory, TheFirstLevelEndsUpInTheGamesFileAndOnItsScreen) {
     // Back to the start screen, then the trophy.
     script << last + 200 << " key back\n" << last + 260 << " widget leaderBoardButton\n";
     std::vector<std::string> shown;
-    auto log = play({}, static_cast<double>(last + 320) / 60.0, script.str(),
-                    [&](GameSession& s) { shown = s.gamesScreen().texts(); });
+    bool closedByBack = false;
+    auto log = play({}, static_cast<double>(last + 320) / 60.0, script.str(), [&](Scene& scene, GameSession& s) {
+        shown = s.gamesScreen().texts();
+        runHeadless(scene, {30, parseScript("10 widget gamesBackButton\n").events});
+        closedByBack = !s.gamesScreen().isOpen();
+    });
     EXPECT_TRUE(inOrder(log, {"I level unlocked progress for 1 -> True"}));
 
     const std::string prefix = config::kGamesIdPrefix;
@@ -247,6 +251,7 @@ TEST_F(SignInStory, TheFirstLevelEndsUpInTheGamesFileAndOnItsScreen) {
     EXPECT_EQ(shown.at(at("Levels unlocked") + 1), "1");
     EXPECT_EQ(shown.at(at("Daily puzzles") + 1), "-");
     EXPECT_EQ(shown.front(), "Signed in as Player");
+    EXPECT_TRUE(closedByBack);
 }
 
 }  // namespace
