@@ -90,6 +90,9 @@ protected:
         options.catalogue = gamesCatalogue();
         {
             LocalPlatform local(dir, VT_SOURCE_DATA_DIR, std::move(options));
+            for (const auto& [key, value] : storeBefore) local.platform().settings->setInt(key, value);
+            if (!storeBefore.empty()) local.platform().settings->save();
+            storeBefore.clear();
             CodeKeepingGames keeping(local.games());
             local.platform().games = &keeping;
             Scene scene(local.platform());
@@ -104,8 +107,22 @@ protected:
         return {all.begin() + static_cast<long>(std::min(before, all.size())), all.end()};
     }
 
+    // The script of a run that solves the numbered level `level` from the start screen, ending with
+    // the frame after which the game has had time to report it.
+    std::pair<std::string, long long> solveScript(int level) {
+        DirResources shipped;
+        PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
+        DragPlan plan = planLevelSolution(pieces, *shipped.load("Levels/level" + std::to_string(level)), kScreen);
+        EXPECT_EQ(plan.error, "") << level;
+        std::ostringstream script;
+        script << "60 widget playButton\n";
+        long long last = writeDragScript(plan.drags, 60 + framesUntilDraggable(plan.drags.size()), script);
+        return {script.str(), last};
+    }
+
     fs::path dir;
     std::vector<std::string> codes;  // every games auth code the game was handed
+    std::map<std::string, int32_t> storeBefore;  // stored settings the next run starts with
 };
 
 // The lines (level letter included) appear in this order, others between them allowed; "{id}" stands
@@ -210,13 +227,9 @@ TEST_F(SignInStory, AFailedDependencyCheckLeavesThePlayerWithoutAnIdentityWhileT
 }
 
 TEST_F(SignInStory, TheFirstLevelEndsUpInTheGamesFileAndOnItsScreen) {
-    DirResources shipped;
-    PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
-    DragPlan plan = planLevelSolution(pieces, *shipped.load("Levels/level0"), kScreen);
-    ASSERT_EQ(plan.error, "");
+    auto [solve, last] = solveScript(0);
     std::ostringstream script;
-    script << "60 widget playButton\n";
-    long long last = writeDragScript(plan.drags, 60 + framesUntilDraggable(plan.drags.size()), script);
+    script << solve;
     // Back to the start screen, then the trophy.
     script << last + 200 << " key back\n" << last + 260 << " widget leaderBoardButton\n";
     std::vector<std::string> shown;
@@ -252,6 +265,44 @@ TEST_F(SignInStory, TheFirstLevelEndsUpInTheGamesFileAndOnItsScreen) {
     EXPECT_EQ(shown.at(at("Daily puzzles") + 1), "-");
     EXPECT_EQ(shown.front(), "Signed in as Player");
     EXPECT_TRUE(closedByBack);
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// Only a threshold of unlocked levels completes an achievement in the games file; the others leave
+// every achievement as it was.
+TEST_F(SignInStory, UnlockingTheSixthLevelCompletesItsAchievementAndTheThirdNone) {
+    struct Case {
+        int32_t unlocked;  // stored before the run: the level played is this index
+        const char* achievement;  // completed by the run, or none
+    };
+    const std::string prefix = config::kGamesIdPrefix;
+    for (const Case& c : {Case{5, GPGSIds::achievement_on_the_right_way}, Case{2, nullptr}}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        storeBefore = {{"level", c.unlocked}};
+        auto [script, last] = solveScript(c.unlocked);
+        auto log = play({}, static_cast<double>(last + 240) / 60.0, script);
+        EXPECT_TRUE(inOrder(log, {"I level unlocked progress for " + std::to_string(c.unlocked + 1) + " -> True"}))
+            << c.unlocked;
+
+        SqliteDb db;
+        RecordingLog dbLog;
+        ASSERT_TRUE(db.open(dir / "games.db", "", dbLog));
+        auto done = db.query("SELECT id FROM achievement WHERE completed = 1");
+        ASSERT_TRUE(done);
+        std::vector<std::string> completed;
+        for (auto& row : *done) completed.push_back(sqlText(row[0]));
+        EXPECT_EQ(completed, c.achievement ? std::vector<std::string>{prefix + c.achievement} : std::vector<std::string>{})
+            << c.unlocked;
+        auto best = db.query("SELECT best FROM score WHERE leaderboard = ?", {prefix + GPGSIds::leaderboard_leaderboard});
+        ASSERT_TRUE(best && best->size() == 1);
+        EXPECT_EQ(sqlInt((*best)[0][0]), c.unlocked + 1);
+    }
 }
 
 }  // namespace
