@@ -1,33 +1,36 @@
 #include "app/game_session.h"
 
+#include "scenes/scene_flow.h"
+
 namespace vt {
 
-namespace {
-
-GameSceneRefs buildFor(Scene& scene, Vec2 screen) {
-    scene.setScreenSize(screen);
-    return buildGameScene(scene);
-}
-
-}  // namespace
-
-GameSession::GameSession(Scene& scene, LocalPlatform& local, Vec2 screen)
-    : scene_(scene), local_(local), refs_(buildFor(scene, screen)), gamesScreen_(scene) {
-    local_.games().setScreen(&gamesScreen_);
-    Scene* s = &scene_;
-    local_.setServicesClock([s] { return s->realTimeSinceStart(); });
-    scene_.load();
-    LocalPlatform* services = &local_;
-    GamesScreenView* view = &gamesScreen_;
-    scene_.onFrameStart = [services, view, s] {
-        services->pump();
-        view->frameStart(s->input());
+GameSession::GameSession(SceneStack& stack, LocalPlatform& local, bool startInRun, std::function<double()> realClock)
+    : stack_(stack), local_(local), realClock_(std::move(realClock)) {
+    local_.setServicesClock([this] { return servicesTime(); });
+    stack_.prepare = [this](Scene& scene) {
+        if (realClock_) scene.setRealClock(realClock_);
+        Scene* s = &scene;
+        scene.onFrameStart = [this, s] {
+            ++frames_;
+            local_.pump();
+            if (s == puzzle_) gamesScreen_->frameStart(s->input());
+        };
     };
+    startScenes(stack_, startInRun, [this](Scene& puzzle) {
+        puzzle_ = &puzzle;
+        gamesScreen_ = std::make_unique<GamesScreenView>(puzzle);
+        local_.games().setScreen(gamesScreen_.get());
+    });
 }
 
 GameSession::~GameSession() {
-    scene_.onFrameStart = nullptr;
     local_.games().setScreen(nullptr);
+    local_.setServicesClock([t = servicesTime()] { return t; });
+    stack_.prepare = nullptr;
+}
+
+double GameSession::servicesTime() const {
+    return realClock_ ? realClock_() : static_cast<double>(frames_) / 60.0;
 }
 
 }  // namespace vt

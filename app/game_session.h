@@ -1,30 +1,39 @@
 #pragma once
-// The game scene on the local services, as the game runs it with or without a window: the scene is
-// built for a screen, the games service's own screen is drawn over it, and at the start of each frame
-// the services' answers arrive (on the scene's clock) and their screen sees the input before the game.
+// The game's scenes on the local services, as the game runs them with or without a window: the
+// puzzle with the games service's own screen drawn over it (and, on request, a run in front); at the
+// start of each frame of the scene in front the services' answers arrive, and the games screen sees
+// the puzzle's input before the game does.
+#include <functional>
+#include <memory>
+
 #include "app/local_platform.h"
-#include "engine/scene.h"
-#include "scenes/game_scene.h"
+#include "engine/scene_stack.h"
 #include "scenes/games_screen.h"
 
 namespace vt {
 
 class GameSession {
 public:
-    // Builds and loads the scene; scene and local outlive the session.
-    GameSession(Scene& scene, LocalPlatform& local, Vec2 screen);
+    // Starts the scenes on an empty stack. realClock: a window's wall clock, which the scenes' real
+    // time and the services' delays then follow; without one (headless) the services count 1/60 s a
+    // frame, so a run gives the same answers in the same frames on any machine. The stack and local
+    // outlive the session; no frame runs after it ends.
+    GameSession(SceneStack& stack, LocalPlatform& local, bool startInRun, std::function<double()> realClock = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    GamesScreenView& gamesScreen() { return gamesScreen_; }
-    const GameSceneRefs& refs() const { return refs_; }
+    GamesScreenView& gamesScreen() { return *gamesScreen_; }
 
 private:
-    Scene& scene_;
+    double servicesTime() const;
+
+    SceneStack& stack_;
     LocalPlatform& local_;
-    GameSceneRefs refs_;
-    GamesScreenView gamesScreen_;
+    std::function<double()> realClock_;
+    std::unique_ptr<GamesScreenView> gamesScreen_;
+    Scene* puzzle_ = nullptr;
+    long long frames_ = 0;
 };
 
 }  // namespace vt

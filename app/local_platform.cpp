@@ -18,9 +18,9 @@ std::optional<TokenPublicKey> readTokenKey(const std::filesystem::path& file, Lo
 
 }  // namespace
 
-LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir,
+LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog,
                              LocalServiceOptions services)
-    : log_(dataDir / "voxtangle.log"),
+    : log_(dataDir / "voxtangle.log", echoLog),
       resources_(resourceDir),
       settings_(dataDir / "settings.bin", dataDir / "settings.key", log_),
       prefs_(dataDir / "prefs.json", log_),
@@ -28,6 +28,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       analytics_(dataDir / "analytics.jsonl", log_),
       games_(log_, worker_, std::move(services.catalogue), services.playerName),
       share_(log_),
+      remote_(nullptr, "no source", mainThread_, log_, {dataDir / "remote_config.json", std::chrono::seconds(30),
+                                                         std::chrono::seconds(60), nullptr}),
       eventLog_(analytics_),
       ratePrompt_(log_),
       ads_(log_),
@@ -55,6 +57,7 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
 }
 
 void LocalPlatform::pump() {
+    if (waitForAnswers_) remote_.waitForAnswers();
     mainThread_.drain();
     worker_.pump();
 }

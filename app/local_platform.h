@@ -13,7 +13,7 @@
 #include "platform/local/local_identity_service.h"
 #include "platform/local/local_services.h"
 #include "platform/local/log_share_sheet.h"
-#include "platform/local/memory_remote_config.h"
+#include "platform/local/local_remote_config.h"
 #include "platform/local/null_audio_output.h"
 #include "platform/local/service_worker.h"
 #include "platform/main_thread_queue.h"
@@ -34,10 +34,11 @@ struct LocalServiceOptions {
 
 class LocalPlatform {
 public:
-    // dataDir holds the player's files; resourceDir the shipped texts. The custom and social tokens
-    // the identity service accepts are checked against resourceDir/identity-token.pub (64 hex digits);
-    // without that file they are refused.
-    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir,
+    // dataDir holds the player's files; resourceDir the shipped texts. echoLog: the log's lines also
+    // go to stderr (headless runs and --verbose; a window keeps the player's terminal quiet). The
+    // custom and social tokens the identity service accepts are checked against
+    // resourceDir/identity-token.pub (64 hex digits); without that file they are refused.
+    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog = true,
                   LocalServiceOptions services = {});
     LocalPlatform(const LocalPlatform&) = delete;
     LocalPlatform& operator=(const LocalPlatform&) = delete;
@@ -52,6 +53,11 @@ public:
     // Main thread, at the start of every frame: delivers every service's queued answers.
     void pump();
     LocalGamesService& games() { return games_; }
+    // Where fetches go: the configured URL, else the built-in daily and weekly puzzles (app wiring).
+    LocalRemoteConfig& remoteConfig() { return remote_; }
+    // Headless runs: each frame first waits for the answers of fetches already started, so an answer
+    // reaches the game at the same frame on every run.
+    void setAnswersEveryFrame(bool wait) { waitForAnswers_ = wait; }
     LocalCloudSdk& cloud() { return cloud_; }
     LocalIdentityService& identity() { return identity_; }
     // The clock the services' delay is measured on (the scene's real time); main thread, before play.
@@ -69,13 +75,14 @@ private:
     JsonlAnalytics analytics_;
     LocalGamesService games_;
     LogShareSheet share_;
-    MemoryRemoteConfig remote_;
+    LocalRemoteConfig remote_;  // after mainThread_: its worker posts there until it is joined
     LocalEventLog eventLog_;
     LocalRatePrompt ratePrompt_;
     LocalAds ads_;
     LocalCloudSdk cloud_;
     LocalIdentityService identity_;
     Platform bundle_;
+    bool waitForAnswers_ = false;
     // Last, so it is the first to go: it finishes its jobs while the services' files are still open.
     ServiceWorker worker_;
 };

@@ -1,19 +1,26 @@
 // voxtangle: the game. A desktop window by default; --headless for tests and scripts.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
+#include "app/remote_setup.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
+#include "platform/local/shipped_data.h"
 #include "scenes/games_catalogue.h"
 
 #ifdef VT_HAVE_DESKTOP
@@ -27,17 +34,81 @@ namespace {
 
 // The exit status of a second instance on a data folder that one already uses.
 constexpr int kAlreadyRunning = 3;
+// A script of this size already holds hundreds of thousands of events.
+constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
-// Shipped texts: $VOXTANGLE_DATA, else the data folder of the source tree the game was built from.
-std::filesystem::path resourceDir() {
-    if (const char* env = std::getenv("VOXTANGLE_DATA"); env && *env) return env;
-    return VT_SOURCE_DATA_DIR;
+// The player's data folder, held for the session, and the platform on its files.
+struct PlayerFiles {
+    vt::DataDir dir;
+    std::unique_ptr<vt::DataDirLock> lock;
+    std::unique_ptr<vt::LocalPlatform> local;
+    int exitStatus = 0;  // when local is null: why the game cannot go on
+};
+
+PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path& shipped, bool echoLog) {
+    PlayerFiles files;
+    files.dir = vt::resolveDataDir(opt.dataDir);
+    if (!files.dir.ok()) {
+        std::cerr << "voxtangle: " << files.dir.error << "\n";
+        files.exitStatus = 1;
+        return files;
+    }
+    // Taken before any file of the folder is opened, and held until the process ends.
+    files.lock = std::make_unique<vt::DataDirLock>(files.dir.path);
+    if (files.lock->state() == vt::DataDirLock::State::heldElsewhere) {
+        std::cerr << "voxtangle: " << files.lock->error() << "\n";
+        files.exitStatus = kAlreadyRunning;
+        return files;
+    }
+    const int staleRemoved = files.lock->locked() ? vt::removeStaleTemporaries(files.dir.path) : 0;
+
+    vt::LocalServiceOptions services;
+    services.latencySeconds = static_cast<double>(opt.servicesLatencyMs) / 1000.0;
+    services.gamesOffline = opt.gamesOffline;
+    services.gamesSignInDelaySeconds = static_cast<double>(opt.gamesSignInDelayMs) / 1000.0;
+    if (opt.cloudStatus) services.cloudStatus = *vt::dependencyStatusFromName(*opt.cloudStatus);
+    services.catalogue = vt::gamesCatalogue();
+    files.local = std::make_unique<vt::LocalPlatform>(files.dir.path, shipped, echoLog, std::move(services));
+    vt::LocalPlatform& local = *files.local;
+    local.log().info("shipped data from " + shipped.string());
+    if (!files.lock->locked())
+        local.log().error(files.lock->error() + "; another instance could overwrite this one's files");
+    if (staleRemoved > 0)
+        local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
+    return files;
+}
+
+// Set by SIGINT, SIGTERM or SIGHUP: the headless run ends after the frame in progress and saves, as at quit.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void watchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { stopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// The input script, read before anything else so a bad one costs nothing.
+bool readScript(const vt::Options& opt, std::vector<vt::ScriptEvent>& script, std::vector<std::string>& errors) {
+    if (!opt.script) return true;
+    std::string why;
+    std::optional<std::string> text = vt::readWholeFile(*opt.script, why, kMaxScriptBytes);
+    if (!text) {
+        std::cerr << "voxtangle: cannot read the script " << *opt.script << ": "
+                  << (why.empty() ? "no such file" : why) << "\n";
+        return false;
+    }
+    vt::ScriptParse parsed = vt::parseScript(*text);
+    script = std::move(parsed.events);
+    errors = std::move(parsed.errors);
+    return true;
 }
 
 #ifdef VT_HAVE_DESKTOP
-// The window opens first, so the player sees it at once and the scene is built for its real size
-// (the camera fit reads the screen size once, when it is created).
-int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, const vt::Options& opt) {
+// The window opens first, before the data folder is touched: a player sees it at once, a machine
+// without a display gets one plain line and nothing written, and the scene is built for the
+// window's real size (the camera fit reads the screen size once, when it is created).
+int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     vt::DesktopOptions d;
     if (opt.window) {
         size_t x = opt.window->find('x');
@@ -45,11 +116,11 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
         d.windowHeight = std::stoi(opt.window->substr(x + 1));
     }
     d.fullscreen = opt.fullscreen;
+    d.verbose = opt.verbose;
     if (opt.screenshot) {
         d.screenshotPath = *opt.screenshot;
         d.screenshotAtFrame = opt.screenshotFrame;
     }
-    d.log = &local.log();
     vt::DesktopWindow window(d);
     vt::DesktopStatus status = window.open();
     if (status == vt::DesktopStatus::noDisplay) {
@@ -61,79 +132,45 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
         return 1;
     }
 
+    PlayerFiles files = openPlayerFiles(opt, shipped, opt.verbose);
+    if (!files.local) return files.exitStatus;
+    vt::LocalPlatform& local = *files.local;
+    window.setLog(&local.log());
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
+
     // Audio and sharing must be in the bundle before the scene copies it.
-    vt::SdlAudioOutput audio(&local.log());
+    vt::SdlAudioOutput audio(&local.log(), opt.verbose);
     local.setAudio(audio);
-    vt::DesktopShareSheet share(local.log(), dataDir / "screenshots");
+    vt::DesktopShareSheet share(local.log(), files.dir.path / "screenshots");
     local.setShare(share);
     window.setShareSheet(&share);
 
-    vt::Scene scene(local.platform(), opt.seed);
+    vt::SceneStack stack(local.platform(), opt.seed, window.drawableSize());
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.
     auto started = std::chrono::steady_clock::now();
-    scene.setRealClock([started] {
+    vt::GameSession session(stack, local, opt.scene == "run", [started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
-    vt::GameSession game(scene, local, window.drawableSize());
-    window.run(scene);
+    vt::SettingsStore* settings = local.platform().settings;
+    window.setOnBackground([settings] { settings->saveIfUnsaved(); });
+    window.run(stack);
+    // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.
+    settings->saveIfUnsaved();
     return 0;
 }
 #endif
 
-int runGame(const vt::Options& opt) {
-    vt::DataDir dir = vt::resolveDataDir(opt.dataDir);
-    if (!dir.ok()) {
-        std::cerr << "voxtangle: " << dir.error << "\n";
-        return 1;
-    }
-    // Taken before any file of the folder is opened, and held until the process ends.
-    vt::DataDirLock folderLock(dir.path);
-    if (folderLock.state() == vt::DataDirLock::State::heldElsewhere) {
-        std::cerr << "voxtangle: " << folderLock.error() << "\n";
-        return kAlreadyRunning;
-    }
-    const int staleRemoved = folderLock.locked() ? vt::removeStaleTemporaries(dir.path) : 0;
-
-    std::vector<vt::ScriptEvent> script;
-    std::vector<std::string> scriptErrors;
-    if (opt.script) {
-        std::ifstream in(*opt.script, std::ios::binary);
-        if (!in) {
-            std::cerr << "voxtangle: cannot read the script " << *opt.script << "\n";
-            return 2;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        vt::ScriptParse parsed = vt::parseScript(text.str());
-        script = std::move(parsed.events);
-        scriptErrors = std::move(parsed.errors);
-    }
-
-#ifndef VT_HAVE_DESKTOP
-    if (!opt.headless) {
-        std::cerr << "no display: use --headless\n";
-        return 1;
-    }
-#endif
-
-    vt::LocalServiceOptions services;
-    services.latencySeconds = static_cast<double>(opt.servicesLatencyMs) / 1000.0;
-    services.gamesOffline = opt.gamesOffline;
-    services.gamesSignInDelaySeconds = static_cast<double>(opt.gamesSignInDelayMs) / 1000.0;
-    if (opt.cloudStatus) services.cloudStatus = *vt::dependencyStatusFromName(*opt.cloudStatus);
-    services.catalogue = vt::gamesCatalogue();
-    vt::LocalPlatform local(dir.path, resourceDir(), std::move(services));
-    if (!folderLock.locked()) local.log().error(folderLock.error() + "; another instance could overwrite this one's files");
-    if (staleRemoved > 0)
-        local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
+int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped,
+                    std::vector<vt::ScriptEvent> script, const std::vector<std::string>& scriptErrors) {
+    PlayerFiles files = openPlayerFiles(opt, shipped, true);
+    if (!files.local) return files.exitStatus;
+    vt::LocalPlatform& local = *files.local;
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
 
-#ifdef VT_HAVE_DESKTOP
-    if (!opt.headless) return runWindow(local, dir.path, opt);
-#endif
-
-    vt::Scene scene(local.platform(), opt.seed);
-    vt::GameSession game(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed
+    vt::SceneStack stack(local.platform(), opt.seed, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    vt::GameSession session(stack, local, opt.scene == "run");
 
     vt::HeadlessRun run;
     if (opt.frames)
@@ -141,15 +178,39 @@ int runGame(const vt::Options& opt) {
     else
         run.maxFrames = static_cast<long long>(std::llround((opt.seconds ? *opt.seconds : 10.0) * 60.0));
     run.script = std::move(script);
-    long long frames = vt::runHeadless(scene, run);
+    run.stop = &stopSignal;
+    watchStopSignals();
+    long long frames = vt::runHeadless(stack, run);
+    local.platform().settings->saveIfUnsaved();
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
-                     (scene.quitRequested() ? " (the game asked to end)" : ""));
+                     (stack.front().quitRequested() ? " (the game asked to end)" : "") +
+                     (stopSignal != 0 ? " (stopped by signal " + std::to_string(stopSignal) + ")" : ""));
     return 0;
 }
 
-}  // namespace
+int runGame(const vt::Options& opt) {
+    std::vector<vt::ScriptEvent> script;
+    std::vector<std::string> scriptErrors;
+    if (!readScript(opt, script, scriptErrors)) return 2;
 
-int main(int argc, char** argv) {
+    vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), VT_SOURCE_DATA_DIR);
+    if (!shipped.ok()) {
+        std::cerr << "voxtangle: " << shipped.error() << "\n";
+        return 1;
+    }
+
+    if (!opt.headless) {
+#ifdef VT_HAVE_DESKTOP
+        return runWindow(opt, shipped.path);
+#else
+        std::cerr << "no display: use --headless\n";
+        return 1;
+#endif
+    }
+    return runHeadlessGame(opt, shipped.path, std::move(script), scriptErrors);
+}
+
+int runMain(int argc, char** argv) {
     vt::ParseResult parsed = vt::parseOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::cerr << "voxtangle: " << parsed.error << "\nTry 'voxtangle --help' for the options.\n";
@@ -163,10 +224,20 @@ int main(int argc, char** argv) {
         std::cout << "voxtangle " << VT_VERSION << "\n";
         return 0;
     }
+    return runGame(parsed.options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Anything that escapes (an allocation that fails, a library that throws) ends the game with one line
+    // and a failure status, never with an abort and no word.
     try {
-        return runGame(parsed.options);
+        return runMain(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "voxtangle: " << e.what() << "\n";
-        return 1;
+    } catch (...) {
+        std::cerr << "voxtangle: stopped by an unexpected error\n";
     }
+    return 1;
 }

@@ -5,6 +5,7 @@
 #include "levelplay/game_controller.h"
 #include "levelplay/piece_set.h"
 #include "screens/interstitial_behaviour.h"
+#include "screens/save_notice.h"
 #include "screens/ui_manager.h"
 #include "services/auth_behaviour_script.h"
 #include "services/social_actions.h"
@@ -64,6 +65,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
 
     scene.create("socialActions").add<socialActions>();
     scene.create("AuthBehaviourScript").add<AuthBehaviourScript>();
+    addSaveNotice(scene);
     return r;
 }
 

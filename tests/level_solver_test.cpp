@@ -123,6 +123,33 @@ TEST(LevelSolver, SolveOneGivesEachEntryARootThatFillsTheHole) {
     EXPECT_FALSE(solveOne(board({"..", "."}, {{5, kBarX3}})));
 }
 
+TEST(LevelSolver, AStepBudgetEndsASearchAndSaysItGaveUp) {
+    // Two singles on an open board: 4950 ways, so counting them all takes thousands of steps.
+    Puzzle open = board(std::vector<std::string>(10, ".........."), {{0, kOne}, {0, kOne}});
+    SolveStats unlimited, limited;
+    EXPECT_EQ(countSolutions(open, 5000, &unlimited), 4950u);
+    EXPECT_FALSE(unlimited.gaveUp);
+    EXPECT_LT(countSolutions(open, 5000, &limited, 100), 4950u);
+    EXPECT_TRUE(limited.gaveUp);
+    EXPECT_EQ(limited.nodes, 100u);
+
+    const std::string text = DirResources().load("Levels/level0").value_or("");
+    ASSERT_TRUE(solveLevelText(text, shippedPieces()));
+    TextResult<SolvedLevel> starved = solveLevelText(text, shippedPieces(), 1);
+    ASSERT_FALSE(starved);
+    EXPECT_NE(starved.error().find("giving up"), std::string::npos) << starved.error();
+}
+
+TEST(LevelSolver, ALevelWithMorePiecesThanTheSlotsIsRefusedBeforeTheSearch) {
+    std::string text;
+    for (int r = 0; r < 10; ++r) text += "0000000000\n";
+    for (std::size_t k = 0; k <= kMaxSolvePieces; ++k) text += k ? ",0" : "0";
+    TextResult<SolvedLevel> solved = solveLevelText(text, shippedPieces());
+    ASSERT_FALSE(solved);
+    EXPECT_NE(solved.error().find(std::to_string(kMaxSolvePieces + 1) + " pieces, more than"), std::string::npos)
+        << solved.error();
+}
+
 TEST(LevelSolver, MakePuzzleRejectsEntriesThatNameNoTemplate) {
     LevelDefinition level;
     for (const char* bad : {"", "x", "-1", "15", "99"}) {
@@ -223,24 +250,33 @@ TEST(LevelCheck, EveryShippedLevelHasExactlyOneSolution) {
     EXPECT_GT(late, 2 * early);
 }
 
-TEST(LevelCheck, FolderNamesMustBeDistinctAndLeaveTheGamesOwnKeysAlone) {
+TEST(LevelCheck, OnlyTheGamesLevelTextsAreCheckedAndTheirNamesLeaveTheGamesOwnKeysAlone) {
     std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "vt_level_check_names";
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder / "level4.txt");  // a folder, not a text
     std::string good = generateLevel(shippedPieces(), 3, 0.2);
-    for (const char* name : {"level0.txt", "level1.txt", "level1.bak", "level6000.txt", "firstAD.txt"})
+    for (const char* name : {"level0.txt", "level1.txt", "level5.bak", "level6000.txt", "firstAD.txt"})
         std::ofstream(folder / name, std::ios::binary) << good;
     std::ofstream(folder / "level2.txt", std::ios::binary) << "broken";
+    std::ofstream(folder / "notes", std::ios::binary) << "broken";
+    // Bigger than any text the game takes: reported without being read past the limit.
+    std::ofstream(folder / "level3.txt", std::ios::binary) << good << std::string(2 * 1024 * 1024, '\n');
+    if (std::filesystem::exists("/dev/zero")) std::filesystem::create_symlink("/dev/zero", folder / "level7.txt");
 
     FolderReport report = checkLevelFolder(folder, shippedPieces());
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(report.error.empty()) << report.error;
-    std::vector<std::string> failing;
-    for (const NamedLevelReport& level : report.levels)
-        if (!level.report.passed()) failing.push_back(level.name);
-    EXPECT_EQ(failing, (std::vector<std::string>{"level1", "level2", "level6000", "firstAD"}));
+    std::vector<std::string> names, failing;
+    for (const NamedLevelReport& level : report.levels) {
+        names.push_back(level.name);
+        if (!level.report.passed()) failing.push_back(level.name + ": " + level.report.fault);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"level0", "level1", "level2", "level3", "level6000", "firstAD"}));
+    ASSERT_EQ(failing.size(), 4u);
+    EXPECT_EQ(failing[1], "level3: larger than 1048576 bytes");
+    EXPECT_EQ(failing[2], "level6000: name is one of the game's own remote configuration keys");
     EXPECT_EQ(report.failures, 4);
-    EXPECT_EQ(report.unique, 1);
+    EXPECT_EQ(report.unique, 2);
 
     EXPECT_FALSE(checkLevelFolder(folder, shippedPieces()).error.empty());
 }

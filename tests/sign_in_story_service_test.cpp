@@ -85,22 +85,23 @@ protected:
     // One start of the game on the data folder: runs `seconds` of game time with the script, and
     // returns the lines this run added to the log.
     std::vector<std::string> play(LocalServiceOptions options, double seconds, const std::string& script = "",
-                                  std::function<void(Scene&, GameSession&)> after = {}) {
+                                  std::function<void(SceneStack&, GameSession&)> after = {}) {
         const size_t before = linesOf(readFile(dir / "voxtangle.log")).size();
         options.catalogue = gamesCatalogue();
         {
-            LocalPlatform local(dir, VT_SOURCE_DATA_DIR, std::move(options));
+            LocalPlatform local(dir, VT_SOURCE_DATA_DIR, false, std::move(options));
+            local.setAnswersEveryFrame(true);
             for (const auto& [key, value] : storeBefore) local.platform().settings->setInt(key, value);
             if (!storeBefore.empty()) local.platform().settings->save();
             storeBefore.clear();
             CodeKeepingGames keeping(local.games());
             local.platform().games = &keeping;
-            Scene scene(local.platform());
-            GameSession session(scene, local, kScreen);
+            SceneStack stack(local.platform(), 1, kScreen);
+            GameSession session(stack, local, false);
             ScriptParse parsed = parseScript(script);
             EXPECT_TRUE(parsed.errors.empty());
-            runHeadless(scene, {static_cast<long long>(seconds * 60), parsed.events});
-            if (after) after(scene, session);
+            runHeadless(stack, {static_cast<long long>(seconds * 60), parsed.events});
+            if (after) after(stack, session);
             codes.insert(codes.end(), keeping.codes.begin(), keeping.codes.end());
         }
         auto all = linesOf(readFile(dir / "voxtangle.log"));
@@ -234,9 +235,9 @@ TEST_F(SignInStory, TheFirstLevelEndsUpInTheGamesFileAndOnItsScreen) {
     script << last + 200 << " key back\n" << last + 260 << " widget leaderBoardButton\n";
     std::vector<std::string> shown;
     bool closedByBack = false;
-    auto log = play({}, static_cast<double>(last + 320) / 60.0, script.str(), [&](Scene& scene, GameSession& s) {
+    auto log = play({}, static_cast<double>(last + 320) / 60.0, script.str(), [&](SceneStack& stack, GameSession& s) {
         shown = s.gamesScreen().texts();
-        runHeadless(scene, {30, parseScript("10 widget gamesBackButton\n").events});
+        runHeadless(stack, {30, parseScript("10 widget gamesBackButton\n").events});
         closedByBack = !s.gamesScreen().isOpen();
     });
     EXPECT_TRUE(inOrder(log, {"I level unlocked progress for 1 -> True"}));
