@@ -169,6 +169,22 @@ TEST_F(LocalServices, AnswersComeOnThePumpingThreadOnlyOnceTheirDelayIsOverAndIn
     ASSERT_EQ(screen.popUps, (std::vector<std::string>{"Signed in as Ada"}));
 }
 
+TEST(ServiceWorker, AnAnswerInFlightWhenTheClockIsSetKeepsTheWaitItHadLeft) {
+    // The services start on the wall clock and the game hands them its own clock a moment later:
+    // what was asked in between must neither arrive at once nor be held for the whole other clock.
+    ServiceWorker worker;
+    worker.setLatency(0.5);
+    bool answered = false;
+    worker.answerLater([&] { answered = true; });
+    double now = 1000;
+    worker.setClock([&] { return now; });
+    worker.pump();
+    EXPECT_FALSE(answered);
+    now = 1000.5;
+    worker.pump();
+    EXPECT_TRUE(answered);
+}
+
 TEST_F(LocalServices, ProgressOnlyRisesTheBestScoreKeepsItsTimeAndEventsAddUpAcrossRuns) {
     ASSERT_TRUE(signInToGames());
     struct Report {

@@ -20,6 +20,13 @@ ServiceWorker::~ServiceWorker() {
     thread_.join();
 }
 
+void ServiceWorker::setClock(std::function<double()> clock) {
+    const double before = clock_();
+    const double after = clock();
+    for (Ticket& t : inFlight_) t.due = after + (t.due - before);
+    clock_ = std::move(clock);
+}
+
 void ServiceWorker::submit(Job job, double extraDelay) {
     uint64_t id = ++lastTicket_;
     inFlight_.push_back({id, clock_() + latency_ + extraDelay});

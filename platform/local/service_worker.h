@@ -32,8 +32,9 @@ public:
     ServiceWorker(const ServiceWorker&) = delete;
     ServiceWorker& operator=(const ServiceWorker&) = delete;
 
-    // Main thread, before the first submit: the clock in seconds and how long answers take.
-    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+    // Main thread: the clock in seconds and how long answers take. Answers already in flight keep the
+    // time they still had to wait, measured on the new clock.
+    void setClock(std::function<double()> clock);
     void setLatency(double seconds) { latency_ = seconds; }
 
     // Main thread.
