@@ -34,7 +34,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       ratePrompt_(log_),
       ads_(log_),
       cloud_([this](std::function<void()> answer) { worker_.answerLater(std::move(answer)); }, services.cloudStatus),
-      identity_(log_, worker_, games_, readTokenKey(resourceDir / "identity-token.pub", log_)) {
+      identity_(log_, worker_, games_, readTokenKey(resourceDir / "identity-token.pub", log_)),
+      documents_(dataDir, log_) {
     bundle_.log = &log_;
     bundle_.resources = &resources_;
     bundle_.settings = &settings_;
@@ -54,6 +55,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     games_.setSignInDelay(services.gamesSignInDelaySeconds);
     games_.open(dataDir / "games.db");
     identity_.open(dataDir / "identity.db");
+    bundle_.documents = &documents_;
+    bundle_.calendar = &calendar_;
 }
 
 void LocalPlatform::pump() {

@@ -5,6 +5,7 @@
 
 #include "platform/local/dir_resources.h"
 #include "platform/local/encrypted_settings_store.h"
+#include "platform/local/file_documents.h"
 #include "platform/local/file_log.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/local/jsonl_analytics.h"
@@ -16,6 +17,7 @@
 #include "platform/local/local_remote_config.h"
 #include "platform/local/null_audio_output.h"
 #include "platform/local/service_worker.h"
+#include "platform/local/system_calendar.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
 
@@ -62,6 +64,7 @@ public:
     LocalIdentityService& identity() { return identity_; }
     // The clock the services' delay is measured on (the scene's real time); main thread, before play.
     void setServicesClock(std::function<double()> clock) { worker_.setClock(std::move(clock)); }
+    SystemCalendar& calendar() { return calendar_; }
     Log& log() { return log_; }
 
 private:
@@ -81,6 +84,8 @@ private:
     LocalAds ads_;
     LocalCloudSdk cloud_;
     LocalIdentityService identity_;
+    FileDocuments documents_;
+    SystemCalendar calendar_;
     Platform bundle_;
     bool waitForAnswers_ = false;
     // Last, so it is the first to go: it finishes its jobs while the services' files are still open.

@@ -66,6 +66,8 @@ GameSceneRefs buildGameScene(Scene& scene) {
     scene.create("socialActions").add<socialActions>();
     scene.create("AuthBehaviourScript").add<AuthBehaviourScript>();
     addSaveNotice(scene);
+    r.assist = buildAssistControls(scene);
+    r.menus = buildMenus(scene, r.screens);
     return r;
 }
 

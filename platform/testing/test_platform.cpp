@@ -17,6 +17,8 @@ TestPlatform::TestPlatform() {
     bundle.ads = &ads;
     bundle.cloud = &cloud;
     bundle.identity = &identity;
+    bundle.documents = &documents;
+    bundle.calendar = &calendar;
 }
 
 }  // namespace vt
