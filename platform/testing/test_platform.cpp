@@ -16,6 +16,7 @@ TestPlatform::TestPlatform() {
     bundle.ratePrompt = &ratePrompt;
     bundle.ads = &ads;
     bundle.cloud = &cloud;
+    bundle.identity = &identity;
     bundle.documents = &documents;
     bundle.calendar = &calendar;
 }

@@ -11,6 +11,7 @@
 #include "platform/testing/recording_audio.h"
 #include "platform/testing/recording_cloud_sdk.h"
 #include "platform/testing/recording_games_service.h"
+#include "platform/testing/recording_identity_service.h"
 #include "platform/testing/recording_log.h"
 #include "platform/testing/recording_remote_config.h"
 #include "platform/testing/recording_services.h"
@@ -39,6 +40,7 @@ struct TestPlatform {
     RecordingRatePrompt ratePrompt;
     RecordingAds ads;
     RecordingCloudSdk cloud;
+    RecordingIdentityService identity;
     MemoryDocuments documents;
     FixedCalendar calendar;
 
