@@ -80,7 +80,7 @@ fi
 "$bin/voxtangle" --data-dir "$work/play/data" --window 540x960 --screenshot "$work/play/trophy.png" \
   >"$work/play/trophy.log" 2>&1 &
 game_pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
+find_window "$work/play/trophy.log"
 sleep 2
 xdotool mousemove --window "$wid" 428 44 click 1   # the trophy at the top right
 sleep 1.5
@@ -103,7 +103,7 @@ fi
 "$bin/voxtangle" --data-dir "$work/play/data" --window 540x960 --screenshot "$work/play/closed.png" \
   >"$work/play/closed.log" 2>&1 &
 game_pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
+find_window "$work/play/closed.log"
 sleep 2
 xdotool mousemove --window "$wid" 428 44 click 1
 sleep 1
