@@ -1,5 +1,7 @@
 #include "app/local_platform.h"
 
+#include "scenes/scene_sketch.h"
+
 namespace vt {
 
 LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir)
@@ -10,10 +12,11 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       sound_(std::make_unique<SoundPlayer>(silence_, prefs_)),
       analytics_(dataDir / "analytics.jsonl", log_),
       games_(log_),
-      share_(log_),
+      share_(log_, notices_),
       eventLog_(analytics_),
       ratePrompt_(log_),
-      ads_(log_) {
+      ads_(log_),
+      headlessCapture_(log_, dataDir) {
     bundle_.log = &log_;
     bundle_.resources = &resources_;
     bundle_.settings = &settings_;
@@ -26,11 +29,29 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.eventLog = &eventLog_;
     bundle_.ratePrompt = &ratePrompt_;
     bundle_.ads = &ads_;
+    bundle_.notices = &notices_;
+    bundle_.urls = &urls_;
+    bundle_.capture = capture_;
+    bundle_.console = &console_;
 }
 
 void LocalPlatform::pump() {
     mainThread_.drain();
     games_.pump();
+    writeHeadlessCaptures();
+}
+
+void LocalPlatform::setCapture(LocalScreenCapture& capture) {
+    capture_ = &capture;
+    bundle_.capture = capture_;
+}
+
+// Without a window nothing is drawn: a capture is a sketch of the screens, written at the next frame start.
+void LocalPlatform::writeHeadlessCaptures() {
+    if (capture_ != &headlessCapture_ || !scene_ || !headlessCapture_.hasPending()) return;
+    int w = static_cast<int>(scene_->screenSize().x), h = static_cast<int>(scene_->screenSize().y);
+    std::vector<uint8_t> picture = sketchScene(*scene_, w, h);
+    for (const std::string& name : headlessCapture_.takePending()) headlessCapture_.write(name, w, h, picture);
 }
 
 void LocalPlatform::setAudio(AudioOutput& out) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/scene.h"
+
 #include "platform/local/dir_resources.h"
 #include "platform/local/encrypted_settings_store.h"
 #include "platform/local/file_log.h"
@@ -10,9 +12,11 @@
 #include "platform/local/jsonl_analytics.h"
 #include "platform/local/local_games_service.h"
 #include "platform/local/local_services.h"
+#include "platform/local/local_screen_capture.h"
 #include "platform/local/log_share_sheet.h"
 #include "platform/local/memory_remote_config.h"
 #include "platform/local/null_audio_output.h"
+#include "platform/local/xdg_url_opener.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
 
@@ -28,6 +32,10 @@ public:
     // Replace the silent audio output or the logging share sheet (the desktop window does).
     void setAudio(AudioOutput& out);
     void setShare(ShareSheet& share) { bundle_.share = &share; }
+    // The window's captures (into the pictures folder) instead of the headless ones (into the data folder).
+    void setCapture(LocalScreenCapture& capture);
+    // The scene the platform's in-scene parts draw into (headless captures); before its first frame.
+    void attachScene(Scene& scene) { scene_ = &scene; }
 
     Platform& platform() { return bundle_; }
     // Where worker threads of the local services post their answers.
@@ -36,10 +44,14 @@ public:
     void pump();
     LocalGamesService& games() { return games_; }
     Log& log() { return log_; }
+    NoticeBoard& notices() { return notices_; }
 
 private:
+    void writeHeadlessCaptures();
+
     FileLog log_;
     MainThreadQueue mainThread_;
+    NoticeBoard notices_;  // before the services that post to it
     DirResources resources_;
     EncryptedSettingsStore settings_;
     JsonPrefsStore prefs_;
@@ -52,6 +64,11 @@ private:
     LocalEventLog eventLog_;
     LocalRatePrompt ratePrompt_;
     LocalAds ads_;
+    XdgUrlOpener urls_{log_};
+    LocalScreenCapture headlessCapture_;
+    LocalScreenCapture* capture_ = &headlessCapture_;
+    StdoutConsole console_;
+    Scene* scene_ = nullptr;
     Platform bundle_;
 };
 

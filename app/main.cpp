@@ -32,6 +32,7 @@ std::filesystem::path resourceDir() {
 void startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
     scene.setScreenSize(screen);
     vt::buildGameScene(scene);
+    local.attachScene(scene);
     scene.load();
     vt::LocalPlatform* services = &local;
     scene.onFrameStart = [services] { services->pump(); };
@@ -67,9 +68,12 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
     // Audio and sharing must be in the bundle before the scene copies it.
     vt::SdlAudioOutput audio(&local.log());
     local.setAudio(audio);
-    vt::DesktopShareSheet share(local.log(), dataDir / "screenshots");
+    vt::DesktopShareSheet share(local.log(), local.notices());
     local.setShare(share);
-    window.setShareSheet(&share);
+    std::filesystem::path pictures = vt::userPicturesDir();
+    vt::LocalScreenCapture capture(local.log(), pictures.empty() ? dataDir / "pictures" : pictures / "Voxtangle");
+    local.setCapture(capture);
+    window.setCapture(&capture);
 
     vt::Scene scene(local.platform(), opt.seed);
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.

@@ -44,9 +44,9 @@ public:
     // Writes the next drawn frame to path.
     void requestScreenshot(std::string path) { pendingShot_ = std::move(path); }
 
-    // For a window opened before the platform exists: where to log, whose shared screenshots to take.
+    // For a window opened before the platform exists: where to log, whose screen captures to take.
     void setLog(Log* log) { options_.log = log; }
-    void setShareSheet(DesktopShareSheet* share) { options_.share = share; }
+    void setCapture(LocalScreenCapture* capture) { options_.capture = capture; }
 
     // The scene's screen size in pixels; give it to the scene before it loads, so what sizes
     // itself once on creation (the camera fit) sees the real screen.

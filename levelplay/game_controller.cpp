@@ -15,6 +15,7 @@
 #include "levelplay/stored_keys.h"
 #include "screens/interstitial_behaviour.h"
 #include "screens/ui_manager.h"
+#include "services/share_components.h"
 #include "services/social_actions.h"
 
 namespace vt {
@@ -149,7 +150,7 @@ void GameController::replayLevel() {
 }
 
 void GameController::Bragshare(std::string /*facebook*/) {
-    require(platform().share, "screenshot share")
+    require(firstLive<ScreenshotShare>(scene()), "screenshot share component")
         .shareScreenshot("I solved the level " + std::to_string(level) +
                          " on Voxtangle. Do you think can you do better? " + braglink);
 }

@@ -2,10 +2,14 @@
 
 #include "board/backdrop.h"
 #include "engine/camera.h"
+#include "levelplay/game_config.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/piece_set.h"
 #include "screens/interstitial_behaviour.h"
+#include "screens/notice_toast.h"
 #include "screens/ui_manager.h"
+#include "services/share_components.h"
+#include "services/share_image.h"
 #include "services/social_actions.h"
 
 namespace vt {
@@ -29,6 +33,13 @@ PieceSet loadPieceSet(Scene& scene) {
 }
 
 }  // namespace
+
+void addShareSheet(Scene& scene) {
+    SceneObject& sheet = scene.create("shareSheet");
+    sheet.add<TextShare>().text = std::string("Voxtangle: fit every block into the board. ") + config::kDownloadLink;
+    sheet.add<ScreenshotShare>();
+    scene.create("ShareImage").add<ShareImage>();
+}
 
 GameSceneRefs buildGameScene(Scene& scene) {
     GameSceneRefs r;
@@ -62,6 +73,8 @@ GameSceneRefs buildGameScene(Scene& scene) {
     r.ui = &ui;
 
     scene.create("socialActions").add<socialActions>();
+    addShareSheet(scene);
+    NoticeToast::create(scene);
     return r;
 }
 

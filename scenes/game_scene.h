@@ -19,4 +19,7 @@ struct GameSceneRefs {
 
 GameSceneRefs buildGameScene(Scene& scene);
 
+// The share sheet's scene components (a text share and a screenshot share) and the game's own ShareImage.
+void addShareSheet(Scene& scene);
+
 }  // namespace vt
