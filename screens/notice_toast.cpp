@@ -53,7 +53,7 @@ void NoticeToast::update() {
         line1->offset.y = line2->text.empty() ? 150.0f : 134.0f;
         hideAt_ = time() + n->seconds;
         panel->setActive(true);
-    } else if (showing() && time() >= hideAt_) {
+    } else if (showing() && time() + Scene::kTimeTolerance >= hideAt_) {
         panel->setActive(false);
     }
 }
