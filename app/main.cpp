@@ -10,7 +10,9 @@
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
+#include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
+#include "platform/local/data_dir_lock.h"
 #include "scenes/game_scene.h"
 
 #ifdef VT_HAVE_DESKTOP
@@ -21,6 +23,9 @@
 #endif
 
 namespace {
+
+// The exit status of a second instance on a data folder that one already uses.
+constexpr int kAlreadyRunning = 3;
 
 // Shipped texts: $VOXTANGLE_DATA, else the data folder of the source tree the game was built from.
 std::filesystem::path resourceDir() {
@@ -93,6 +98,13 @@ int runGame(const vt::Options& opt) {
         std::cerr << "voxtangle: " << dir.error << "\n";
         return 1;
     }
+    // Taken before any file of the folder is opened, and held until the process ends.
+    vt::DataDirLock folderLock(dir.path);
+    if (folderLock.state() == vt::DataDirLock::State::heldElsewhere) {
+        std::cerr << "voxtangle: " << folderLock.error() << "\n";
+        return kAlreadyRunning;
+    }
+    const int staleRemoved = folderLock.locked() ? vt::removeStaleTemporaries(dir.path) : 0;
 
     std::vector<vt::ScriptEvent> script;
     std::vector<std::string> scriptErrors;
@@ -117,6 +129,9 @@ int runGame(const vt::Options& opt) {
 #endif
 
     vt::LocalPlatform local(dir.path, resourceDir());
+    if (!folderLock.locked()) local.log().error(folderLock.error() + "; another instance could overwrite this one's files");
+    if (staleRemoved > 0)
+        local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
 
 #ifdef VT_HAVE_DESKTOP

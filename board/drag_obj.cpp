@@ -1,5 +1,7 @@
 #include "board/drag_obj.h"
 
+#include <cmath>
+
 #include "engine/camera.h"
 #include "engine/pointer_dispatch.h"
 #include "engine/scene.h"
@@ -16,10 +18,21 @@ void dragObj::onPointerDrag() {
     }
     SceneObject& root = object();
     Vec3 here = root.worldPosition();
-    float depth = cam->worldToScreen(here, s.screenSize()).z;
-    Vec2 px = input().pointerPosition();
-    Vec3 p = cam->screenToWorld(Vec3(px, depth), s.screenSize());
+    Vec3 p = pointerOnPlane(*cam, s.screenSize(), input().pointerPosition(), here);
     root.setWorldPosition({p.x + touchOffset.x, here.y, p.z + touchOffset.y});
+}
+
+Vec3 pointerOnPlane(const Camera& cam, Vec2 screen, Vec2 pixel, Vec3 root) {
+    Vec3 origin, dir;
+    cam.screenRay(pixel, screen, origin, dir);
+    // The pointer's ray meets the horizontal plane through the root: one drag step puts the
+    // piece exactly under the finger, whatever the camera's tilt. Un-projecting at the root's
+    // depth instead lands on the plane across the view through the root, which a tilted camera
+    // crosses elsewhere, so the piece would only creep towards the finger frame by frame.
+    if (std::fabs(dir.y) > 1e-6f) return origin + dir * ((root.y - origin.y) / dir.y);
+    // A camera looking along the horizon sees the plane edge-on: fall back to the root's depth.
+    float depth = cam.worldToScreen(root, screen).z;
+    return cam.screenToWorld(Vec3(pixel, depth), screen);
 }
 
 void dragObj::onPointerRelease() { object().sendMessage("dragEnd"); }

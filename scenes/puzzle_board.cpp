@@ -64,12 +64,7 @@ Color pieceColor(int templateIndex) {
 }
 
 Vec2 dragPixelFor(const Camera& cam, Vec2 screen, Vec3 root, Vec2 touchOffset) {
-    float depth = cam.worldToScreen(root, screen).z;
-    Vec3 c = cam.position(), f = cam.forward();
-    Vec3 p{root.x - touchOffset.x, root.y, root.z - touchOffset.y};
-    // The point with that x and z on the plane of the root's depth.
-    if (std::fabs(f.y) > 1e-6f) p.y = c.y + (depth - f.x * (p.x - c.x) - f.z * (p.z - c.z)) / f.y;
-    Vec3 px = cam.worldToScreen(p, screen);
+    Vec3 px = cam.worldToScreen({root.x - touchOffset.x, root.y, root.z - touchOffset.y}, screen);
     return {px.x, px.y};
 }
 

@@ -27,8 +27,8 @@ struct PuzzleBoard {
 
 PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces);
 
-// The pointer pixel at which a drag leaves a piece root at root: its un-projection at the root's
-// depth, plus touchOffset, is root. Dragging on at this pixel moves the root closer every frame.
+// The pointer pixel at which a drag step puts a piece root at root: the pixel of the point at the
+// root's height that touchOffset shifts onto root. One drag step there is enough.
 Vec2 dragPixelFor(const Camera& cam, Vec2 screen, Vec3 root, Vec2 touchOffset);
 
 // The colour a template's blocks are drawn in.

@@ -34,8 +34,10 @@ inline const Vec3 kGroundSize{10.6f, 1.0f, 10.6f};
 inline constexpr float kGroundStandbyY = -4.0f;
 inline constexpr float kGroundSpeed = 6.0f;
 
-// The table volumes cover the piece layer everywhere off the board, out to this distance.
-inline constexpr float kTableReach = 200.0f;
+// The table volumes cover the piece layer everywhere off the board, out to this distance: far
+// beyond anywhere a pointer can take a piece, and 2^20 + 0.5 so that every edge and centre of
+// those volumes is exact in floats and they still stop exactly at the board's edge.
+inline constexpr float kTableReach = 1048576.5f;
 
 // Spawn slots (piece root positions; whole x and z, so the first snap keeps them). An ordinary
 // slot holds any template within x -1..2, z 0..2 of its root; slots are far enough apart that no

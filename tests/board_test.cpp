@@ -211,6 +211,34 @@ TEST_F(BoardTest, ThePlacementCountFollowsEveryRowOfTheTable) {
     EXPECT_EQ(piecestogo, 0);
 }
 
+// A quick flick: the last move and the release come in the same frame. The piece must land on
+// the cell aimed at, not a row short of it.
+TEST_F(BoardTest, AFastDropWithTheReleaseInTheMovesFrameLandsOnTheCellAimedAt) {
+    struct Case {
+        Vec3 target;
+        int moves;
+    };
+    for (Case c : {Case{{3, 1, 4}, 1}, Case{{6, 1, 1}, 1}, Case{{1, 1, 8}, 2}, Case{{8, 1, 4}, 3}}) {
+        SceneObject& p = spawn(1, board.placeholders[1]);
+        SceneObject* block = p.children().at(0);
+        Vec2 from = pixelOf(block->worldPosition());
+        Vec2 to = dragPixelFor(*board.camera, scene->screenSize(), c.target, p.get<dragObj>()->touchOffset);
+        scene->input().pointerPress(from);
+        frames(1);
+        for (int k = 1; k < c.moves; ++k) {
+            scene->input().pointerMove(from + (to - from) * (static_cast<float>(k) / c.moves));
+            frames(1);
+        }
+        scene->input().pointerMove(to);
+        scene->input().pointerRelease(to);
+        frames(7);
+        expectNear(p.worldPosition(), c.target, 0);
+        EXPECT_TRUE(p.get<snapToGrid>()->inplace) << "row " << c.target.z;
+        scene->destroy(p);
+        frames(1);
+    }
+}
+
 TEST_F(BoardTest, WithNoControllerRegisteredAnAcceptedPieceStillCountsItselfPlaced) {
     setPieceCounter(nullptr);
     SceneObject& a = spawn(1, board.placeholders[0]);
@@ -231,6 +259,8 @@ TEST_F(BoardTest, APieceWithAnyBlockOffTheFreeBoardIsSentBack) {
         {1, {4, 1, 10}, false},    {1, {0, 1, 9}, true},    {1, {-5, 1, 30}, false}, {10, {9, 1, 5}, true},
         {10, {9, 1, 6}, false},    {14, {1, 1, 7}, true},   {14, {0, 1, 7}, false},  {14, {5, 1, 8}, false},
         {1, board.placeholders[4], false}, {10, board.longsizedplacesx, false},
+        // Far off the board, where the pointer can still take a piece while it is held.
+        {1, {-300, 1, 4}, false},  {1, {4, 1, -5000}, false}, {1, {400, 1, 900}, false},
     };
     for (const Case& c : cases) {
         SceneObject& p = spawn(c.templateIndex, board.placeholders[0]);
@@ -382,7 +412,7 @@ struct DragScene : ::testing::Test {
     }
 };
 
-TEST_F(DragScene, TheRootGoesToThePointersPointAtItsDepthPlusTheTouchOffsetAtItsOwnHeight) {
+TEST_F(DragScene, TheRootGoesWhereThePointersRayMeetsItsHeightPlusTheTouchOffset) {
     SceneObject& root = scene->create("piece");
     root.setLocalPosition({1, 2, 1});
     dragObj& d = root.add<dragObj>();
@@ -390,22 +420,36 @@ TEST_F(DragScene, TheRootGoesToThePointersPointAtItsDepthPlusTheTouchOffsetAtIts
     SceneObject& block = pieceWithBlock(root);
     scene->load();
 
-    // The pixel whose un-projection at the root's depth is (3, y, 4): the point of that plane
-    // with x 3 and z 4.
-    Vec3 c = cam->position(), f = cam->forward();
-    float depth = cam->worldToScreen(root.worldPosition(), scene->screenSize()).z;
-    Vec3 onPlane{3, c.y + (depth - f.x * (3 - c.x) - f.z * (4 - c.z)) / f.y, 4};
-    Vec2 target = pixelOf(onPlane);
-    Vec3 p = cam->screenToWorld(Vec3(target, depth), scene->screenSize());
-    ASSERT_NEAR(p.x, 3.0f, 1e-4f);
-    ASSERT_NEAR(p.z, 4.0f, 1e-4f);
-
     scene->input().pointerPress(pixelOf(block.worldPosition()));
     scene->frame(kFrame);
     expectNear(root.worldPosition(), {1, 2, 1}, 0);  // no drag in the press frame
+    // The pixel of (3, 2, 4) is where the ray through it meets the root's height y = 2: one
+    // step puts the root there plus the offset, exactly, and later steps keep it there.
+    for (int k = 0; k < 3; ++k) {
+        scene->input().pointerMove(pixelOf({3, 2, 4}));
+        scene->frame(kFrame);
+        expectNear(root.worldPosition(), {3.7f, 2, 4.7f}, 2e-4f);
+    }
+}
+
+TEST_F(DragScene, ACameraLookingStraightDownKeepsTheRootUnderTheUnprojectedPointer) {
+    cam->object().setLocalPosition({2, 30, 2});
+    cam->object().setWorldRotation(glm::angleAxis(glm::radians(-90.0f), Vec3(1, 0, 0)));
+    ASSERT_NEAR(cam->forward().y, -1.0f, 1e-6f);
+    SceneObject& root = scene->create("piece");
+    root.setLocalPosition({1, 2, 1});
+    root.add<dragObj>();
+    SceneObject& block = pieceWithBlock(root);
+    scene->load();
+    Vec2 target = pixelOf({-2, 7, 5});  // seen from above, any height gives the same x and z
+    float depth = cam->worldToScreen(root.worldPosition(), scene->screenSize()).z;
+    Vec3 unprojected = cam->screenToWorld(Vec3(target, depth), scene->screenSize());
+
+    scene->input().pointerPress(pixelOf(block.worldPosition()));
+    scene->frame(kFrame);
     scene->input().pointerMove(target);
     scene->frame(kFrame);
-    expectNear(root.worldPosition(), {3.7f, 2, 4.7f});
+    expectNear(root.worldPosition(), {unprojected.x + 0.7f, 2, unprojected.z + 0.7f}, 2e-3f);
 }
 
 TEST_F(DragScene, PartsReachOnlyADirectParentThatCarriesDragObj) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,53 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
     }
     syncFolder(file);
     return std::nullopt;
+}
+
+std::optional<std::string> createFileExclusively(const std::filesystem::path& file, std::string_view bytes,
+                                                 mode_t mode, bool& alreadyExists) {
+    alreadyExists = false;
+    if (sodium_init() < 0) return "cannot write " + file.string() + ": no random source";
+    std::filesystem::path tmp = temporaryNameFor(file);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return describeErrno("cannot create", tmp);
+    ::fchmod(fd, mode);
+    errno = 0;
+    std::optional<std::string> error;
+    if (!writeAllBytes(fd, bytes)) {
+        error = describeErrno("cannot write", tmp);
+    } else if (::fsync(fd) != 0) {
+        error = describeErrno("cannot flush", tmp);
+    }
+    if (::close(fd) != 0 && !error) error = describeErrno("cannot close", tmp);
+    // link, unlike rename, fails when the name is taken: of two first runs, exactly one key wins.
+    if (!error && ::link(tmp.c_str(), file.c_str()) != 0) {
+        if (errno == EEXIST)
+            alreadyExists = true;
+        else
+            error = describeErrno("cannot create", file);
+    }
+    ::unlink(tmp.c_str());
+    if (!error && !alreadyExists) syncFolder(file);
+    return error;
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder) {
+    auto isStale = [](const std::string& name) {
+        size_t at = name.rfind(".tmp-");
+        if (at == std::string::npos || at == 0 || name.size() - at != 5 + 16) return false;
+        for (size_t k = at + 5; k < name.size(); ++k)
+            if (!std::isxdigit(static_cast<unsigned char>(name[k]))) return false;
+        return true;
+    };
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !isStale(it->path().filename().string())) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error) {

@@ -24,6 +24,15 @@ bool writeAllBytes(int fd, std::string_view bytes);
 std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                                mode_t mode, const WriteBytes& write = writeAllBytes);
 
+// Like writeFileAtomically, but never replaces: when file already exists (another process made it first)
+// nothing is written and alreadyExists is set. The file appears whole or not at all.
+std::optional<std::string> createFileExclusively(const std::filesystem::path& file, std::string_view bytes,
+                                                 mode_t mode, bool& alreadyExists);
+
+// Removes what an interrupted write left behind in folder: files named "<name>.tmp-<16 hex digits>".
+// Only safe while this process is the folder's one writer. The number of files removed.
+int removeStaleTemporaries(const std::filesystem::path& folder);
+
 // The whole file, or nothing when it does not exist; a read error is reported through error.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error);
 

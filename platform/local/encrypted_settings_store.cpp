@@ -79,10 +79,24 @@ void EncryptedSettingsStore::loadOrCreateKey() {
     // A new key: settings written with an old one no longer open, and are set aside when read below.
     randombytes_buf(key.data(), key.size());
     std::string_view raw(reinterpret_cast<const char*>(key.data()), key.size());
-    if (auto error = writeFileAtomically(keyFile, raw, kOwnerOnly)) {
+    bool someoneElseWon = false;
+    if (auto error = createFileExclusively(keyFile, raw, kOwnerOnly, someoneElseWon)) {
         log.error("cannot create the stored settings key (" + *error + "); settings are kept in memory only");
         sodium_memzero(key.data(), key.size());
         return;
+    }
+    if (someoneElseWon) {
+        // Another process made the key between our read and our create: theirs is the key, ours goes.
+        sodium_memzero(key.data(), key.size());
+        std::optional<std::string> winner = readWholeFile(keyFile, readError);
+        std::string winnerBytes = winner ? std::move(*winner) : std::string();
+        WipeOnExit wipeWinner{winnerBytes};
+        if (winnerBytes.size() != key.size()) {
+            log.error("stored settings key file " + keyFile.string() +
+                      " was made by another process and cannot be used; settings are kept in memory only");
+            return;
+        }
+        std::memcpy(key.data(), winnerBytes.data(), key.size());
     }
     hasUsableKey = true;
 }

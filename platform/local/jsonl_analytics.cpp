@@ -1,7 +1,6 @@
 #include "platform/local/jsonl_analytics.h"
 
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -20,31 +19,27 @@ std::string formatUtcTime(std::chrono::system_clock::time_point time) {
     return text;
 }
 
-JsonlAnalytics::JsonlAnalytics(const std::filesystem::path& path, Log& logTo, Clock clockFn)
-    : log(logTo), clock(std::move(clockFn)) {
-    file = std::fopen(path.c_str(), "a");
-    if (file == nullptr) {
-        log.error("analytics records are dropped: cannot open " + path.string() + ": " + std::strerror(errno));
-    }
-}
-
-JsonlAnalytics::~JsonlAnalytics() {
-    if (file != nullptr) std::fclose(file);
+JsonlAnalytics::JsonlAnalytics(const std::filesystem::path& path, Log& logTo, Clock clockFn, WriteBytes writer)
+    : log(logTo), clock(std::move(clockFn)), file(path, std::move(writer)) {
+    if (!file.isOpen()) log.error("analytics records are dropped: " + file.openError());
+    if (file.cutAtOpen() > 0)
+        log.error("analytics file " + path.string() + " ended in a torn record; " + std::to_string(file.cutAtOpen()) +
+                  " byte(s) cut off");
 }
 
 void JsonlAnalytics::record(const std::string& name, const std::map<std::string, std::string>& params) {
-    if (file == nullptr) return;
+    if (!file.isOpen()) return;
     nlohmann::ordered_json line;
     line["time"] = formatUtcTime(clock());
     line["name"] = name;
     line["params"] = nlohmann::ordered_json::object();
     for (const auto& [key, value] : params) line["params"][key] = value;
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    // One write per record and a flush, so a crash loses at most the record being written.
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-    if (!ok && !writeFailed) {
+    if (auto failed = file.append(text)) {
+        if (!writeFailed) log.error("analytics record not written (" + *failed + ")");
         writeFailed = true;
-        log.error("analytics record not written: " + std::string(std::strerror(errno)));
+    } else {
+        writeFailed = false;
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Custom-event analytics kept on the device: one JSON object per line, appended to a file, e.g.
 //   {"time":"2024-05-01T12:00:00.250Z","name":"level_start","params":{"level":"3"}}
+// Each record is one write of the whole line; a torn last line left by a crash is cut off at open.
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 
 #include "platform/analytics.h"
+#include "platform/local/line_file.h"
 #include "platform/log.h"
 
 namespace vt {
@@ -16,9 +17,9 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     // clock stamps each record; tests pass a fixed one. A file that cannot be opened is logged once and
-    // the records are dropped: analytics never stop the game.
-    JsonlAnalytics(const std::filesystem::path& file, Log& log, Clock clock = std::chrono::system_clock::now);
-    ~JsonlAnalytics() override;
+    // the records are dropped: analytics never stop the game. writer replaces the byte writer in tests.
+    JsonlAnalytics(const std::filesystem::path& file, Log& log, Clock clock = std::chrono::system_clock::now,
+                   WriteBytes writer = {});
     JsonlAnalytics(const JsonlAnalytics&) = delete;
     JsonlAnalytics& operator=(const JsonlAnalytics&) = delete;
 
@@ -27,7 +28,7 @@ public:
 private:
     Log& log;
     Clock clock;
-    std::FILE* file = nullptr;
+    LineFile file;
     bool writeFailed = false;  // logged once, not on every record
 };
 
