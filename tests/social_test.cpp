@@ -87,9 +87,10 @@ TEST(SocialActions, ThePrivacyPageOpensAndASecondObjectRemovesItself) {
     GameFixture f(false);
     SceneObject& second = f.scene->create("socialActions2");
     second.add<socialActions>();
+    ObjectId secondId = second.id();
     f.scene->load();
     f.frames(1);
-    EXPECT_TRUE(second.destroyed() || f.scene->findById(second.id()) == nullptr);
+    EXPECT_EQ(f.scene->findById(secondId), nullptr);
     ASSERT_NE(socialActions::instance, nullptr);
     EXPECT_EQ(&socialActions::instance->object(), f.scene->find("socialActions"));
     socialActions::instance->OpenPrivacy();
