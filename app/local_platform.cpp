@@ -16,7 +16,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       eventLog_(analytics_),
       ratePrompt_(log_),
       ads_(log_),
-      headlessCapture_(log_, dataDir) {
+      headlessCapture_(log_, dataDir),
+      cloud_(mainThread_) {
     bundle_.log = &log_;
     bundle_.resources = &resources_;
     bundle_.settings = &settings_;
@@ -33,6 +34,7 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.urls = &urls_;
     bundle_.capture = capture_;
     bundle_.console = &console_;
+    bundle_.cloud = &cloud_;
 }
 
 void LocalPlatform::pump() {

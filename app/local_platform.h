@@ -10,6 +10,7 @@
 #include "platform/local/file_log.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/local/jsonl_analytics.h"
+#include "platform/local/local_cloud_sdk.h"
 #include "platform/local/local_games_service.h"
 #include "platform/local/local_services.h"
 #include "platform/local/local_screen_capture.h"
@@ -43,6 +44,7 @@ public:
     // Main thread, at the start of every frame: delivers every service's queued answers.
     void pump();
     LocalGamesService& games() { return games_; }
+    LocalCloudSdk& cloud() { return cloud_; }
     Log& log() { return log_; }
     NoticeBoard& notices() { return notices_; }
 
@@ -69,6 +71,7 @@ private:
     LocalScreenCapture* capture_ = &headlessCapture_;
     StdoutConsole console_;
     Scene* scene_ = nullptr;
+    LocalCloudSdk cloud_;
     Platform bundle_;
 };
 

@@ -129,6 +129,7 @@ int runGame(const vt::Options& opt) {
 #endif
 
     vt::LocalPlatform local(dir.path, resourceDir());
+    if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
     if (!folderLock.locked()) local.log().error(folderLock.error() + "; another instance could overwrite this one's files");
     if (staleRemoved > 0)
         local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");

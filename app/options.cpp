@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/cloud_sdk.h"
+
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -52,6 +54,9 @@ std::string usageText() {
            "  --script FILE      headless: input events by frame (see README)\n"
            "  --seed N           seed of the random numbers (default 1)\n"
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
+           "  --services-latency MS  the local online services answer after MS milliseconds (default 50)\n"
+           "  --games-offline    the games service refuses the sign-in\n"
+           "  --cloud-status NAME  the cloud SDK's dependency check reports NAME (e.g. UnavailableOther)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -121,6 +126,16 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--screenshot-frame") {
             if (!next(v) || !parseNumber(v, o.screenshotFrame) || o.screenshotFrame < 0)
                 return fail("--screenshot-frame needs a whole number");
+        } else if (arg == "--services-latency") {
+            if (!next(v) || !parseNumber(v, o.servicesLatencyMs) || o.servicesLatencyMs < 0 ||
+                o.servicesLatencyMs > 600000)
+                return fail("--services-latency needs a whole number of milliseconds");
+        } else if (arg == "--games-offline") {
+            o.gamesOffline = true;
+        } else if (arg == "--cloud-status") {
+            if (!next(v) || !dependencyStatusFromName(v))
+                return fail("--cloud-status needs a status name such as Available or UnavailableOther");
+            o.cloudStatus = v;
         } else {
             return fail("unknown option " + arg);
         }

@@ -18,6 +18,11 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // desktop: write a PNG of this frame...
     long long screenshotFrame = 0;          // ...after this many frames (0: at exit)
+    // The local online services: how long their answers take, whether the games service refuses the
+    // sign-in, and the status the cloud SDK's dependency check reports (a name of that status table).
+    long long servicesLatencyMs = 50;
+    bool gamesOffline = false;
+    std::optional<std::string> cloudStatus;
     bool help = false;
     bool version = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the scene's boxes: every live object with a BoxShape, lit and flat shaded in its colour,
-// through the main camera. One unit cube mesh serves every box.
+// through the main camera. One unit cube mesh serves every box. DrawHints move boxes, lay flat
+// marks over the scene, and put what is held over everything else.
 #include <string>
 
 #include <GLES3/gl3.h>
@@ -11,6 +12,8 @@
 namespace vt {
 
 class Scene;
+class BoxShape;
+struct GroundMark;
 
 class BoxRenderer {
 public:
@@ -24,6 +27,10 @@ public:
     void draw(const Scene& scene, Vec2 screen);
 
 private:
+    void drawBox(const BoxShape& box, const Mat4& viewProj, Vec3 offset);
+    void drawBar(const Mat4& viewProj, Vec3 a, Vec3 b, float width, Color color);
+    void drawMark(const Mat4& viewProj, const GroundMark& mark);
+
     GlProgram program_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
@@ -33,6 +40,9 @@ private:
     GLint lightLoc_ = -1;
     GLint rowYLoc_ = -1;
     GLint shadeLoc_ = -1;
+    GLint sizeLoc_ = -1;
+    GLint bevelLoc_ = -1;
+    GLint unlitLoc_ = -1;
 };
 
 }  // namespace vt

@@ -75,6 +75,12 @@ std::map<std::string, Clip> synthesizeClips(int sampleRate) {
     addPluck(pluck, r, 330, 0.45);
     clips["rightmove"] = std::move(pluck);
 
+    // A piece that does not fit: a soft, low, falling pair of notes, quieter than the pluck.
+    Clip wrong = silence(r, 0.3);
+    addTone(wrong, r, 0.0, 246.94, 0.14, 0.18, 14.0);
+    addTone(wrong, r, 0.09, 196.0, 0.2, 0.16, 11.0);
+    clips["wrongmove"] = std::move(wrong);
+
     // C major, rising, the last note held a little longer.
     Clip win = silence(r, 0.75);
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/draw_hint.h"
 #include "engine/scene.h"
 #include "engine/shape.h"
 #include "engine/widgets.h"
@@ -62,6 +63,16 @@ uint64_t frameSignature(const Scene& scene, Vec2 screen) {
                 h.value(box->centre);
                 h.value(box->size);
                 h.value(box->color);
+            } else if (auto* hint = componentCast<DrawHint>(c.get())) {
+                h.value('d');
+                h.value(hint->offset);
+                h.value(hint->onTop);
+                for (const GroundMark& m : hint->marks) {
+                    h.value(m.centre);
+                    h.value(m.size);
+                    h.value(m.color);
+                    h.value(m.style);
+                }
             } else if (auto* w = componentCast<Widget>(c.get())) {
                 h.value('w');
                 h.value(w->screenRect(screen));

@@ -324,4 +324,10 @@ std::optional<RayHit> PhysicsWorld::raycastDown(Vec3 origin, float maxDistance, 
     return best;
 }
 
+bool PhysicsWorld::overlapsAny(const WorldBox& box, const SceneObject* ignore) const {
+    for (BoxVolume* v : volumes_)
+        if (v->isLive() && !isWithin(v->object(), ignore) && boxesOverlap(box, v->worldBox())) return true;
+    return false;
+}
+
 }  // namespace vt

@@ -115,6 +115,10 @@ public:
     // descendants are passed through (the caster's own volumes).
     std::optional<RayHit> raycastDown(Vec3 origin, float maxDistance, const SceneObject* ignore = nullptr) const;
 
+    // Whether a box overlaps (strictly, as a step would report it) a live volume that is not of
+    // ignore or below it: what a step would find if something with that box stood there.
+    bool overlapsAny(const WorldBox& box, const SceneObject* ignore = nullptr) const;
+
     // Every strictly overlapping pair of live volumes that belong to different bodies, each once,
     // in registration order. What a step reports; public so it can be checked against brute force.
     std::vector<std::pair<BoxVolume*, BoxVolume*>> overlappingPairs() const;

@@ -4,6 +4,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/console.h"
+#include "platform/cloud_sdk.h"
 #include "platform/event_log.h"
 #include "platform/games_service.h"
 #include "platform/log.h"
@@ -42,6 +43,7 @@ struct Platform {
     ScreenCapture* capture = nullptr;
     Console* console = nullptr;  // the process's standard output
     android::Intents* intents = nullptr;  // only on Android; null elsewhere
+    CloudSdk* cloud = nullptr;
 };
 
 }  // namespace vt

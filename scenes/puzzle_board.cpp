@@ -6,8 +6,10 @@
 #include "board/camera_size_manager.h"
 #include "board/drag_obj.h"
 #include "board/move_up.h"
+#include "board/piece_feedback.h"
 #include "board/snap_to_grid.h"
 #include "engine/camera.h"
+#include "engine/draw_hint.h"
 #include "engine/physics_world.h"
 #include "engine/shape.h"
 #include "levelplay/level_text.h"
@@ -21,12 +23,16 @@ static_assert(layout::kBoardCells == kBoardSize);
 
 namespace {
 
+// Piece colours, told apart also with the common colour-vision deficiencies: the hues of a
+// palette chosen for that, with their lightness spread, so that two neighbours also differ in
+// brightness. The first eight go to the ordinary spawn slots in order, so neighbouring slots never
+// share a hue; the long pieces' slots take the hues of the slots farthest from them.
 const Color kPalette[] = {
-    {0.95f, 0.36f, 0.33f, 1}, {0.98f, 0.66f, 0.25f, 1}, {0.98f, 0.86f, 0.30f, 1}, {0.55f, 0.82f, 0.36f, 1},
-    {0.27f, 0.73f, 0.62f, 1}, {0.30f, 0.65f, 0.92f, 1}, {0.42f, 0.45f, 0.90f, 1}, {0.66f, 0.42f, 0.88f, 1},
-    {0.92f, 0.44f, 0.72f, 1}, {0.62f, 0.48f, 0.36f, 1}, {0.36f, 0.86f, 0.86f, 1}, {0.86f, 0.56f, 0.52f, 1},
-    {0.70f, 0.80f, 0.30f, 1}, {0.50f, 0.60f, 0.72f, 1}, {0.96f, 0.50f, 0.18f, 1},
+    {0.84f, 0.37f, 0.00f, 1}, {0.34f, 0.71f, 0.91f, 1}, {0.94f, 0.89f, 0.26f, 1}, {0.00f, 0.62f, 0.45f, 1},
+    {0.80f, 0.47f, 0.65f, 1}, {0.90f, 0.62f, 0.00f, 1}, {0.00f, 0.45f, 0.70f, 1}, {0.55f, 0.36f, 0.22f, 1},
 };
+constexpr int kLongSxColor = 2;  // the slot of the entry "2" lies below slots 6 and 7
+constexpr int kLongDxColor = 0;  // the slot of the entry "10" lies beside slots 5 and 7
 
 void addTableVolume(Scene& scene, std::vector<SceneObject*>& out, Vec3 min, Vec3 max) {
     SceneObject& t = scene.create("table" + std::to_string(out.size()));
@@ -43,6 +49,8 @@ SceneObject& makeTemplate(Scene& scene, int index, const PieceTemplate& shape) {
     root.add<dragObj>();
     root.add<snapToGrid>();
     root.add<Body>().kinematic = true;
+    root.add<DrawHint>();
+    root.add<PieceFeedback>();
     int k = 0;
     for (const BlockOffset& b : shape.blocks) {
         SceneObject& part = scene.createTemplatePart("block" + std::to_string(k++), root);
@@ -58,9 +66,17 @@ SceneObject& makeTemplate(Scene& scene, int index, const PieceTemplate& shape) {
 
 }  // namespace
 
-Color pieceColor(int templateIndex) {
+Color pieceColor(int index) {
     constexpr int n = static_cast<int>(std::size(kPalette));
-    return kPalette[((templateIndex % n) + n) % n];
+    return kPalette[((index % n) + n) % n];
+}
+
+std::vector<SlotColor> slotColors(const std::vector<Vec3>& ordinary, Vec3 longSx, Vec3 longDx) {
+    std::vector<SlotColor> out;
+    for (size_t k = 0; k < ordinary.size(); ++k) out.push_back({ordinary[k], pieceColor(static_cast<int>(k))});
+    out.push_back({longSx, pieceColor(kLongSxColor)});
+    out.push_back({longDx, pieceColor(kLongDxColor)});
+    return out;
 }
 
 Vec2 dragPixelFor(const Camera& cam, Vec2 screen, Vec3 root, Vec2 touchOffset) {
@@ -109,11 +125,15 @@ PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces) {
     addTableVolume(scene, r.table, {lo, y0, -kTableReach}, {hi, y1, lo});
     addTableVolume(scene, r.table, {lo, y0, hi}, {hi, y1, kTableReach});
 
-    for (int k = 0; k < pieces.size(); ++k) r.prefabs.push_back(&makeTemplate(scene, k, pieces.at(k)));
-
     r.placeholders.assign(kOrdinarySlotPositions.begin(), kOrdinarySlotPositions.end());
     r.longsizedplacesx = kLongSxSlot;
     r.longsizedplacedx = kLongDxSlot;
+    const std::vector<SlotColor> colors = slotColors(r.placeholders, kLongSxSlot, kLongDxSlot);
+    for (int k = 0; k < pieces.size(); ++k) {
+        SceneObject& t = makeTemplate(scene, k, pieces.at(k));
+        t.get<PieceFeedback>()->slotColors = colors;
+        r.prefabs.push_back(&t);
+    }
 
     SceneObject& camObj = scene.create("Main Camera");
     const float pitch = glm::radians(kCameraPitchDegrees);

@@ -4,6 +4,7 @@
 // Built before the scene is loaded; the numbers come from scenes/puzzle_layout.h.
 #include <vector>
 
+#include "board/piece_feedback.h"
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "levelplay/piece_set.h"
@@ -31,7 +32,9 @@ PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces);
 // root's height that touchOffset shifts onto root. One drag step there is enough.
 Vec2 dragPixelFor(const Camera& cam, Vec2 screen, Vec3 root, Vec2 touchOffset);
 
-// The colour a template's blocks are drawn in.
-Color pieceColor(int templateIndex);
+// The piece palette, by place (index 0 to 7 are the ordinary slots' colours; it wraps round).
+Color pieceColor(int index);
+// The colour of each spawn slot's pieces: ordinary slots in order, then the two long slots.
+std::vector<SlotColor> slotColors(const std::vector<Vec3>& ordinary, Vec3 longSx, Vec3 longDx);
 
 }  // namespace vt

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "levelplay/require.h"
+#include "common/require.h"
 #include "platform/platform.h"
 
 namespace vt {

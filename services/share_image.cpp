@@ -1,7 +1,7 @@
 #include "services/share_image.h"
 
 #include "levelplay/game_config.h"
-#include "levelplay/require.h"
+#include "common/require.h"
 #include "platform/platform.h"
 #include "services/share_components.h"
 

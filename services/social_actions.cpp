@@ -1,8 +1,8 @@
 #include "services/social_actions.h"
 
+#include "common/require.h"
 #include "engine/scene.h"
 #include "levelplay/game_config.h"
-#include "levelplay/require.h"
 #include "levelplay/stored_keys.h"
 #include "services/share_components.h"
 

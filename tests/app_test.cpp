@@ -24,6 +24,11 @@ TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
     EXPECT_EQ(ok.options.screenW, 720);
     EXPECT_EQ(ok.options.screenH, 1280);
     EXPECT_DOUBLE_EQ(*parse({"--seconds", "2.5"}).options.seconds, 2.5);
+    ParseResult services = parse({"--services-latency", "7000", "--games-offline", "--cloud-status", "UnavilableMissing"});
+    ASSERT_TRUE(services.error.empty()) << services.error;
+    EXPECT_EQ(services.options.servicesLatencyMs, 7000);
+    EXPECT_TRUE(services.options.gamesOffline);
+    EXPECT_EQ(*services.options.cloudStatus, "UnavilableMissing");
 
     struct Bad {
         std::vector<const char*> args;
@@ -32,7 +37,9 @@ TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
     for (const Bad& b : {Bad{{"--bogus"}, "unknown option --bogus"}, Bad{{"--frames"}, "--frames"},
                          Bad{{"--frames", "-3"}, "--frames"}, Bad{{"--seconds", "soon"}, "--seconds"},
                          Bad{{"--screen", "540"}, "--screen"}, Bad{{"--screen", "0x960"}, "--screen"},
-                         Bad{{"--window", "axb"}, "--window"}, Bad{{"--seed", "x"}, "--seed"}}) {
+                         Bad{{"--window", "axb"}, "--window"}, Bad{{"--seed", "x"}, "--seed"},
+                         Bad{{"--services-latency", "-1"}, "--services-latency"},
+                         Bad{{"--cloud-status", "Broken"}, "--cloud-status"}}) {
         ParseResult r = parse(b.args);
         EXPECT_NE(r.error.find(b.says), std::string::npos) << b.args[0] << ": " << r.error;
     }

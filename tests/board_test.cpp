@@ -12,8 +12,11 @@
 #include "board/drag_obj.h"
 #include "board/move_up.h"
 #include "board/piece_count.h"
+#include "board/piece_feedback.h"
 #include "board/snap_to_grid.h"
 #include "engine/camera.h"
+#include "engine/draw_hint.h"
+#include "engine/shape.h"
 #include "engine/physics_world.h"
 #include "engine/scene.h"
 #include "platform/testing/test_platform.h"
@@ -196,15 +199,17 @@ TEST_F(BoardTest, ThePlacementCountFollowsEveryRowOfTheTable) {
     EXPECT_FALSE(snapA.checktrigger);
     EXPECT_FALSE(snapA.nomatch);
     expectNear(b.worldPosition(), {2, 1, 2}, 0);  // the piece it landed on stays
-    EXPECT_EQ(tp.audio.played.size(), 3u);
+    // No rightmove for a piece sent back; its slide back has a soft sound of its own.
+    const std::string r = "rightmove", w = "wrongmove";
+    EXPECT_EQ(tp.audio.clips(), (std::vector<std::string>{r, r, r, w}));
 
-    // Not in place, onto a raised column: back, count unchanged, silent.
+    // Not in place, onto a raised column: back, count unchanged.
     raise(7, 7);
     dropAndDecide(a, {7, 1, 7});
     expectNear(a.worldPosition(), snapA.startpos, 0);
     EXPECT_EQ(piecestogo, 1);
     EXPECT_FALSE(snapA.inplace);
-    EXPECT_EQ(tp.audio.played.size(), 3u);
+    EXPECT_EQ(tp.audio.clips(), (std::vector<std::string>{r, r, r, w, w}));
 
     // Beside the raised column it fits.
     dropAndDecide(a, {7, 1, 8});
@@ -237,6 +242,94 @@ TEST_F(BoardTest, AFastDropWithTheReleaseInTheMovesFrameLandsOnTheCellAimedAt) {
         scene->destroy(p);
         frames(1);
     }
+}
+
+// What the drawing is told while a piece is held and after it is let go. Where the piece lies
+// and when it is decided are the tests above; here only the picture changes.
+TEST_F(BoardTest, AHeldPieceIsDrawnLiftedOverTheRestWithItsLandingCellsMarked) {
+    raise(5, 5);
+    SceneObject& p = spawn(1, board.placeholders[0]);  // a bar of two along x
+    const auto& fb = *p.get<PieceFeedback>();
+    const auto& hint = *p.get<DrawHint>();
+    auto heldAt = [&](Vec3 root) {
+        Vec2 to = dragPixelFor(*board.camera, scene->screenSize(), root, p.get<dragObj>()->touchOffset);
+        scene->input().pointerMove(to);
+        frames(1);
+        std::vector<GroundMark> cells;
+        for (const GroundMark& m : hint.marks)
+            if (m.style != GroundMark::Style::shadow) cells.push_back(m);
+        return cells;
+    };
+    scene->input().pointerPress(pixelOf(p.children().at(0)->worldPosition()));
+    frames(1);
+
+    struct Case {
+        Vec3 root;
+        bool firstFree, secondFree;
+        float firstTop;  // the surface the first cell's mark lies on
+    };
+    // Free hole floors; the second block on the raised column; both off the board on the table.
+    for (Case c : {Case{{2.2f, 1, 3.1f}, true, true, 0.5f}, Case{{4.4f, 1, 4.8f}, true, false, 0.5f},
+                   Case{{-4, 1, 2}, false, false, 1.5f}}) {
+        std::vector<GroundMark> cells = heldAt(c.root);
+        ASSERT_EQ(cells.size(), 2u);
+        Vec3 snapped = snapPosition(p.worldPosition());
+        EXPECT_NEAR(cells[0].centre.x, snapped.x, 1e-4f);
+        EXPECT_NEAR(cells[0].centre.z, snapped.z, 1e-4f);
+        EXPECT_NEAR(cells[0].centre.y, c.firstTop, 0.05f);
+        EXPECT_EQ(cells[0].color, c.firstFree ? fb.freeColor : fb.blockedColor) << c.root.x;
+        EXPECT_EQ(cells[1].color, c.secondFree ? fb.freeColor : fb.blockedColor) << c.root.x;
+        EXPECT_EQ(cells[1].style, c.secondFree ? GroundMark::Style::outline : GroundMark::Style::crossed);
+        EXPECT_TRUE(fb.held());
+        EXPECT_TRUE(hint.onTop);
+        EXPECT_EQ(hint.offset, Vec3(0, fb.lift, 0));
+        EXPECT_EQ(hint.marks.size(), 4u);  // and a shadow under each block
+    }
+
+    // Let go on the raised column: it settles, then slides back with the soft sound while the
+    // check sends it to its slot, and the picture ends where the piece lies.
+    Vec2 onRaised = dragPixelFor(*board.camera, scene->screenSize(), {4, 1, 5}, p.get<dragObj>()->touchOffset);
+    scene->input().pointerMove(onRaised);
+    scene->input().pointerRelease(onRaised);
+    frames(1);
+    EXPECT_FALSE(fb.held());
+    EXPECT_TRUE(hint.marks.empty());
+    EXPECT_FALSE(hint.onTop);
+    EXPECT_GT(hint.offset.y, 0.0f);  // still falling into the cell
+    frames(6);
+    expectNear(p.worldPosition(), board.placeholders[0], 0);
+    EXPECT_TRUE(hint.onTop);  // sliding back over the columns
+    EXPECT_GT(glm::length(hint.offset), 3.0f);
+    EXPECT_EQ(tp.audio.clips(), std::vector<std::string>{"wrongmove"});
+    frames(static_cast<int>(fb.slideTime * 60) + 1);
+    EXPECT_TRUE(hint.idle());
+
+    // Let go on free cells: it falls, hops a little and rests.
+    drag(p, {1, 1, 1});
+    float highest = 0;
+    for (int f = 0; f < static_cast<int>(fb.bounceTime * 60) + 1; ++f) {
+        highest = std::max(highest, hint.offset.y);
+        frames(1);
+    }
+    EXPECT_GT(highest, 0.0f);
+    EXPECT_TRUE(hint.idle());
+    expectNear(p.worldPosition(), {1, 1, 1}, 0);
+}
+
+TEST_F(BoardTest, PiecesAtNeighbouringSpawnSlotsNeverShareAColour) {
+    std::vector<Vec3> slots = board.placeholders;
+    slots.push_back(board.longsizedplacesx);
+    slots.push_back(board.longsizedplacedx);
+    std::vector<std::pair<Vec3, Color>> seen;
+    for (Vec3 at : slots) {
+        SceneObject& p = spawn(10, at);  // the same template everywhere: only the slot decides
+        seen.emplace_back(at, p.children().at(0)->get<BoxShape>()->color);
+    }
+    for (size_t a = 0; a < seen.size(); ++a)
+        for (size_t b = a + 1; b < seen.size(); ++b)
+            if (glm::length(seen[a].first - seen[b].first) < 7.0f) {
+                EXPECT_NE(seen[a].second, seen[b].second) << "slots " << a << " and " << b;
+            }
 }
 
 TEST_F(BoardTest, WithNoControllerRegisteredAnAcceptedPieceStillCountsItselfPlaced) {

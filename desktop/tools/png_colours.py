@@ -9,6 +9,9 @@ library only, for the scripted checks of the desktop front end.
   png_colours.py FILE near R G B        -> how many pixels lie within 24 of that colour
   png_colours.py FILE hue X Y R G B     -> "yes" when pixel X Y is that colour at some brightness
                                            (lighting scales a colour, it keeps its proportions)
+  png_colours.py FILE huecount X0 Y0 X1 Y1 R G B
+                                        -> how many pixels of the rectangle are that colour at
+                                           some brightness
 """
 import struct
 import sys
@@ -57,6 +60,11 @@ def read_png(path):
     return width, height, channels, rows
 
 
+def same_hue(got, want):
+    g, m = max(got), max(want)
+    return g > 30 and all(abs(got[k] / g - want[k] / m) <= 0.1 for k in range(3))
+
+
 def main():
     path, what = sys.argv[1], sys.argv[2]
     w, h, ch, rows = read_png(path)
@@ -85,9 +93,16 @@ def main():
         x, y = int(sys.argv[3]), int(sys.argv[4])
         got = rows[y][x * ch:x * ch + 3]
         want = [int(v) for v in sys.argv[5:8]]
-        g, m = max(got), max(want)
-        same = g > 30 and all(abs(got[k] / g - want[k] / m) <= 0.1 for k in range(3))
-        print("yes" if same else f"no: {got[0]} {got[1]} {got[2]}")
+        print("yes" if same_hue(got, want) else f"no: {got[0]} {got[1]} {got[2]}")
+    elif what == "huecount":
+        x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7])
+        want = [int(v) for v in sys.argv[7:10]]
+        n = 0
+        for y in range(max(y0, 0), min(y1, h)):
+            for x in range(max(x0, 0), min(x1, w)):
+                if same_hue(rows[y][x * ch:x * ch + 3], want):
+                    n += 1
+        print(n)
     else:
         raise SystemExit(f"unknown query {what}")
 

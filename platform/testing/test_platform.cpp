@@ -20,6 +20,7 @@ TestPlatform::TestPlatform() {
     bundle.capture = &capture;
     bundle.console = &console;
     bundle.intents = &intents;
+    bundle.cloud = &cloud;
 }
 
 }  // namespace vt

@@ -8,6 +8,7 @@
 #include "platform/testing/memory_settings_store.h"
 #include "platform/testing/recording_analytics.h"
 #include "platform/testing/recording_audio.h"
+#include "platform/testing/recording_cloud_sdk.h"
 #include "platform/testing/recording_games_service.h"
 #include "platform/testing/recording_log.h"
 #include "platform/testing/recording_remote_config.h"
@@ -43,6 +44,7 @@ struct TestPlatform {
     RecordingScreenCapture capture;
     RecordingConsole console;
     RecordingIntents intents;  // in the bundle too; the game uses it only when runtime is android
+    RecordingCloudSdk cloud;
 
 private:
     Platform bundle;

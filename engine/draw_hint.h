@@ -1,0 +1,35 @@
+#pragma once
+// How an object and everything below it is drawn beyond its boxes: displaced, over the rest of
+// the scene, and with flat marks on the ground (outlines, crosses, soft shadows). Drawing only:
+// physics, the pointer and the game never read it, so nothing here changes where an object lies
+// or when anything happens.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace vt {
+
+// A flat square lying on the horizontal plane through centre, in world units.
+struct GroundMark {
+    enum class Style {
+        outline,  // a frame with a faint fill
+        crossed,  // a frame with a cross inside: reads without its colour
+        shadow,   // a soft dark blot
+    };
+    Vec3 centre{0.0f};
+    float size = 1.0f;
+    Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    Style style = Style::outline;
+};
+
+class DrawHint final : public Cloneable<DrawHint> {
+public:
+    Vec3 offset{0.0f};  // the object's boxes are drawn this far from where they are
+    bool onTop = false;  // drawn after everything else, over whatever stands in front of it
+    std::vector<GroundMark> marks;  // drawn over the scene, under the boxes that are on top
+
+    bool idle() const { return !onTop && marks.empty() && offset == Vec3(0.0f); }
+};
+
+}  // namespace vt

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# How a drag looks and lands in the window, with real mouse events in a virtual X server, on
+# level 0 (mostly raised columns): a piece held over raised columns is on the picture with red,
+# crossed landing cells; over free cells its landing cells are green; a quick flick whose last
+# move and release come together lands where it was aimed, and the level is solved.
+# $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
+# VT_SHOTS=DIR keeps the pictures (the README's are made this way).
+set -u
+bin=$1
+src=$2
+png="python3 $src/desktop/tools/png_colours.py"
+
+for tool in xvfb-run xdotool python3 import; do
+  if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
+done
+if [ -z "${VT_IN_XVFB:-}" ]; then
+  VT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail=0
+check() {  # description, then the command that must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
+}
+shot() {  # name: a picture of the window as it is now
+  import -window "$wid" "PNG24:$work/$1.png"
+  if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/$1.png" "$VT_SHOTS/$1.png"; fi
+}
+glide() {  # from x y to x y in small steps, the button kept as it is
+  local i
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$wid" $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8))
+    sleep 0.03
+  done
+  sleep 0.4
+}
+
+# The pieces of level 0 as "press X Y release X Y": the first lies at the left spawn slot, the
+# second (sky blue, the second slot's colour) beside it.
+moves=$("$bin/voxtangle-levels" solve 0 --pixels)
+read -r _ ax ay _ arx ary <<<"$(sed -n 1p <<<"$moves")"
+read -r _ bx by _ brx bry <<<"$(sed -n 2p <<<"$moves")"
+check "the level tool gives the moves of level 0" test -n "${brx:-}"
+sky="87 181 232"; green="51 217 89"; red="242 56 51"
+
+"$bin/voxtangle" --data-dir "$work/data" --window 540x960 >"$work/out.log" 2>&1 &
+game_pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
+[ -n "$wid" ] || { echo "FAIL: no game window within 20 s"; cat "$work/out.log"; exit 1; }
+sleep 1.5
+xdotool mousemove --window "$wid" 270 750 click 1   # the start screen's play button
+sleep 3.2                                            # the pieces fly in
+
+# Held over the raised columns at the top left of the board.
+xdotool mousemove --window "$wid" "${bx%.*}" "${by%.*}" mousedown 1
+sleep 0.1
+glide "${bx%.*}" "${by%.*}" 150 300
+shot held-piece
+held=$($png "$work/held-piece.png" huecount 130 220 330 380 $sky)
+blocked=$($png "$work/held-piece.png" huecount 130 220 330 380 $red)
+check "the held piece is drawn over the raised columns ($held pixels of its colour)" test "$held" -ge 1500
+check "its landing cells are marked red ($blocked pixels)" test "$blocked" -ge 150
+
+# Over its free cells.
+glide 150 300 "${brx%.*}" "${bry%.*}"
+shot landing-preview
+free=$($png "$work/landing-preview.png" huecount $((${brx%.*} - 60)) $((${bry%.*} - 90)) $((${brx%.*} + 140)) $((${bry%.*} + 90)) $green)
+blocked=$($png "$work/landing-preview.png" huecount 0 0 540 960 $red)
+check "over free cells the landing cells are green ($free pixels, $blocked red)" test "$free" -ge 150 -a "$blocked" -lt 20
+xdotool mouseup 1
+sleep 0.8
+
+# A flick: the move to the target and the release in one go, as one frame sees them.
+xdotool mousemove --window "$wid" "${ax%.*}" "${ay%.*}" mousedown 1
+sleep 0.15
+xdotool mousemove --window "$wid" "${arx%.*}" "${ary%.*}" mouseup 1
+for ((i = 0; i < 30; i++)); do grep -qF "level unlocked progress for 1" "$work/out.log" "$work/data"/* 2>/dev/null && break; sleep 0.2; done
+check "the flicked piece stays where it was aimed and the level is solved" \
+  grep -rqF "level unlocked progress for 1" "$work/out.log" "$work/data"
+
+kill -TERM "$game_pid" 2>/dev/null
+wait "$game_pid" 2>/dev/null
+game_pid=
+[ $fail = 0 ] || { echo "--- game output"; tail -30 "$work/out.log"; }
+exit $fail
