@@ -73,6 +73,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
     r.ui = &ui;
 
     scene.create("socialActions").add<socialActions>();
+    scene.create("FBActions").add<FBActions>();
     addShareSheet(scene);
     NoticeToast::create(scene);
     return r;

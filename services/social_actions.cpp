@@ -9,6 +9,33 @@
 namespace vt {
 
 socialActions* socialActions::instance = nullptr;
+FBActions* FBActions::instance = nullptr;
+
+void checkCloudForSocial(Behaviour& self, int& status, std::function<void()> ready) {
+    if (Console* out = self.platform().console) out->write("starting FBActions");
+    CloudSdk& cloud = require(self.platform().cloud, "cloud SDK");
+    DependencyStatus now = cloud.checkDependencies();
+    status = static_cast<int>(now);
+    if (now == DependencyStatus::Available) {
+        ready();
+        return;
+    }
+    // The answer comes on the main thread in a later frame; the behaviour may be gone by then.
+    Scene* sc = &self.scene();
+    ObjectId id = self.object().id();
+    int* statusp = &status;
+    CloudSdk* cloudp = &cloud;
+    Log* logp = &self.log();
+    cloud.fixDependencies([sc, id, statusp, cloudp, logp, ready = std::move(ready)] {
+        if (!sc->findById(id)) return;
+        DependencyStatus after = cloudp->checkDependencies();
+        *statusp = static_cast<int>(after);
+        if (after == DependencyStatus::Available)
+            ready();
+        else
+            logp->error("Could not resolve all Firebase dependencies: " + std::string(dependencyStatusName(after)));
+    });
+}
 
 socialActions::socialActions() : baseurl(config::kInviteLink) {
     bindOperation("RateUs", &socialActions::RateUs);
@@ -22,6 +49,12 @@ void socialActions::awake() {
         return;
     }
     instance = this;
+    checkCloudForSocial(*this, dependencyStatus, [this] { setUp(); });
+}
+
+void socialActions::setUp() {
+    log().info("Setting up firebase...");
+    log().info("Invites initialized");
 }
 
 void socialActions::onDestroy() {
@@ -66,6 +99,27 @@ void socialActions::AppRated(const std::string& obj) {
 }
 
 void socialActions::OpenPrivacy() { require(platform().urls, "URL opener").open(config::kPrivacyPageUrl); }
+
+FBActions::FBActions() : baseurl(config::kStorePageUrl) {
+    bindOperation("inviteAFriend", static_cast<void (FBActions::*)()>(&FBActions::inviteAFriend));
+}
+
+void FBActions::awake() {
+    if (instance && instance != this) {
+        scene().destroy(object());
+        return;
+    }
+    instance = this;
+    checkCloudForSocial(*this, dependencyStatus, [] {});
+}
+
+void FBActions::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void FBActions::inviteAFriend(const std::string&) {
+    require(platform().analytics, "analytics").record("invitingfriends", {{"from", "nologin"}});
+}
 
 void socialActions::postFBAchievement(const std::string&) {}
 

@@ -32,6 +32,7 @@ public:
     int dependency() const { return dependencyStatus; }
 
 private:
+    void setUp();
     void SendInvite(const std::string& title, const std::string& message, const std::string& calltoaction,
                     const std::string& deeplinkurl);
     void AppRated(const std::string& obj);
@@ -39,5 +40,34 @@ private:
     int dependencyStatus = 7;  // UnavailableOther until the cloud SDK has been checked
     std::string baseurl;       // the link invitations carry
 };
+
+// The reduced social behaviour: the same start-up and the same invitation record, but nothing is sent and
+// nothing is shown.
+class FBActions final : public BehaviourBase<FBActions> {
+public:
+    static FBActions* instance;
+
+    FBActions();
+    void awake() override;
+    void onDestroy() override;
+
+    void inviteAFriend() { inviteAFriend(""); }
+    void inviteAFriend(const std::string& urlparam);
+    // Of the same shape as socialActions', without effect: no prompt, nothing sent.
+    void RateUs() {}
+
+    int dependency() const { return dependencyStatus; }
+
+private:
+    void SendInvite(const std::string&, const std::string&, const std::string&, const std::string&) {}
+
+    int dependencyStatus = 7;
+    std::string baseurl;  // the store page
+};
+
+// Shared start-up of the two social behaviours: "starting FBActions" on standard output, then the cloud
+// SDK's dependency check; when it fails, a repair and a second check. ready runs once the SDK is
+// Available; status receives every check's result.
+void checkCloudForSocial(Behaviour& self, int& status, std::function<void()> ready);
 
 }  // namespace vt
