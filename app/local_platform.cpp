@@ -13,6 +13,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       analytics_(dataDir / "analytics.jsonl", log_),
       games_(log_),
       share_(log_, notices_),
+      remote_(nullptr, "no source", mainThread_, log_, {dataDir / "remote_config.json", std::chrono::seconds(30),
+                                                         std::chrono::seconds(60), nullptr}),
       eventLog_(analytics_),
       ratePrompt_(log_),
       ads_(log_),
@@ -38,6 +40,7 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
 }
 
 void LocalPlatform::pump() {
+    if (waitForAnswers_) remote_.waitForAnswers();
     mainThread_.drain();
     games_.pump();
     writeHeadlessCaptures();

@@ -15,7 +15,7 @@
 #include "platform/local/local_services.h"
 #include "platform/local/local_screen_capture.h"
 #include "platform/local/log_share_sheet.h"
-#include "platform/local/memory_remote_config.h"
+#include "platform/local/local_remote_config.h"
 #include "platform/local/null_audio_output.h"
 #include "platform/local/xdg_url_opener.h"
 #include "platform/main_thread_queue.h"
@@ -44,6 +44,11 @@ public:
     // Main thread, at the start of every frame: delivers every service's queued answers.
     void pump();
     LocalGamesService& games() { return games_; }
+    // Where fetches go: the configured URL, else the built-in daily and weekly puzzles (app wiring).
+    LocalRemoteConfig& remoteConfig() { return remote_; }
+    // Headless runs: each frame first waits for the answers of fetches already started, so an answer
+    // reaches the game at the same frame on every run.
+    void setAnswersEveryFrame(bool wait) { waitForAnswers_ = wait; }
     LocalCloudSdk& cloud() { return cloud_; }
     Log& log() { return log_; }
     NoticeBoard& notices() { return notices_; }
@@ -62,7 +67,7 @@ private:
     JsonlAnalytics analytics_;
     LocalGamesService games_;
     LogShareSheet share_;
-    MemoryRemoteConfig remote_;
+    LocalRemoteConfig remote_;  // after mainThread_: its worker posts there until it is joined
     LocalEventLog eventLog_;
     LocalRatePrompt ratePrompt_;
     LocalAds ads_;
@@ -73,6 +78,7 @@ private:
     Scene* scene_ = nullptr;
     LocalCloudSdk cloud_;
     Platform bundle_;
+    bool waitForAnswers_ = false;
 };
 
 }  // namespace vt

@@ -8,16 +8,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/daily_puzzles.h"
 #include "levelgen/level_check.h"
 #include "levelgen/level_generator.h"
 #include "levelgen/level_solver.h"
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
+#include "platform/local/atomic_file.h"
 #include "scenes/puzzle_layout.h"
 #include "scenes/solution_drags.h"
 
@@ -38,6 +41,11 @@ Commands:
                      drags every piece from its spawn slot onto its solution cell;
                      --pixels: the same drags as "press X Y release X Y", one piece a line;
                      --screen: the screen the pixels are for (default 540x960)
+  daily [--date YYYY-MM-DD] [--script | --pixels] [--screen WxH]
+  weekly [--date YYYY-MM-DD] [--script | --pixels] [--screen WxH]
+                     print the built-in daily (weekly) puzzle of the date (default: today)
+                     the game plays when no remote configuration is set, then one
+                     solution as solve does; --script presses DAILY (WEEKLY) instead of play
   generate --count N --seed S [--from K] --out DIR
                      write levelK.txt ... level(K+N-1).txt, each with exactly one
                      solution, harder as the index rises (K defaults to 0)
@@ -52,12 +60,18 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A level text is about a hundred bytes and the piece set a few kilobytes; anything much larger, or
+// anything that is not a regular file (a folder, a device, a pipe), is refused before it is read.
+constexpr std::size_t kMaxInputBytes = 1024 * 1024;
+
+// The file's text, or nullopt after printing why it cannot be had.
+std::optional<std::string> readInput(const fs::path& path) {
+    std::string why;
+    std::optional<std::string> text = vt::readWholeFile(path, why, kMaxInputBytes);
+    if (!text)
+        std::cerr << "voxtangle-levels: cannot read " << path.string() << ": " << (why.empty() ? "no such file" : why)
+                  << "\n";
+    return text;
 }
 
 template <class T>
@@ -70,11 +84,8 @@ std::optional<T> readNumber(const std::string& text) {
 
 bool loadPieces(const fs::path& dataDir, vt::PieceSet& out) {
     fs::path path = dataDir / "pieces.txt";
-    std::optional<std::string> text = readFile(path);
-    if (!text) {
-        std::cerr << "voxtangle-levels: cannot read " << path.string() << "\n";
-        return false;
-    }
+    std::optional<std::string> text = readInput(path);
+    if (!text) return false;
     vt::TextResult<vt::PieceSet> set = vt::PieceSet::parse(*text);
     if (!set) {
         std::cerr << "voxtangle-levels: " << path.string() << ": " << set.error() << "\n";
@@ -124,12 +135,14 @@ enum class SolveOutput { grid, script, pixels };
 
 int pixel(float v) { return static_cast<int>(std::lround(v)); }
 
-// The script presses play in frame 60; the level starts in that frame.
-void printScript(const std::vector<vt::Drag>& drags, const std::string& which, std::ostream& out) {
-    constexpr long long kPlayFrame = 60;
+// The script presses play in frame 60; the level starts in that frame. The daily and weekly buttons
+// wait until frame 120: the remote configuration that holds their puzzles answers after a second.
+void printScript(const std::vector<vt::Drag>& drags, const std::string& which, std::ostream& out,
+                 const std::string& button = "playButton") {
+    const long long playFrame = button == "playButton" ? 60 : 120;
     out << "# level " << which << ": " << drags.size() << " pieces dragged onto their solution cells\n";
-    out << kPlayFrame << " widget playButton\n";
-    vt::writeDragScript(drags, kPlayFrame + vt::framesUntilDraggable(drags.size()), out);
+    out << playFrame << " widget " << button << "\n";
+    vt::writeDragScript(drags, playFrame + vt::framesUntilDraggable(drags.size()), out);
 }
 
 void printPixels(const std::vector<vt::Drag>& drags, std::ostream& out) {
@@ -138,33 +151,51 @@ void printPixels(const std::vector<vt::Drag>& drags, std::ostream& out) {
             << pixel(d.release.y) << "\n";
 }
 
-int runSolve(const std::string& which, SolveOutput output, vt::Vec2 screen, const fs::path& dataDir,
-             const vt::PieceSet& pieces) {
-    fs::path path = readNumber<int>(which) ? dataDir / "Levels" / ("level" + which + ".txt") : fs::path(which);
-    std::optional<std::string> text = readFile(path);
-    if (!text) {
-        std::cerr << "voxtangle-levels: cannot read " << path.string() << "\n";
-        return 1;
-    }
+int solveText(const std::string& text, const std::string& source, const std::string& which, SolveOutput output,
+              vt::Vec2 screen, const vt::PieceSet& pieces, const std::string& button) {
     if (output == SolveOutput::grid) {
-        vt::TextResult<vt::SolvedLevel> solved = vt::solveLevelText(*text, pieces);
+        vt::TextResult<vt::SolvedLevel> solved = vt::solveLevelText(text, pieces);
         if (!solved) {
-            std::cerr << "voxtangle-levels: " << path.string() << ": " << solved.error() << "\n";
+            std::cerr << "voxtangle-levels: " << source << ": " << solved.error() << "\n";
             return 1;
         }
         printSolution(solved->puzzle, solved->roots);
         return 0;
     }
-    vt::DragPlan plan = vt::planLevelSolution(pieces, *text, screen);
+    vt::DragPlan plan = vt::planLevelSolution(pieces, text, screen);
     if (!plan.error.empty()) {
-        std::cerr << "voxtangle-levels: " << path.string() << ": " << plan.error << "\n";
+        std::cerr << "voxtangle-levels: " << source << ": " << plan.error << "\n";
         return 1;
     }
     if (output == SolveOutput::script)
-        printScript(plan.drags, which, std::cout);
+        printScript(plan.drags, which, std::cout, button);
     else
         printPixels(plan.drags, std::cout);
     return 0;
+}
+
+int runSolve(const std::string& which, SolveOutput output, vt::Vec2 screen, const fs::path& dataDir,
+             const vt::PieceSet& pieces) {
+    std::optional<int> index = readNumber<int>(which);
+    fs::path path = index ? dataDir / "Levels" / ("level" + std::to_string(*index) + ".txt") : fs::path(which);
+    std::optional<std::string> text = readInput(path);
+    if (!text) return 1;
+    return solveText(*text, path.string(), which, output, screen, pieces, "playButton");
+}
+
+// The built-in daily or weekly puzzle: its text, then its solution in the asked form.
+int runPuzzle(bool weekly, const std::optional<std::string>& date, SolveOutput output, vt::Vec2 screen,
+              const vt::PieceSet& pieces) {
+    vt::CalendarDate day = vt::localToday();
+    if (date) {
+        std::optional<vt::CalendarDate> parsed = vt::parseCalendarDate(*date);
+        if (!parsed) return usageError("--date needs a date like 2026-12-23");
+        day = *parsed;
+    }
+    std::string text = weekly ? vt::weeklyPuzzle(pieces, day) : vt::dailyPuzzle(pieces, day);
+    std::string which = (weekly ? "weekly " : "daily ") + vt::calendarDateText(day);
+    if (output == SolveOutput::grid) std::cout << "# " << which << "\n" << text;
+    return solveText(text, which, which, output, screen, pieces, weekly ? "weeklyButton" : "dailyButton");
 }
 
 std::optional<vt::Vec2> readScreen(const std::string& text) {
@@ -221,9 +252,7 @@ int runGenerate(int count, std::uint64_t seed, int from, const fs::path& out, co
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runTool(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     fs::path dataDir = VT_SOURCE_DATA_DIR;
     std::string command;
@@ -247,7 +276,8 @@ int main(int argc, char** argv) {
         }
     }
     if (command.empty()) return usageError("no command given");
-    if (command != "check" && command != "solve" && command != "generate")
+    if (command != "check" && command != "solve" && command != "generate" && command != "daily" &&
+        command != "weekly")
         return usageError("unknown command '" + command + "'");
 
     vt::PieceSet pieces;
@@ -259,7 +289,9 @@ int main(int argc, char** argv) {
         return runCheck(rest.empty() ? dataDir / "Levels" : fs::path(rest[0]), pieces);
     }
 
-    if (command == "solve") {
+    if (command == "solve" || command == "daily" || command == "weekly") {
+        const bool puzzle = command != "solve";
+        std::optional<std::string> date;
         SolveOutput output = SolveOutput::grid;
         vt::Vec2 screen = vt::layout::kScriptScreen;
         std::string which;
@@ -274,13 +306,20 @@ int main(int argc, char** argv) {
                 std::optional<vt::Vec2> s = readScreen(rest[++k]);
                 if (!s) return usageError("--screen needs WxH, e.g. 540x960");
                 screen = *s;
-            } else if (a.starts_with("-")) {
-                return usageError("unknown option '" + a + "' for solve");
+            } else if (puzzle && a == "--date") {
+                if (k + 1 >= rest.size()) return usageError("--date needs YYYY-MM-DD");
+                date = rest[++k];
+            } else if (a.starts_with("-") || puzzle) {
+                return usageError("unknown option '" + a + "' for " + command);
             } else if (which.empty()) {
                 which = a;
             } else {
                 return usageError("solve takes one level");
             }
+        }
+        if (puzzle) {
+            if (!loadPieces(dataDir, pieces)) return 1;
+            return runPuzzle(command == "weekly", date, output, screen, pieces);
         }
         if (which.empty()) return usageError("solve needs a level number or file");
         if (!loadPieces(dataDir, pieces)) return 1;
@@ -310,6 +349,25 @@ int main(int argc, char** argv) {
         }
     }
     if (!count || !seed || !out) return usageError("generate needs --count, --seed and --out");
+    // from + count, one past the last index written, must still be an int: the difficulty curve spans it.
+    if (*from > std::numeric_limits<int>::max() - *count)
+        return usageError("--from " + std::to_string(*from) + " --count " + std::to_string(*count) +
+                          " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
     if (!loadPieces(dataDir, pieces)) return 1;
     return runGenerate(*count, *seed, *from, *out, pieces);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Anything that escapes (an allocation that fails, a library that throws) ends the tool with one
+    // line and a failure status, never with an abort and no word.
+    try {
+        return runTool(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "voxtangle-levels: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "voxtangle-levels: stopped by an unexpected error\n";
+    }
+    return 1;
 }

@@ -17,7 +17,6 @@
 #include "platform/local/file_log.h"
 #include "platform/local/jsonl_analytics.h"
 #include "platform/local/local_games_service.h"
-#include "platform/local/memory_remote_config.h"
 #include "platform/natural_order.h"
 #include "platform/testing/memory_resources.h"
 #include "platform/testing/recording_games_service.h"
@@ -93,6 +92,16 @@ TEST_F(DirResourcesTest, ListsTheTextsOfAFolderInNaturalOrderAndLoadsByPath) {
     EXPECT_EQ(resources.load("Levels/level99"), std::nullopt);
     EXPECT_EQ(resources.load("Levels"), std::nullopt);  // a folder is not a text
     EXPECT_TRUE(resources.list("NoSuchFolder").empty());
+}
+
+TEST_F(DirResourcesTest, NeitherAnOversizedTextNorADeviceIsRead) {
+    writeText(dir / "Levels" / "level0.txt", std::string(2 * 1024 * 1024, '0'));
+    writeText(dir / "Levels" / "level1.txt", "fine");
+    fs::create_symlink("/dev/zero", dir / "Levels" / "level2.txt");
+    DirResources resources(dir);
+    EXPECT_EQ(resources.load("Levels/level0"), std::nullopt);
+    EXPECT_EQ(resources.load("Levels/level2"), std::nullopt);
+    EXPECT_EQ(namesOf(resources.list("Levels")), std::vector<std::string>{"level1"});
 }
 
 TEST_F(DirResourcesTest, PathsThatLeaveTheRootGiveNothing) {
@@ -229,18 +238,6 @@ TEST(TestPlatformTest, TheBundleReachesTheRecordersAndMuteGoesThroughThePrefs) {
     EXPECT_EQ(tp.share.requests.size(), 1u);
     EXPECT_EQ(tp.remote.defaultsSet.size(), 1u);
     EXPECT_EQ(p.resources->load("Levels/level0"), std::nullopt);
-}
-
-TEST(MemoryRemoteConfigTest, ActiveValuesWinOverDefaultsAndUnknownKeysAreEmpty) {
-    MemoryRemoteConfig remote;
-    remote.setDefaults({{"firstAD", "8"}, {"frequencyAD", "12"}});
-    remote.setActive({{"frequencyAD", "5"}, {"level6000", "text"}});
-    EXPECT_EQ(remote.getString("firstAD"), "8");
-    EXPECT_EQ(remote.getString("frequencyAD"), "5");
-    EXPECT_EQ(remote.getString("level6000"), "text");
-    EXPECT_EQ(remote.getString("unknown"), "");
-    remote.setDefaults({{"CRAZY", "1"}});  // replaces the old defaults
-    EXPECT_EQ(remote.getString("firstAD"), "");
 }
 
 using DataDirTest = TempFolder;

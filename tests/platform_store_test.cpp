@@ -199,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"CutInsideHeader", [](std::string s) { return s.substr(0, 12); }},
                       Damage{"Empty", [](std::string) { return std::string(); }},
                       Damage{"PlainText", [](std::string) { return std::string(R"({"level": 99})"); }},
-                      Damage{"ExtraBytesAppended", [](std::string s) { return s + "xx"; }}),
+                      Damage{"ExtraBytesAppended", [](std::string s) { return s + "xx"; }},
+                      Damage{"GrownPastTheSizeCap", [](std::string s) { return s + std::string(kMaxStoredFileBytes, 'x'); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EncryptedSettingsStoreTest, AnotherDevicesKeyIsTreatedAsAnUnreadableFile) {
