@@ -1,5 +1,6 @@
 #include "app/local_platform.h"
 
+#include "levelplay/game_config.h"
 #include "scenes/scene_sketch.h"
 
 namespace vt {
@@ -16,8 +17,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       remote_(nullptr, "no source", mainThread_, log_, {dataDir / "remote_config.json", std::chrono::seconds(30),
                                                          std::chrono::seconds(60), nullptr}),
       eventLog_(analytics_),
-      ratePrompt_(log_),
-      ads_(log_),
+      ratePrompt_(urls_, config::kStorePageUrl),
+      ads_(log_, nullptr, true),
       headlessCapture_(log_, dataDir),
       cloud_(mainThread_) {
     bundle_.log = &log_;
@@ -37,6 +38,11 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.capture = capture_;
     bundle_.console = &console_;
     bundle_.cloud = &cloud_;
+}
+
+void LocalPlatform::attachScene(Scene& scene) {
+    scene_ = &scene;
+    ads_.setClock([&scene] { return scene.realTimeSinceStart(); });
 }
 
 void LocalPlatform::pump() {

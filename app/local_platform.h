@@ -20,6 +20,7 @@
 #include "platform/local/xdg_url_opener.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
+#include "platform/window_requests.h"
 
 namespace vt {
 
@@ -36,7 +37,10 @@ public:
     // The window's captures (into the pictures folder) instead of the headless ones (into the data folder).
     void setCapture(LocalScreenCapture& capture);
     // The scene the platform's in-scene parts draw into (headless captures); before its first frame.
-    void attachScene(Scene& scene) { scene_ = &scene; }
+    // The house adverts read its clock from then on.
+    void attachScene(Scene& scene);
+    // In a window the player closes an advert; headless it closes itself after its countdown.
+    void setAdvertsCloseThemselves(bool closes) { ads_.setClosesItself(closes); }
 
     Platform& platform() { return bundle_; }
     // Where worker threads of the local services post their answers.
@@ -69,9 +73,9 @@ private:
     LogShareSheet share_;
     LocalRemoteConfig remote_;  // after mainThread_: its worker posts there until it is joined
     LocalEventLog eventLog_;
-    LocalRatePrompt ratePrompt_;
-    LocalAds ads_;
     XdgUrlOpener urls_{log_};
+    DialogRatePrompt ratePrompt_;  // after urls_: "Rate Now" opens the store page
+    HouseAds ads_;
     LocalScreenCapture headlessCapture_;
     LocalScreenCapture* capture_ = &headlessCapture_;
     StdoutConsole console_;

@@ -78,6 +78,7 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
     local.setAudio(audio);
     vt::DesktopShareSheet share(local.log(), local.notices());
     local.setShare(share);
+    local.setAdvertsCloseThemselves(false);
     std::filesystem::path pictures = vt::userPicturesDir();
     vt::LocalScreenCapture capture(local.log(), pictures.empty() ? dataDir / "pictures" : pictures / "Voxtangle");
     local.setCapture(capture);

@@ -26,6 +26,8 @@ public:
 
     // Reading (game).
     bool backKeyDown() const { return backPressed_; }  // went down during this frame
+    // A modal dialog that answers the key takes it, so nothing under the dialog sees it this frame.
+    void takeBackKey() { backPressed_ = false; }
     Vec2 pointerPosition() const { return pointer_; }
     bool pointerHeld() const { return held_; }
     bool pointerPressedThisFrame() const { return pressedThisFrame_; }

@@ -46,6 +46,8 @@ GameSceneRefs buildGameScene(Scene& scene) {
     PieceSet pieces = loadPieceSet(scene);
     r.board = buildPuzzleBoard(scene, pieces);
     r.screens = buildScreens(scene);
+    // Before the controller: a dialog takes the back key before the controller sees it.
+    r.dialogs = buildDialogs(scene);
     if (r.board.camera) r.board.camera->object().add<changebackgound>().colors = r.board.backdropColors;
 
     SceneObject& controllerObj = scene.create("GameController");

@@ -13,6 +13,7 @@ class UIManager;
 struct GameSceneRefs {
     PuzzleBoard board;
     ScreenRefs screens;
+    DialogRefs dialogs;
     GameController* controller = nullptr;
     UIManager* ui = nullptr;
 };
