@@ -140,6 +140,26 @@ DialogRefs buildDialogs(Scene& scene) {
     DialogRefs r;
     const Vec2 mid{0.5f, 0.5f};
 
+    // The advert first: over the dialog, it takes the back key before the dialog does.
+    SceneObject& adRoot = scene.create("advertOverlay");
+    AdvertOverlay& ad = adRoot.add<AdvertOverlay>();
+    SceneObject& adPanel = scene.create("advertPanel", &adRoot);
+    blocker(scene, "advertBlocker", adPanel, 70, {0.07f, 0.09f, 0.16f, 1.0f});
+    SceneObject& tag = scene.create("advertTag", &adPanel);
+    label(tag, "ADVERT", 18, {0.0f, 0.0f}, {60, 30}, {100, 30}, 71).color = {0.6f, 0.65f, 0.75f, 1.0f};
+    SceneObject& art = scene.create("advertArt", &adPanel);
+    place(art.add<Image>(), mid, {0, -120}, {300, 300}, 71).color = kAccent;
+    ad.headline = &label(scene.create("advertHeadline", &adPanel), "", 40, mid, {0, 90}, {500, 60}, 71);
+    ad.headline->color = kAccent;
+    ad.line = &label(scene.create("advertLine", &adPanel), "", 20, mid, {0, 150}, {500, 40}, 71);
+    ad.countdown = &label(scene.create("advertCountdown", &adPanel), "", 24, {1.0f, 0.0f}, {-90, 40}, {160, 40}, 71);
+    AdvertOverlay* adp = &ad;
+    ad.closeButton = &button(scene, "advertCloseButton", &adPanel, "CLOSE", {1.0f, 0.0f}, {-80, 44}, {130, 60},
+                             kButton, [adp] { adp->closeAdvert(); }, 72);
+    ad.closeButton->setActive(false);
+    ad.panel = &adPanel;
+    adPanel.setActive(false);
+    r.advert = &ad;
     SceneObject& rateRoot = scene.create("rateDialog");
     RateDialog& rate = rateRoot.add<RateDialog>();
     SceneObject& ratePanel = scene.create("rateDialogPanel", &rateRoot);
@@ -161,25 +181,6 @@ DialogRefs buildDialogs(Scene& scene) {
     ratePanel.setActive(false);
     r.rate = &rate;
 
-    SceneObject& adRoot = scene.create("advertOverlay");
-    AdvertOverlay& ad = adRoot.add<AdvertOverlay>();
-    SceneObject& adPanel = scene.create("advertPanel", &adRoot);
-    blocker(scene, "advertBlocker", adPanel, 70, {0.07f, 0.09f, 0.16f, 1.0f});
-    SceneObject& tag = scene.create("advertTag", &adPanel);
-    label(tag, "ADVERT", 18, {0.0f, 0.0f}, {60, 30}, {100, 30}, 71).color = {0.6f, 0.65f, 0.75f, 1.0f};
-    SceneObject& art = scene.create("advertArt", &adPanel);
-    place(art.add<Image>(), mid, {0, -120}, {300, 300}, 71).color = kAccent;
-    ad.headline = &label(scene.create("advertHeadline", &adPanel), "", 40, mid, {0, 90}, {500, 60}, 71);
-    ad.headline->color = kAccent;
-    ad.line = &label(scene.create("advertLine", &adPanel), "", 20, mid, {0, 150}, {500, 40}, 71);
-    ad.countdown = &label(scene.create("advertCountdown", &adPanel), "", 24, {1.0f, 0.0f}, {-90, 40}, {160, 40}, 71);
-    AdvertOverlay* adp = &ad;
-    ad.closeButton = &button(scene, "advertCloseButton", &adPanel, "CLOSE", {1.0f, 0.0f}, {-80, 44}, {130, 60},
-                             kButton, [adp] { adp->closeAdvert(); }, 72);
-    ad.closeButton->setActive(false);
-    ad.panel = &adPanel;
-    adPanel.setActive(false);
-    r.advert = &ad;
     return r;
 }
 
