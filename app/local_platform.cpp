@@ -5,8 +5,8 @@
 
 namespace vt {
 
-LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir)
-    : log_(dataDir / "voxtangle.log"),
+LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog)
+    : log_(dataDir / "voxtangle.log", echoLog),
       resources_(resourceDir),
       settings_(dataDir / "settings.bin", dataDir / "settings.key", log_),
       prefs_(dataDir / "prefs.json", log_),

@@ -26,8 +26,9 @@ namespace vt {
 
 class LocalPlatform {
 public:
-    // dataDir holds the player's files; resourceDir the shipped texts.
-    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir);
+    // dataDir holds the player's files; resourceDir the shipped texts. echoLog: the log's lines also
+    // go to stderr (headless runs and --verbose; a window keeps the player's terminal quiet).
+    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog = true);
     LocalPlatform(const LocalPlatform&) = delete;
     LocalPlatform& operator=(const LocalPlatform&) = delete;
 
@@ -39,6 +40,7 @@ public:
     // The scene the platform's in-scene parts draw into (headless captures); before its first frame.
     // The house adverts read its clock from then on.
     void attachScene(Scene& scene);
+    Scene* attachedScene() const { return scene_; }
     // In a window the player closes an advert; headless it closes itself after its countdown.
     void setAdvertsCloseThemselves(bool closes) { ads_.setClosesItself(closes); }
 

@@ -21,6 +21,7 @@
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
 #include "platform/local/atomic_file.h"
+#include "platform/local/shipped_data.h"
 #include "scenes/puzzle_layout.h"
 #include "scenes/solution_drags.h"
 
@@ -31,7 +32,7 @@ namespace {
 constexpr const char* kUsage = R"(usage: voxtangle-levels [--data DIR] COMMAND [ARGS]
 
 Commands:
-  check [DIR]        check every level text in DIR (default: the shipped Levels folder):
+  check [DIR]        check every level text (NAME.txt) in DIR (default: the shipped Levels folder):
                      it parses, names known pieces that fit the spawn slots, and its
                      pieces fill the hole in exactly one way. Exit 1 if any level fails.
   solve N|FILE [--script | --pixels] [--screen WxH]
@@ -51,8 +52,10 @@ Commands:
                      solution, harder as the index rises (K defaults to 0)
 
 Options:
-  --data DIR         the data folder holding pieces.txt and Levels/ (default: the source tree's)
+  --data DIR         the data folder holding pieces.txt and Levels/ (default: the installed
+                     game's, else $VOXTANGLE_DATA, else the source tree's)
   --help             show this text
+  --version          show the version
 )";
 
 int usageError(const std::string& message) {
@@ -254,7 +257,7 @@ int runGenerate(int count, std::uint64_t seed, int from, const fs::path& out, co
 
 int runTool(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    fs::path dataDir = VT_SOURCE_DATA_DIR;
+    std::optional<fs::path> dataDir;
     std::string command;
     std::vector<std::string> rest;
 
@@ -262,6 +265,10 @@ int runTool(int argc, char** argv) {
         const std::string& a = args[k];
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "voxtangle-levels " << VT_VERSION << "\n";
             return 0;
         }
         if (a == "--data") {
@@ -279,14 +286,22 @@ int runTool(int argc, char** argv) {
     if (command != "check" && command != "solve" && command != "generate" && command != "daily" &&
         command != "weekly")
         return usageError("unknown command '" + command + "'");
+    if (!dataDir) {
+        vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), VT_SOURCE_DATA_DIR);
+        if (!shipped.ok()) {
+            std::cerr << "voxtangle-levels: " << shipped.error() << "\n";
+            return 1;
+        }
+        dataDir = shipped.path;
+    }
 
     vt::PieceSet pieces;
 
     if (command == "check") {
         if (rest.size() > 1 || (rest.size() == 1 && rest[0].starts_with("-")))
             return usageError("check takes at most one folder");
-        if (!loadPieces(dataDir, pieces)) return 1;
-        return runCheck(rest.empty() ? dataDir / "Levels" : fs::path(rest[0]), pieces);
+        if (!loadPieces(*dataDir, pieces)) return 1;
+        return runCheck(rest.empty() ? *dataDir / "Levels" : fs::path(rest[0]), pieces);
     }
 
     if (command == "solve" || command == "daily" || command == "weekly") {
@@ -318,12 +333,12 @@ int runTool(int argc, char** argv) {
             }
         }
         if (puzzle) {
-            if (!loadPieces(dataDir, pieces)) return 1;
+            if (!loadPieces(*dataDir, pieces)) return 1;
             return runPuzzle(command == "weekly", date, output, screen, pieces);
         }
         if (which.empty()) return usageError("solve needs a level number or file");
-        if (!loadPieces(dataDir, pieces)) return 1;
-        return runSolve(which, output, screen, dataDir, pieces);
+        if (!loadPieces(*dataDir, pieces)) return 1;
+        return runSolve(which, output, screen, *dataDir, pieces);
     }
 
     std::optional<int> count, from = 0;
@@ -353,7 +368,7 @@ int runTool(int argc, char** argv) {
     if (*from > std::numeric_limits<int>::max() - *count)
         return usageError("--from " + std::to_string(*from) + " --count " + std::to_string(*count) +
                           " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
-    if (!loadPieces(dataDir, pieces)) return 1;
+    if (!loadPieces(*dataDir, pieces)) return 1;
     return runGenerate(*count, *seed, *from, *out, pieces);
 }
 

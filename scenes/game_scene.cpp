@@ -7,6 +7,7 @@
 #include "levelplay/piece_set.h"
 #include "screens/interstitial_behaviour.h"
 #include "screens/notice_toast.h"
+#include "screens/save_notice.h"
 #include "screens/ui_manager.h"
 #include "services/share_components.h"
 #include "services/share_image.h"
@@ -78,6 +79,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
     scene.create("FBActions").add<FBActions>();
     addShareSheet(scene);
     NoticeToast::create(scene);
+    addSaveNotice(scene);
     return r;
 }
 

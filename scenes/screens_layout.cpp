@@ -86,10 +86,10 @@ ScreenRefs buildScreens(Scene& scene) {
     button(scene, "weeklyButton", r.playButton, "WEEKLY", bottom, {85, -105}, {155, 68}, kButton,
            [] { if (UIManager::instance) UIManager::instance->PlayButton(1); });
 
-    // Children of the play button: they go with the start screen.
-    button(scene, "inviteButton", r.playButton, "INVITE", bottom, {-85, -35}, {155, 52}, kButton,
+    // Children of the play button: they go with the start screen. They flank the RUN button.
+    button(scene, "inviteButton", r.playButton, "INVITE", bottom, {-190, -38}, {130, 52}, kButton,
            [] { if (socialActions::instance) socialActions::instance->inviteAFriend(); });
-    button(scene, "privacyButton", r.playButton, "PRIVACY", bottom, {85, -35}, {155, 52}, kButton,
+    button(scene, "privacyButton", r.playButton, "PRIVACY", bottom, {190, -38}, {130, 52}, kButton,
            [] { withSocial(&socialActions::OpenPrivacy); });
 
     r.quitButton = &button(scene, "quitButton", nullptr, "QUIT", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
@@ -182,6 +182,16 @@ DialogRefs buildDialogs(Scene& scene) {
     r.rate = &rate;
 
     return r;
+}
+
+SceneObject& addRunButton(Scene& scene, const ScreenRefs& screens, std::function<void()> onRun) {
+    const Color kRun{0.28f, 0.70f, 0.45f, 1.0f};
+    Scene* sc = &scene;
+    return button(scene, "runButton", screens.playButton, "RUN", {0.5f, 1.0f}, {0, -38}, {220, 56}, kRun,
+                  [sc, onRun = std::move(onRun)] {
+                      if (sc->platform().sound) sc->platform().sound->play("hitButton", true, 1.0f);
+                      if (onRun) onRun();
+                  });
 }
 
 }  // namespace vt
