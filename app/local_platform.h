@@ -41,6 +41,8 @@ public:
     // The house adverts read its clock from then on.
     void attachScene(Scene& scene);
     Scene* attachedScene() const { return scene_; }
+    // The standard-output texts go to the log instead (a window keeps the terminal quiet).
+    void keepTerminalQuiet() { bundle_.console = &logConsole_; }
     // In a window the player closes an advert; headless it closes itself after its countdown.
     void setAdvertsCloseThemselves(bool closes) { ads_.setClosesItself(closes); }
 
@@ -81,6 +83,7 @@ private:
     LocalScreenCapture headlessCapture_;
     LocalScreenCapture* capture_ = &headlessCapture_;
     StdoutConsole console_;
+    LogConsole logConsole_{log_};
     Scene* scene_ = nullptr;
     LocalCloudSdk cloud_;
     Platform bundle_;

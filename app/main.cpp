@@ -154,6 +154,7 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     vt::DesktopShareSheet share(local.log(), local.notices());
     local.setShare(share);
     local.setAdvertsCloseThemselves(false);
+    if (!opt.verbose) local.keepTerminalQuiet();
     std::filesystem::path pictures = vt::userPicturesDir();
     vt::LocalScreenCapture capture(local.log(), pictures.empty() ? files.dir.path / "pictures" : pictures / "Voxtangle");
     local.setCapture(capture);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/log.h"
+
 namespace vt {
 
 class Console {
@@ -19,6 +21,17 @@ public:
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
     }
+};
+
+// For a front end that keeps the terminal quiet (a window without --verbose): each text becomes a log
+// line instead.
+class LogConsole final : public Console {
+public:
+    explicit LogConsole(Log& log) : log_(log) {}
+    void write(std::string_view text) override { log_.info(std::string(text)); }
+
+private:
+    Log& log_;
 };
 
 class RecordingConsole final : public Console {

@@ -84,8 +84,10 @@ play_level_15() {
     drag "${x0%.*}" "${y0%.*}" "${x1%.*}" "${y1%.*}"
   done <<<"$moves"
 }
+# The window keeps the terminal quiet: what the game says is in the log of its data folder.
+game_log() { echo "$work/$1/data/voxtangle.log"; }
 wait_log() {  # name, text: up to 10 s
-  for ((i = 0; i < 50; i++)); do grep -qF "$2" "$work/$1/out.log" && return 0; sleep 0.2; done
+  for ((i = 0; i < 50; i++)); do grep -qF "$2" "$(game_log "$1")" && return 0; sleep 0.2; done
   return 1
 }
 
@@ -96,7 +98,7 @@ sleep 1.5
 click 270 750
 for ((i = 0; i < 100; i++)); do [ -s "$work/advert/shot.png" ] && break; sleep 0.1; done
 stop_game
-check "the paced advert was shown" grep -qF 'ads: showing a house advert on "video"' "$work/advert/out.log"
+check "the paced advert was shown" grep -qF 'ads: showing a house advert on "video"' "$(game_log advert)"
 if [ -s "$work/advert/shot.png" ]; then
   art=$($png "$work/advert/shot.png" hue 270 360 250 158 51)
   check "the advert's picture is in the middle of the window ($art)" test "$art" = yes
@@ -138,7 +140,7 @@ check "Rate Now hands the store page to xdg-open as one argument" \
 check "the answer is stored" grep -q '"APPRATED": "true"' "$work/brag/data/prefs.json"
 click 352 753   # BRAG on the level-end panel
 wait_log brag "share picture"
-picture=$(sed -n 's/.*screenshot saved \(.*\.png\).*/\1/p' "$work/brag/out.log" | head -1)
+picture=$(sed -n 's/.*screenshot saved \(.*\.png\).*/\1/p' "$(game_log brag)" | head -1)
 check "the picture went into the pictures folder ($picture)" test "${picture#"$HOME/Pictures/Voxtangle/"}" != "$picture"
 if [ -n "$picture" ] && [ -s "$picture" ]; then
   colours=$($png "$picture" distinct 0.003)
@@ -154,5 +156,5 @@ check "the clipboard holds the brag text ($clip)" \
   test "$clip" = "I solved the level 15 on Voxtangle. Do you think can you do better? https://voxtangle.example/get"
 stop_game
 
-[ $fail = 0 ] || { for n in advert rate brag; do echo "--- $n"; tail -20 "$work/$n/out.log"; done; }
+[ $fail = 0 ] || { for n in advert rate brag; do echo "--- $n"; cat "$work/$n/out.log"; tail -20 "$(game_log $n)"; done; }
 exit $fail
