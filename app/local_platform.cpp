@@ -20,7 +20,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       ratePrompt_(urls_, config::kStorePageUrl),
       ads_(log_, nullptr, true),
       headlessCapture_(log_, dataDir),
-      cloud_(mainThread_) {
+      cloud_(mainThread_),
+      documents_(dataDir, log_) {
     bundle_.log = &log_;
     bundle_.resources = &resources_;
     bundle_.settings = &settings_;
@@ -38,6 +39,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.capture = capture_;
     bundle_.console = &console_;
     bundle_.cloud = &cloud_;
+    bundle_.documents = &documents_;
+    bundle_.calendar = &calendar_;
 }
 
 void LocalPlatform::attachScene(Scene& scene) {

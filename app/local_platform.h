@@ -7,6 +7,7 @@
 
 #include "platform/local/dir_resources.h"
 #include "platform/local/encrypted_settings_store.h"
+#include "platform/local/file_documents.h"
 #include "platform/local/file_log.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/local/jsonl_analytics.h"
@@ -18,6 +19,7 @@
 #include "platform/local/local_remote_config.h"
 #include "platform/local/null_audio_output.h"
 #include "platform/local/xdg_url_opener.h"
+#include "platform/local/system_calendar.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
 #include "platform/window_requests.h"
@@ -58,6 +60,7 @@ public:
     // reaches the game at the same frame on every run.
     void setAnswersEveryFrame(bool wait) { waitForAnswers_ = wait; }
     LocalCloudSdk& cloud() { return cloud_; }
+    SystemCalendar& calendar() { return calendar_; }
     Log& log() { return log_; }
     NoticeBoard& notices() { return notices_; }
 
@@ -86,6 +89,8 @@ private:
     LogConsole logConsole_{log_};
     Scene* scene_ = nullptr;
     LocalCloudSdk cloud_;
+    FileDocuments documents_;
+    SystemCalendar calendar_;
     Platform bundle_;
     bool waitForAnswers_ = false;
 };

@@ -3,9 +3,11 @@
 // The pointers are never null once the game runs; tests wire the recording implementations.
 #include "platform/ads.h"
 #include "platform/analytics.h"
+#include "platform/calendar.h"
 #include "platform/console.h"
 #include "platform/cloud_sdk.h"
 #include "platform/event_log.h"
+#include "platform/document_store.h"
 #include "platform/games_service.h"
 #include "platform/log.h"
 #include "platform/notice.h"
@@ -44,6 +46,8 @@ struct Platform {
     Console* console = nullptr;  // the process's standard output
     android::Intents* intents = nullptr;  // only on Android; null elsewhere
     CloudSdk* cloud = nullptr;
+    DocumentStore* documents = nullptr;
+    Calendar* calendar = nullptr;
 };
 
 }  // namespace vt

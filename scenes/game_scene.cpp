@@ -80,6 +80,8 @@ GameSceneRefs buildGameScene(Scene& scene) {
     addShareSheet(scene);
     NoticeToast::create(scene);
     addSaveNotice(scene);
+    r.assist = buildAssistControls(scene);
+    r.menus = buildMenus(scene, r.screens);
     return r;
 }
 

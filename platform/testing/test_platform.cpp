@@ -21,6 +21,8 @@ TestPlatform::TestPlatform() {
     bundle.console = &console;
     bundle.intents = &intents;
     bundle.cloud = &cloud;
+    bundle.documents = &documents;
+    bundle.calendar = &calendar;
 }
 
 }  // namespace vt

@@ -3,6 +3,7 @@
 //   TestPlatform tp;  SomeScene scene(tp.platform());  ...  EXPECT_TRUE(tp.log.contains("..."));
 // The bundle points into this object, so it is neither copied nor moved.
 #include "platform/platform.h"
+#include "platform/testing/memory_documents.h"
 #include "platform/testing/memory_prefs_store.h"
 #include "platform/testing/memory_resources.h"
 #include "platform/testing/memory_settings_store.h"
@@ -45,6 +46,8 @@ struct TestPlatform {
     RecordingConsole console;
     RecordingIntents intents;  // in the bundle too; the game uses it only when runtime is android
     RecordingCloudSdk cloud;
+    MemoryDocuments documents;
+    FixedCalendar calendar;
 
 private:
     Platform bundle;
