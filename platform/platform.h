@@ -9,6 +9,7 @@
 #include "platform/event_log.h"
 #include "platform/document_store.h"
 #include "platform/games_service.h"
+#include "platform/identity_service.h"
 #include "platform/log.h"
 #include "platform/notice.h"
 #include "platform/rate_prompt.h"
@@ -48,6 +49,8 @@ struct Platform {
     CloudSdk* cloud = nullptr;
     DocumentStore* documents = nullptr;
     Calendar* calendar = nullptr;
+    // Null until the cloud SDK has made its identity service available.
+    IdentityService* identity = nullptr;
 };
 
 }  // namespace vt

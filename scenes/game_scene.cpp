@@ -11,6 +11,7 @@
 #include "screens/ui_manager.h"
 #include "services/share_components.h"
 #include "services/share_image.h"
+#include "services/auth_behaviour_script.h"
 #include "services/social_actions.h"
 
 namespace vt {
@@ -79,6 +80,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
     scene.create("FBActions").add<FBActions>();
     addShareSheet(scene);
     NoticeToast::create(scene);
+    scene.create("AuthBehaviourScript").add<AuthBehaviourScript>();
     addSaveNotice(scene);
     r.assist = buildAssistControls(scene);
     r.menus = buildMenus(scene, r.screens);

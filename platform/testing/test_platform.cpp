@@ -21,6 +21,7 @@ TestPlatform::TestPlatform() {
     bundle.console = &console;
     bundle.intents = &intents;
     bundle.cloud = &cloud;
+    bundle.identity = &identity;
     bundle.documents = &documents;
     bundle.calendar = &calendar;
 }

@@ -11,6 +11,7 @@
 #include "platform/testing/recording_audio.h"
 #include "platform/testing/recording_cloud_sdk.h"
 #include "platform/testing/recording_games_service.h"
+#include "platform/testing/recording_identity_service.h"
 #include "platform/testing/recording_log.h"
 #include "platform/testing/recording_remote_config.h"
 #include "platform/testing/recording_services.h"
@@ -46,6 +47,7 @@ struct TestPlatform {
     RecordingConsole console;
     RecordingIntents intents;  // in the bundle too; the game uses it only when runtime is android
     RecordingCloudSdk cloud;
+    RecordingIdentityService identity;
     MemoryDocuments documents;
     FixedCalendar calendar;
 
