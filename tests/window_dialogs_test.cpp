@@ -92,7 +92,8 @@ TEST(SocialStartUp, BothBehavioursCheckTheCloudSdkAndOnlySocialActionsSetsUpOnce
         tp.cloud.status = c.before;
         tp.cloud.statusAfterFix = c.afterFix;
         Scene scene(tp.platform());
-        buildGameScene(scene);
+        scene.create("socialActions").add<socialActions>();
+        scene.create("FBActions").add<FBActions>();
         scene.load();
         EXPECT_EQ(tp.console.written, "starting FBActionsstarting FBActions");
         EXPECT_EQ(tp.cloud.fixes, c.before == DependencyStatus::Available ? 0 : 2);
