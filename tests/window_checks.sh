@@ -1,6 +1,7 @@
 # Sourced by the window tests: the game in a virtual X server, driven with real mouse and key
 # events. $1 of the test: the folder of the built programs, $2: the source folder.
-# Ends the test with 77 when a tool it needs is missing; otherwise runs it again inside xvfb-run.
+# Ends the test with 77 when a tool it needs is missing (window_tools, set before sourcing, names
+# any beyond these four); otherwise runs it again inside xvfb-run.
 # Gives bin, src, png (the picture reader), a scratch folder work, game_pid (killed at the end
 # when set), fail, and the helpers below.
 set -u
@@ -8,7 +9,7 @@ bin=$1
 src=$2
 png="python3 $src/desktop/tools/png_colours.py"
 
-for tool in xvfb-run xdotool python3 import; do
+for tool in xvfb-run xdotool python3 import ${window_tools:-}; do
   if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
 done
 if [ -z "${VT_IN_XVFB:-}" ]; then
