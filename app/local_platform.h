@@ -70,7 +70,7 @@ public:
     // Main thread, at the start of every frame: delivers every service's queued answers.
     void pump();
     // Answers wait for the next pump: a loop that sleeps between frames must not sleep now.
-    bool answersWaiting() const { return mainThread_.pending() > 0 || games_.pendingAnswers() > 0; }
+    bool answersWaiting() const { return mainThread_.pending() > 0 || worker_.inFlight() > 0; }
     LocalGamesService& games() { return games_; }
     // Where fetches go: the configured URL, else the built-in daily and weekly puzzles (app wiring).
     LocalRemoteConfig& remoteConfig() { return remote_; }
