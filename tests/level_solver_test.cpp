@@ -14,6 +14,7 @@
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
 #include "platform/local/dir_resources.h"
+#include "tests/temp_folder.h"
 
 namespace vt {
 namespace {
@@ -251,8 +252,8 @@ TEST(LevelCheck, EveryShippedLevelHasExactlyOneSolution) {
 }
 
 TEST(LevelCheck, FolderNamesMustBeDistinctAndLeaveTheGamesOwnKeysAlone) {
-    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "vt_level_check_names";
-    std::filesystem::remove_all(folder);
+    testing::ScratchFolder scratch;
+    std::filesystem::path folder = scratch.path() / "levels";
     std::filesystem::create_directories(folder);
     std::string good = generateLevel(shippedPieces(), 3, 0.2);
     for (const char* name : {"level0.txt", "level1.txt", "level1.bak", "level6000.txt", "firstAD.txt"})

@@ -2,9 +2,7 @@
 // games service, the data folder, the log; and the recording games service that game tests lean on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include "platform/testing/memory_resources.h"
 #include "platform/testing/recording_games_service.h"
 #include "platform/testing/recording_log.h"
+#include "tests/temp_folder.h"
 #include "platform/testing/test_platform.h"
 
 namespace fs = std::filesystem;
@@ -32,13 +31,8 @@ namespace {
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("vt_local_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     static void writeText(const fs::path& file, const std::string& text) {
         fs::create_directories(file.parent_path());
@@ -51,6 +45,7 @@ protected:
         return lines;
     }
 
+    testing::ScratchFolder scratch;
     fs::path dir;
 };
 
