@@ -27,7 +27,7 @@ namespace {
 // The exit status of a second instance on a data folder that one already uses.
 constexpr int kAlreadyRunning = 3;
 // A script of this size already holds hundreds of thousands of events.
-constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxScriptBytes = size_t{16} * 1024 * 1024;
 
 // Shipped texts: $VOXTANGLE_DATA, else the data folder of the source tree the game was built from.
 std::filesystem::path resourceDir() {
@@ -127,11 +127,13 @@ int runGame(const vt::Options& opt) {
 #endif
 
     vt::LocalPlatform local(dir.path, resourceDir());
-    if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
+    // The options accept only names that dependencyStatusFromName knows.
+    if (opt.cloudStatus)
+        if (auto status = vt::dependencyStatusFromName(*opt.cloudStatus)) local.cloud().setStatus(*status);
     if (!folderLock.locked()) local.log().error(folderLock.error() + "; another instance could overwrite this one's files");
     if (staleRemoved > 0)
         local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
-    for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
+    for (auto& e : scriptErrors) local.log().error("script " + opt.script.value_or("") + ": " + e);
 
 #ifdef VT_HAVE_DESKTOP
     if (!opt.headless) return runWindow(local, dir.path, opt);

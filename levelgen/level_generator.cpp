@@ -158,7 +158,7 @@ std::string generateLevel(const PieceSet& pieces, std::uint64_t seed, double dif
 
     // Harder levels look at more unique candidates and keep the one that takes the most search.
     const int candidatesWanted = 1 + static_cast<int>(difficulty * kMostCandidates);
-    const int compactness = static_cast<int>(difficulty * kMostCompactness + 0.5);
+    const int compactness = static_cast<int>(std::lround(difficulty * kMostCompactness));
     constexpr int kAttemptsPerCount = 20000;
 
     for (int count = pieceCountFor(difficulty); count >= 1; --count) {

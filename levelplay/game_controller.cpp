@@ -70,7 +70,7 @@ void GameController::awake() { start(startSequence()); }
 void GameController::onDestroy() {
     if (instance == this) {
         instance = nullptr;
-        setPieceCounter(nullptr);
+        unregisterPieceCount(*this);
     }
 }
 
@@ -79,7 +79,7 @@ Routine GameController::startSequence() {
     if (!instance) {
         log().info("GameController Start()");
         instance = this;
-        setPieceCounter(&piecestogo);
+        registerPieceCount(*this, piecestogo);
         co_await nextFrame();
         if (levelnumber) levelnumber->setEnabled(false);
         for (SceneObject* o : scene().findWithTag("EditorOnly")) o->setActive(false);

@@ -68,6 +68,9 @@ TEST(Snapping, RoundsHalfToEvenAndKeepsY) {
     EXPECT_EQ(snapPosition({2.5f, 1.25f, -3.5f}), Vec3(2, 1.25f, -4));
 }
 
+// Stands in for the game controller as the owner of the count.
+struct CountOwner final : BehaviourBase<CountOwner> {};
+
 // The real puzzle board on recording platforms, with a count registered as the controller would.
 struct BoardTest : ::testing::Test {
     TestPlatform tp;
@@ -75,15 +78,22 @@ struct BoardTest : ::testing::Test {
     PieceSet pieces = shippedPieces();
     PuzzleBoard board;
     int32_t piecestogo = 0;
+    CountOwner* countOwner = nullptr;
 
     void SetUp() override {
         scene = std::make_unique<Scene>(tp.platform());
         board = buildPuzzleBoard(*scene, pieces);
         scene->load();
         frames(40);  // the columns settle at standby height
-        setPieceCounter(&piecestogo);
+        countOwner = &scene->create("controller").add<CountOwner>();
+        registerPieceCount(*countOwner, piecestogo);
     }
-    void TearDown() override { setPieceCounter(nullptr); }
+    void TearDown() override {
+        // Leaves no registration behind, whatever the test did with its owner.
+        CountOwner& last = scene->create("last owner").add<CountOwner>();
+        registerPieceCount(last, piecestogo);
+        unregisterPieceCount(last);
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) scene->frame(kFrame);
@@ -333,11 +343,22 @@ TEST_F(BoardTest, PiecesAtNeighbouringSpawnSlotsNeverShareAColour) {
 }
 
 TEST_F(BoardTest, WithNoControllerRegisteredAnAcceptedPieceStillCountsItselfPlaced) {
-    setPieceCounter(nullptr);
+    piecestogo = 5;
+    unregisterPieceCount(*countOwner);
     SceneObject& a = spawn(1, board.placeholders[0]);
     dropAndDecide(a, {3, 1, 3});
     EXPECT_TRUE(a.get<snapToGrid>()->inplace);
     EXPECT_EQ(tp.audio.played.size(), 1u);
+    EXPECT_EQ(piecestogo, 5);
+
+    // Registered, but the owner is destroyed (and has not taken the count back): nothing is
+    // written through it.
+    registerPieceCount(*countOwner, piecestogo);
+    scene->destroy(countOwner->object());
+    SceneObject& b = spawn(1, board.placeholders[1]);
+    dropAndDecide(b, {6, 1, 6});
+    EXPECT_TRUE(b.get<snapToGrid>()->inplace);
+    EXPECT_EQ(piecestogo, 5);
 }
 
 TEST_F(BoardTest, APieceWithAnyBlockOffTheFreeBoardIsSentBack) {
