@@ -56,7 +56,7 @@ int usageError(const std::string& message) {
 
 // A level text is about a hundred bytes and the piece set a few kilobytes; anything much larger, or
 // anything that is not a regular file (a folder, a device, a pipe), is refused before it is read.
-constexpr std::size_t kMaxInputBytes = 1024 * 1024;
+constexpr std::size_t kMaxInputBytes = std::size_t{1024} * 1024;
 
 // The file's text, or nullopt after printing why it cannot be had.
 std::optional<std::string> readInput(const fs::path& path) {
@@ -224,6 +224,67 @@ int runGenerate(int count, std::uint64_t seed, int from, const fs::path& out, co
     return 0;
 }
 
+// The options of solve and generate, each read by a function of its own.
+int solveCommand(const std::vector<std::string>& rest, const fs::path& dataDir, vt::PieceSet& pieces) {
+    SolveOutput output = SolveOutput::grid;
+    vt::Vec2 screen = vt::layout::kScriptScreen;
+    std::string which;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        const std::string& a = rest[k];
+        if (a == "--script" || a == "--pixels") {
+            SolveOutput wanted = a == "--script" ? SolveOutput::script : SolveOutput::pixels;
+            if (output != SolveOutput::grid && output != wanted) return usageError("--script and --pixels exclude each other");
+            output = wanted;
+        } else if (a == "--screen") {
+            if (k + 1 >= rest.size()) return usageError("--screen needs WxH");
+            std::optional<vt::Vec2> s = readScreen(rest[++k]);
+            if (!s) return usageError("--screen needs WxH, e.g. 540x960");
+            screen = *s;
+        } else if (a.starts_with("-")) {
+            return usageError("unknown option '" + a + "' for solve");
+        } else if (which.empty()) {
+            which = a;
+        } else {
+            return usageError("solve takes one level");
+        }
+    }
+    if (which.empty()) return usageError("solve needs a level number or file");
+    if (!loadPieces(dataDir, pieces)) return 1;
+    return runSolve(which, output, screen, dataDir, pieces);
+}
+
+int generateCommand(const std::vector<std::string>& rest, const fs::path& dataDir, vt::PieceSet& pieces) {
+    std::optional<int> count, from = 0;
+    std::optional<std::uint64_t> seed;
+    std::optional<fs::path> out;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        const std::string& a = rest[k];
+        if (a != "--count" && a != "--seed" && a != "--from" && a != "--out")
+            return usageError("unknown option '" + a + "' for generate");
+        if (k + 1 >= rest.size()) return usageError(a + " needs a value");
+        const std::string& value = rest[++k];
+        if (a == "--count") {
+            count = readNumber<int>(value);
+            if (!count || *count < 1) return usageError("--count needs a whole number from 1");
+        } else if (a == "--seed") {
+            seed = readNumber<std::uint64_t>(value);
+            if (!seed) return usageError("--seed needs a whole number");
+        } else if (a == "--from") {
+            from = readNumber<int>(value);
+            if (!from || *from < 0) return usageError("--from needs a whole number from 0");
+        } else {
+            out = fs::path(value);
+        }
+    }
+    if (!count || !seed || !out) return usageError("generate needs --count, --seed and --out");
+    // from + count, one past the last index written, must still be an int: the difficulty curve spans it.
+    if (*from > std::numeric_limits<int>::max() - *count)
+        return usageError("--from " + std::to_string(*from) + " --count " + std::to_string(*count) +
+                          " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
+    if (!loadPieces(dataDir, pieces)) return 1;
+    return runGenerate(*count, *seed, *from, *out, pieces);
+}
+
 int runTool(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     fs::path dataDir = VT_SOURCE_DATA_DIR;
@@ -260,63 +321,9 @@ int runTool(int argc, char** argv) {
         return runCheck(rest.empty() ? dataDir / "Levels" : fs::path(rest[0]), pieces);
     }
 
-    if (command == "solve") {
-        SolveOutput output = SolveOutput::grid;
-        vt::Vec2 screen = vt::layout::kScriptScreen;
-        std::string which;
-        for (std::size_t k = 0; k < rest.size(); ++k) {
-            const std::string& a = rest[k];
-            if (a == "--script" || a == "--pixels") {
-                SolveOutput wanted = a == "--script" ? SolveOutput::script : SolveOutput::pixels;
-                if (output != SolveOutput::grid && output != wanted) return usageError("--script and --pixels exclude each other");
-                output = wanted;
-            } else if (a == "--screen") {
-                if (k + 1 >= rest.size()) return usageError("--screen needs WxH");
-                std::optional<vt::Vec2> s = readScreen(rest[++k]);
-                if (!s) return usageError("--screen needs WxH, e.g. 540x960");
-                screen = *s;
-            } else if (a.starts_with("-")) {
-                return usageError("unknown option '" + a + "' for solve");
-            } else if (which.empty()) {
-                which = a;
-            } else {
-                return usageError("solve takes one level");
-            }
-        }
-        if (which.empty()) return usageError("solve needs a level number or file");
-        if (!loadPieces(dataDir, pieces)) return 1;
-        return runSolve(which, output, screen, dataDir, pieces);
-    }
+    if (command == "solve") return solveCommand(rest, dataDir, pieces);
 
-    std::optional<int> count, from = 0;
-    std::optional<std::uint64_t> seed;
-    std::optional<fs::path> out;
-    for (std::size_t k = 0; k < rest.size(); ++k) {
-        const std::string& a = rest[k];
-        if (a != "--count" && a != "--seed" && a != "--from" && a != "--out")
-            return usageError("unknown option '" + a + "' for generate");
-        if (k + 1 >= rest.size()) return usageError(a + " needs a value");
-        const std::string& value = rest[++k];
-        if (a == "--count") {
-            count = readNumber<int>(value);
-            if (!count || *count < 1) return usageError("--count needs a whole number from 1");
-        } else if (a == "--seed") {
-            seed = readNumber<std::uint64_t>(value);
-            if (!seed) return usageError("--seed needs a whole number");
-        } else if (a == "--from") {
-            from = readNumber<int>(value);
-            if (!from || *from < 0) return usageError("--from needs a whole number from 0");
-        } else {
-            out = fs::path(value);
-        }
-    }
-    if (!count || !seed || !out) return usageError("generate needs --count, --seed and --out");
-    // from + count, one past the last index written, must still be an int: the difficulty curve spans it.
-    if (*from > std::numeric_limits<int>::max() - *count)
-        return usageError("--from " + std::to_string(*from) + " --count " + std::to_string(*count) +
-                          " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
-    if (!loadPieces(dataDir, pieces)) return 1;
-    return runGenerate(*count, *seed, *from, *out, pieces);
+    return generateCommand(rest, dataDir, pieces);
 }
 
 }  // namespace
