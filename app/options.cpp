@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/daily_puzzles.h"
+
 namespace vt {
 
 namespace {
@@ -84,9 +86,13 @@ std::string usageText() {
            "  --script FILE      headless: input events by frame (see README)\n"
            "  --seed N           seed of the random numbers (default 1)\n"
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
+           "  --scene NAME       start in the puzzle (default) or in the ground-strip run (run)\n"
+           "  --remote-config URL  fetch the remote configuration from URL (http, https or file)\n"
+           "  --date YYYY-MM-DD  play the built-in daily and weekly puzzles of that day\n"
            "  --services-latency MS  the local online services answer after MS milliseconds (default 50)\n"
            "  --games-offline    the games service refuses the sign-in\n"
            "  --cloud-status NAME  the cloud SDK's dependency check reports NAME (e.g. UnavailableOther)\n"
+           "  --verbose          also print the log and the system libraries' messages on stderr\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -115,6 +121,7 @@ const std::vector<std::pair<std::string_view, OptionRule>>& optionRules() {
         {"--help", [](Options& o, const NextValue&) { return setFlag(o.help); }},
         {"-h", [](Options& o, const NextValue&) { return setFlag(o.help); }},
         {"--version", [](Options& o, const NextValue&) { return setFlag(o.version); }},
+        {"--verbose", [](Options& o, const NextValue&) { return setFlag(o.verbose); }},
         {"--headless", [](Options& o, const NextValue&) { return setFlag(o.headless); }},
         {"--fullscreen", [](Options& o, const NextValue&) { return setFlag(o.fullscreen); }},
         {"--games-offline", [](Options& o, const NextValue&) { return setFlag(o.gamesOffline); }},
@@ -138,6 +145,22 @@ const std::vector<std::pair<std::string_view, OptionRule>>& optionRules() {
          }},
         {"--data-dir", [](Options& o, const NextValue& next) { return setText(o.dataDir, next, "--data-dir needs a folder"); }},
         {"--script", [](Options& o, const NextValue& next) { return setText(o.script, next, "--script needs a file"); }},
+        {"--remote-config",
+         [](Options& o, const NextValue& next) { return setText(o.remoteConfig, next, "--remote-config needs a URL"); }},
+        {"--scene",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             if (!next(v) || (v != "puzzle" && v != "run")) return "--scene needs puzzle or run";
+             o.scene = v;
+             return std::nullopt;
+         }},
+        {"--date",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             if (!next(v) || !parseCalendarDate(v)) return "--date needs a date like 2026-12-23";
+             o.date = v;
+             return std::nullopt;
+         }},
         {"--screenshot",
          [](Options& o, const NextValue& next) { return setText(o.screenshot, next, "--screenshot needs a file"); }},
         {"--seed",

@@ -39,7 +39,7 @@ protected:
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
 
-    testing::ScratchFolder scratch;
+    TempFolder scratch;
     fs::path dir;
 };
 

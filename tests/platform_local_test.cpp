@@ -15,7 +15,6 @@
 #include "platform/local/file_log.h"
 #include "platform/local/jsonl_analytics.h"
 #include "platform/local/local_games_service.h"
-#include "platform/local/memory_remote_config.h"
 #include "platform/natural_order.h"
 #include "platform/testing/memory_resources.h"
 #include "platform/testing/recording_games_service.h"
@@ -28,7 +27,7 @@ namespace fs = std::filesystem;
 namespace vt {
 namespace {
 
-class TempFolder : public ::testing::Test {
+class LocalFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = scratch.path();
@@ -45,7 +44,7 @@ protected:
         return lines;
     }
 
-    testing::ScratchFolder scratch;
+    TempFolder scratch;
     fs::path dir;
 };
 
@@ -70,7 +69,7 @@ TEST(NaturalOrderTest, ComparesDigitRunsByValue) {
     for (const auto& c : cases) EXPECT_EQ(naturalLess(c.a, c.b), c.less) << c.a << " < " << c.b;
 }
 
-using DirResourcesTest = TempFolder;
+using DirResourcesTest = LocalFolderTest;
 
 TEST_F(DirResourcesTest, ListsTheTextsOfAFolderInNaturalOrderAndLoadsByPath) {
     for (const char* name : {"level10", "level2", "level0", "level1"}) writeText(dir / "Levels" / (std::string(name) + ".txt"), name);
@@ -124,7 +123,7 @@ TEST(MemoryResourcesTest, ListsOnlyDirectChildrenInTheDesktopOrder) {
     EXPECT_EQ(resources.loads(), (std::vector<std::string>{"Levels/old/level3", "Levels/level3"}));
 }
 
-using JsonlAnalyticsTest = TempFolder;
+using JsonlAnalyticsTest = LocalFolderTest;
 
 TEST_F(JsonlAnalyticsTest, AppendsOneJsonLinePerRecordWithUtcTimeNameAndParams) {
     using namespace std::chrono;
@@ -236,19 +235,7 @@ TEST(TestPlatformTest, TheBundleReachesTheRecordersAndMuteGoesThroughThePrefs) {
     EXPECT_EQ(p.resources->load("Levels/level0"), std::nullopt);
 }
 
-TEST(MemoryRemoteConfigTest, ActiveValuesWinOverDefaultsAndUnknownKeysAreEmpty) {
-    MemoryRemoteConfig remote;
-    remote.setDefaults({{"firstAD", "8"}, {"frequencyAD", "12"}});
-    remote.setActive({{"frequencyAD", "5"}, {"level6000", "text"}});
-    EXPECT_EQ(remote.getString("firstAD"), "8");
-    EXPECT_EQ(remote.getString("frequencyAD"), "5");
-    EXPECT_EQ(remote.getString("level6000"), "text");
-    EXPECT_EQ(remote.getString("unknown"), "");
-    remote.setDefaults({{"CRAZY", "1"}});  // replaces the old defaults
-    EXPECT_EQ(remote.getString("firstAD"), "");
-}
-
-using DataDirTest = TempFolder;
+using DataDirTest = LocalFolderTest;
 
 TEST_F(DataDirTest, PicksTheFlagThenXdgThenHomeAndCreatesAPrivateFolder) {
     struct Case {
@@ -294,7 +281,7 @@ TEST(DataDirFlagTest, FindsBothSpellingsAndTheLastOneWins) {
     EXPECT_EQ(findDataDirFlag({"game", "--headless"}), std::nullopt);
 }
 
-using FileLogTest = TempFolder;
+using FileLogTest = LocalFolderTest;
 
 TEST_F(FileLogTest, EveryCallIsOneWholeLineEvenFromTwoThreads) {
     const fs::path file = dir / "game.log";
