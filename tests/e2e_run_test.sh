@@ -29,7 +29,7 @@ check() {  # description, then the command that must succeed
   if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
 }
 log_has() { grep -qF "$1" "$work/out.log" "$work/data/voxtangle.log" 2>/dev/null; }
-log_count() { cat "$work/out.log" 2>/dev/null | grep -cF "$1"; }
+log_count() { cat "$work/out.log" "$work/data/voxtangle.log" 2>/dev/null | grep -cF "$1"; }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 shot() { import -window "$wid" "$work/$1.png" 2>/dev/null; }
 
@@ -86,5 +86,5 @@ if [ -n "${VT_SHOTS:-}" ]; then
   cp "$work/run-in-play.png" "$VT_SHOTS/run-in-play.png"
   cp "$work/run-lost.png" "$VT_SHOTS/run-lost.png"
 fi
-[ $fail = 0 ] || { echo "--- game output"; tail -40 "$work/out.log"; }
+[ $fail = 0 ] || { echo "--- game output"; tail -40 "$work/out.log" "$work/data/voxtangle.log"; }
 exit $fail
