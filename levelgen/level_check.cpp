@@ -14,7 +14,7 @@ namespace vt {
 namespace {
 
 // The game takes no shipped text larger than this; neither does the check, which reports it instead.
-constexpr std::size_t kMaxLevelBytes = 1024 * 1024;
+constexpr std::size_t kMaxLevelBytes = std::size_t{1024} * 1024;
 
 constexpr std::array<std::string_view, 4> kReservedKeys = {"level6000", "level6666", "firstAD", "frequencyAD"};
 
