@@ -40,6 +40,9 @@ constexpr size_t kMaxScriptBytes = size_t{16} * 1024 * 1024;
 // The player's data folder, held for the session, and the platform on its files.
 struct PlayerFiles {
     vt::DataDir dir;
+    // With --copy-data: the private copy dir points to; declared first, so it goes after the platform
+    // and the lock that use it.
+    std::unique_ptr<vt::DataFolderCopy> copy;
     std::unique_ptr<vt::DataDirLock> lock;
     std::unique_ptr<vt::LocalPlatform> local;
     int exitStatus = 0;  // when local is null: why the game cannot go on
@@ -52,6 +55,18 @@ PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path&
         std::cerr << "voxtangle: " << files.dir.error << "\n";
         files.exitStatus = 1;
         return files;
+    }
+    // A run on a copy reads the player's folder once, as it is, and writes only to the copy.
+    std::filesystem::path copyOf;
+    if (opt.copyData) {
+        files.copy = std::make_unique<vt::DataFolderCopy>(files.dir.path);
+        if (!files.copy->ok()) {
+            std::cerr << "voxtangle: " << files.copy->error() << "\n";
+            files.exitStatus = 1;
+            return files;
+        }
+        copyOf = files.dir.path;
+        files.dir.path = files.copy->path();
     }
     // Taken before any file of the folder is opened, and held until the process ends.
     files.lock = std::make_unique<vt::DataDirLock>(files.dir.path);
@@ -68,6 +83,7 @@ PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path&
     // The options accept only names that dependencyStatusFromName knows.
     if (opt.cloudStatus)
         if (auto status = vt::dependencyStatusFromName(*opt.cloudStatus)) local.cloud().setStatus(*status);
+    if (files.copy) local.log().info("playing on a copy of " + copyOf.string() + " in " + files.dir.path.string());
     if (!files.lock->locked())
         local.log().error(files.lock->error() + "; another instance could overwrite this one's files");
     if (staleRemoved > 0)

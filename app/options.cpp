@@ -81,6 +81,7 @@ std::string usageText() {
            "  --screenshot FILE  write a PNG of the window to FILE (at exit, or see --screenshot-frame)\n"
            "  --screenshot-frame N  take the screenshot after N frames\n"
            "  --headless         run without a window on a fixed 1/60 s frame, log to stderr\n"
+           "  --copy-data        headless: play on a copy of the data folder, left as it was (it may be in use)\n"
            "  --frames N         headless: stop after N frames\n"
            "  --seconds S        headless: stop after S seconds of game time\n"
            "  --script FILE      headless: input events by frame (see README)\n"
@@ -125,6 +126,7 @@ const std::vector<std::pair<std::string_view, OptionRule>>& optionRules() {
         {"--headless", [](Options& o, const NextValue&) { return setFlag(o.headless); }},
         {"--fullscreen", [](Options& o, const NextValue&) { return setFlag(o.fullscreen); }},
         {"--games-offline", [](Options& o, const NextValue&) { return setFlag(o.gamesOffline); }},
+        {"--copy-data", [](Options& o, const NextValue&) { return setFlag(o.copyData); }},
         {"--frames",
          [](Options& o, const NextValue& next) -> std::optional<std::string> {
              std::string v;
@@ -245,6 +247,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             r.error = *error;
             return r;
         }
+    }
+    if (r.options.copyData && !r.options.headless) {
+        r.error = "--copy-data is for --headless runs";
+        return r;
     }
     return r;
 }

@@ -11,6 +11,7 @@ struct Options {
     std::optional<long long> frames;     // headless: stop after this many frames
     std::optional<double> seconds;       // headless: stop after this much game time
     std::optional<std::string> dataDir;  // where the player's files are kept
+    bool copyData = false;               // headless: run on a private copy of the data folder
     std::optional<std::string> script;   // headless input script
     unsigned long long seed = 1;
     int screenW = 540;
