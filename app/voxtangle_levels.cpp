@@ -328,7 +328,30 @@ int runGenerate(int count, std::uint64_t seed, int from, int jobs, const fs::pat
     return 0;
 }
 
-// The options of solve (and daily, weekly) and of generate, each read by a function of its own.
+int checkCommand(const std::vector<std::string>& rest, const fs::path& dataDir, vt::PieceSet& pieces) {
+    std::optional<fs::path> folder, plot;
+    bool summaryOnly = false;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        const std::string& a = rest[k];
+        if (a == "--summary") {
+            summaryOnly = true;
+        } else if (a == "--plot") {
+            if (k + 1 >= rest.size()) return usageError("--plot needs a file");
+            plot = fs::path(rest[++k]);
+        } else if (a.starts_with("-")) {
+            return usageError("unknown option '" + a + "' for check");
+        } else if (!folder) {
+            folder = fs::path(a);
+        } else {
+            return usageError("check takes at most one folder");
+        }
+    }
+    if (!loadPieces(dataDir, pieces)) return 1;
+    return runCheck(folder ? *folder : dataDir / "Levels", pieces, summaryOnly, plot);
+}
+
+// The options of solve (and daily, weekly) and of generate, each read by a function of its own, as
+// those of check above.
 int solveCommand(const std::string& command, const std::vector<std::string>& rest, const fs::path& dataDir,
                  vt::PieceSet& pieces) {
     const bool puzzle = command != "solve";
@@ -368,9 +391,10 @@ int solveCommand(const std::string& command, const std::vector<std::string>& res
 }
 
 int generateCommand(const std::vector<std::string>& rest, const fs::path& dataDir, vt::PieceSet& pieces) {
-    std::optional<int> count = vt::kShippedLevelCount, from = 0;
-    std::optional<int> jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::optional<std::uint64_t> seed = vt::kShippedSeed;
+    // Plain values with their defaults: only the output folder has none.
+    int count = vt::kShippedLevelCount, from = 0;
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::uint64_t seed = vt::kShippedSeed;
     std::optional<fs::path> out;
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
@@ -379,28 +403,32 @@ int generateCommand(const std::vector<std::string>& rest, const fs::path& dataDi
         if (k + 1 >= rest.size()) return usageError(a + " needs a value");
         const std::string& value = rest[++k];
         if (a == "--count") {
-            count = readNumber<int>(value);
-            if (!count || *count < 1) return usageError("--count needs a whole number from 1");
+            std::optional<int> n = readNumber<int>(value);
+            if (!n || *n < 1) return usageError("--count needs a whole number from 1");
+            count = *n;
         } else if (a == "--seed") {
-            seed = readNumber<std::uint64_t>(value);
-            if (!seed) return usageError("--seed needs a whole number");
+            std::optional<std::uint64_t> n = readNumber<std::uint64_t>(value);
+            if (!n) return usageError("--seed needs a whole number");
+            seed = *n;
         } else if (a == "--from") {
-            from = readNumber<int>(value);
-            if (!from || *from < 0) return usageError("--from needs a whole number from 0");
+            std::optional<int> n = readNumber<int>(value);
+            if (!n || *n < 0) return usageError("--from needs a whole number from 0");
+            from = *n;
         } else if (a == "--jobs") {
-            jobs = readNumber<int>(value);
-            if (!jobs || *jobs < 1) return usageError("--jobs needs a whole number from 1");
+            std::optional<int> n = readNumber<int>(value);
+            if (!n || *n < 1) return usageError("--jobs needs a whole number from 1");
+            jobs = *n;
         } else {
             out = fs::path(value);
         }
     }
     if (!out) return usageError("generate needs --out");
     // from + count, one past the last index written, must still be an int.
-    if (*from > std::numeric_limits<int>::max() - *count)
-        return usageError("--from " + std::to_string(*from) + " --count " + std::to_string(*count) +
+    if (from > std::numeric_limits<int>::max() - count)
+        return usageError("--from " + std::to_string(from) + " --count " + std::to_string(count) +
                           " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
     if (!loadPieces(dataDir, pieces)) return 1;
-    return runGenerate(*count, *seed, *from, *jobs, *out, pieces);
+    return runGenerate(count, seed, from, jobs, *out, pieces);
 }
 
 int runTool(int argc, char** argv) {
@@ -445,27 +473,7 @@ int runTool(int argc, char** argv) {
 
     vt::PieceSet pieces;
 
-    if (command == "check") {
-        std::optional<fs::path> folder, plot;
-        bool summaryOnly = false;
-        for (std::size_t k = 0; k < rest.size(); ++k) {
-            const std::string& a = rest[k];
-            if (a == "--summary") {
-                summaryOnly = true;
-            } else if (a == "--plot") {
-                if (k + 1 >= rest.size()) return usageError("--plot needs a file");
-                plot = fs::path(rest[++k]);
-            } else if (a.starts_with("-")) {
-                return usageError("unknown option '" + a + "' for check");
-            } else if (!folder) {
-                folder = fs::path(a);
-            } else {
-                return usageError("check takes at most one folder");
-            }
-        }
-        if (!loadPieces(*dataDir, pieces)) return 1;
-        return runCheck(folder ? *folder : *dataDir / "Levels", pieces, summaryOnly, plot);
-    }
+    if (command == "check") return checkCommand(rest, *dataDir, pieces);
 
     if (command == "solve" || command == "daily" || command == "weekly") return solveCommand(command, rest, *dataDir, pieces);
 
