@@ -547,10 +547,11 @@ TEST(RunFlow, RunFromTheStartScreenRetryAndBackLeaveThePuzzleAsItWas) {
     until(499);
     EXPECT_TRUE(PlayerController::gameOver);
     EXPECT_TRUE(stack.front().componentsOf<RunMenu>().front()->lostPanelShown());
-    Scene* lost = &stack.front();
     until(500);
     ASSERT_EQ(stack.depth(), 2u);
-    EXPECT_NE(&stack.front(), lost);
+    // A fresh scene (its frames counted from its start), not the lost one: comparing addresses
+    // would fail whenever the new scene happens to be allocated where the old one was.
+    EXPECT_LT(stack.front().frameIndex(), 5u);
     EXPECT_FALSE(PlayerController::gameOver);  // a new run
     until(560);
     ASSERT_EQ(stack.depth(), 1u);
