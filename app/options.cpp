@@ -89,9 +89,10 @@ std::string usageText() {
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
            "  --scene NAME       start in the puzzle (default) or in the ground-strip run (run)\n"
            "  --remote-config URL  fetch the remote configuration from URL (http, https or file)\n"
-           "  --date YYYY-MM-DD  play the built-in daily and weekly puzzles of that day\n"
+           "  --date YYYY-MM-DD  play the built-in daily and weekly puzzles of that day; the streaks count it as today\n"
            "  --services-latency MS  the local online services answer after MS milliseconds (default 50)\n"
            "  --games-offline    the games service refuses the sign-in\n"
+           "  --games-sign-in-delay MS  the games sign-in takes MS milliseconds more (default 0)\n"
            "  --cloud-status NAME  the cloud SDK's dependency check reports NAME (e.g. UnavailableOther)\n"
            "  --verbose          also print the log and the system libraries' messages on stderr\n"
            "  --help             show this text\n"
@@ -185,6 +186,14 @@ const std::vector<std::pair<std::string_view, OptionRule>>& optionRules() {
              int w = 0, h = 0;
              if (!next(v) || !parseSize(v, w, h)) return "--window needs a size like 540x960";
              o.window = v;
+             return std::nullopt;
+         }},
+        {"--games-sign-in-delay",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             std::optional<long long> delay = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
+             if (!delay) return "--games-sign-in-delay needs a whole number of milliseconds from 0 to 600000";
+             o.gamesSignInDelayMs = *delay;
              return std::nullopt;
          }},
         {"--screenshot-frame",

@@ -23,11 +23,12 @@ struct Options {
     long long screenshotFrame = 0;          // ...after this many frames (0: at exit)
     bool verbose = false;  // the libraries' own messages and the log on stderr, in a window too
     std::optional<std::string> remoteConfig;  // URL of the remote configuration document
-    std::optional<std::string> date;          // YYYY-MM-DD: the day whose built-in puzzles are played
+    std::optional<std::string> date;          // YYYY-MM-DD: the day whose built-in puzzles are played and the streaks count
     // The local online services: how long their answers take, whether the games service refuses the
     // sign-in, and the status the cloud SDK's dependency check reports (a name of that status table).
     long long servicesLatencyMs = 50;
     bool gamesOffline = false;
+    long long gamesSignInDelayMs = 0;
     std::optional<std::string> cloudStatus;
     bool help = false;
     bool version = false;

@@ -2,6 +2,8 @@
 // The whole game scene: the board, the piece templates, the screens, the controller and the
 // single-instance behaviours around them. Built before the scene is loaded.
 #include "engine/scene.h"
+#include "scenes/assist_layout.h"
+#include "scenes/menu_layout.h"
 #include "scenes/puzzle_board.h"
 #include "scenes/screens_layout.h"
 
@@ -13,10 +15,16 @@ class UIManager;
 struct GameSceneRefs {
     PuzzleBoard board;
     ScreenRefs screens;
+    DialogRefs dialogs;
     GameController* controller = nullptr;
     UIManager* ui = nullptr;
+    AssistRefs assist;
+    MenuRefs menus;
 };
 
 GameSceneRefs buildGameScene(Scene& scene);
+
+// The share sheet's scene components (a text share and a screenshot share) and the game's own ShareImage.
+void addShareSheet(Scene& scene);
 
 }  // namespace vt
