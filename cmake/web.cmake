@@ -1,0 +1,41 @@
+# The WebAssembly build (emcmake, see make web): the same libraries as the native build, with what
+# the web toolchain lacks supplied here.
+#
+# - Debian's emscripten is clang 14 with libc++ 13: web/compat holds <coroutine> and
+#   <source_location> over what that library has.
+# - Header-only libraries come from the system's /usr/include through a folder of links that holds
+#   only them, so no native C header can shadow the web toolchain's.
+# - libsodium is built for wasm from Debian's source package by tools/build-web-sodium into
+#   VT_WEB_SODIUM (the make target runs it first).
+# - No libcurl: the page has no HTTP remote configuration source (see platform/web).
+set(VT_WEB_SODIUM "${CMAKE_BINARY_DIR}/sodium" CACHE PATH "libsodium built for wasm")
+if(NOT EXISTS "${VT_WEB_SODIUM}/lib/libsodium.a")
+  message(FATAL_ERROR "no libsodium for wasm in ${VT_WEB_SODIUM}: run tools/build-web-sodium ${VT_WEB_SODIUM}")
+endif()
+
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
+# Those are the only coroutine types this compiler takes; it warns of their future removal.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+set(host_headers "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY ${host_headers})
+foreach(dir glm nlohmann stb)
+  if(NOT EXISTS "${host_headers}/${dir}")
+    file(CREATE_LINK /usr/include/${dir} "${host_headers}/${dir}" SYMBOLIC)
+  endif()
+endforeach()
+
+add_library(glm::glm INTERFACE IMPORTED)
+target_include_directories(glm::glm SYSTEM INTERFACE ${host_headers})
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${host_headers})
+add_library(PkgConfig::SODIUM STATIC IMPORTED)
+set_target_properties(PkgConfig::SODIUM PROPERTIES IMPORTED_LOCATION "${VT_WEB_SODIUM}/lib/libsodium.a")
+target_include_directories(PkgConfig::SODIUM SYSTEM INTERFACE "${VT_WEB_SODIUM}/include")
+
+# C++ exceptions as wasm's own instructions (Node 20 and current browsers have them); threads as
+# web workers over shared memory, for the services that answer on a worker thread.
+add_compile_options(-fwasm-exceptions -pthread)
+add_link_options(-fwasm-exceptions -pthread -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=4
+                 -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576
+                 -Wno-pthreads-mem-growth)
