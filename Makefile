@@ -48,8 +48,8 @@ fuzz: build-fuzz
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: deps
 	@JOBS=$(JOBS) tools/build-web-sodium build-web/sodium
-	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVT_DESKTOP=OFF -DVT_BENCH=OFF -DVT_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
-	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle
+	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle voxtangle_web_tests
 
 run: build
 	build/bin/voxtangle $(ARGS)

@@ -33,9 +33,9 @@ add_library(PkgConfig::SODIUM STATIC IMPORTED)
 set_target_properties(PkgConfig::SODIUM PROPERTIES IMPORTED_LOCATION "${VT_WEB_SODIUM}/lib/libsodium.a")
 target_include_directories(PkgConfig::SODIUM SYSTEM INTERFACE "${VT_WEB_SODIUM}/include")
 
-# C++ exceptions as wasm's own instructions (Node 20 and current browsers have them); threads as
-# web workers over shared memory, for the services that answer on a worker thread.
-add_compile_options(-fwasm-exceptions -pthread)
-add_link_options(-fwasm-exceptions -pthread -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=4
-                 -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576
-                 -Wno-pthreads-mem-growth)
+# C++ exceptions as wasm's own instructions (Node 20 and current browsers have them). No threads:
+# the toolchain's thread-enabled C++ runtime catches only its JavaScript-made exceptions, and a page
+# with shared memory needs cross-origin isolation from every host that serves it. A service whose
+# worker cannot start runs its jobs on the main thread (see LocalRemoteConfig).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576)
