@@ -5,25 +5,43 @@
 
 #include "platform/local/dir_resources.h"
 #include "platform/local/encrypted_settings_store.h"
+#include "platform/local/file_documents.h"
 #include "platform/local/file_log.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/local/jsonl_analytics.h"
 #include "platform/local/local_cloud_sdk.h"
 #include "platform/local/local_games_service.h"
+#include "platform/local/local_identity_service.h"
 #include "platform/local/local_services.h"
 #include "platform/local/log_share_sheet.h"
 #include "platform/local/local_remote_config.h"
 #include "platform/local/null_audio_output.h"
+#include "platform/local/service_worker.h"
+#include "platform/local/system_calendar.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
 
 namespace vt {
 
+// How the local online services behave: how long their answers take, whether the games service can be
+// reached, what the cloud SDK's dependency check reports, and what the games service knows.
+struct LocalServiceOptions {
+    double latencySeconds = 0.05;
+    bool gamesOffline = false;
+    double gamesSignInDelaySeconds = 0;  // the games sign-in's own time, beyond latencySeconds
+    DependencyStatus cloudStatus = DependencyStatus::Available;
+    GamesCatalogue catalogue;
+    std::string playerName;  // the local games player's name; empty: "Player"
+};
+
 class LocalPlatform {
 public:
     // dataDir holds the player's files; resourceDir the shipped texts. echoLog: the log's lines also
-    // go to stderr (headless runs and --verbose; a window keeps the player's terminal quiet).
-    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog = true);
+    // go to stderr (headless runs and --verbose; a window keeps the player's terminal quiet). The
+    // custom and social tokens the identity service accepts are checked against
+    // resourceDir/identity-token.pub (64 hex digits); without that file they are refused.
+    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog = true,
+                  LocalServiceOptions services = {});
     LocalPlatform(const LocalPlatform&) = delete;
     LocalPlatform& operator=(const LocalPlatform&) = delete;
 
@@ -43,6 +61,10 @@ public:
     // reaches the game at the same frame on every run.
     void setAnswersEveryFrame(bool wait) { waitForAnswers_ = wait; }
     LocalCloudSdk& cloud() { return cloud_; }
+    LocalIdentityService& identity() { return identity_; }
+    // The clock the services' delay is measured on (the scene's real time); main thread, before play.
+    void setServicesClock(std::function<double()> clock) { worker_.setClock(std::move(clock)); }
+    SystemCalendar& calendar() { return calendar_; }
     Log& log() { return log_; }
 
 private:
@@ -61,8 +83,13 @@ private:
     LocalRatePrompt ratePrompt_;
     LocalAds ads_;
     LocalCloudSdk cloud_;
+    LocalIdentityService identity_;
+    FileDocuments documents_;
+    SystemCalendar calendar_;
     Platform bundle_;
     bool waitForAnswers_ = false;
+    // Last, so it is the first to go: it finishes its jobs while the services' files are still open.
+    ServiceWorker worker_;
 };
 
 }  // namespace vt

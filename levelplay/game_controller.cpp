@@ -97,7 +97,11 @@ Routine GameController::startSequence() {
 }
 
 void GameController::update() {
-    if (input().backKeyDown()) _quitNow();
+    if (!input().backKeyDown()) return;
+    if (Overlay::open)
+        Overlay::open->closeOverlay();
+    else
+        _quitNow();
 }
 
 void GameController::_quitNow() {
@@ -149,6 +153,23 @@ void GameController::replayLevel() {
     int32_t l = isDailyLevel ? 6000 : isWeeklyLevel ? 6666 : level < 5001 ? level - 1 : level;
     // 5001, not 5000: numbered indices from 5001 up replay themselves.
     start(initLevel(l));
+}
+
+bool GameController::selectLevel(int32_t l) {
+    if (l < 0 || l > levelUnlocked) {
+        log().error("level " + std::to_string(l) + " is not unlocked yet");
+        return false;
+    }
+    if (l == levelUnlocked) {
+        level = l;
+        initeLevel();
+        return true;
+    }
+    stopAllRoutines();
+    isDailyLevel = false;
+    isWeeklyLevel = false;
+    start(initLevel(l));
+    return true;
 }
 
 void GameController::Bragshare(std::string /*facebook*/) {
@@ -210,6 +231,7 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
     }
 
     std::string text = resolveLevelText(l);
+    levelText = text;
     std::vector<std::string> parts = splitParts(text);
     GridRead grid = readGrid(parts);
     for (int i = 0; i < kBoardSize; ++i)

@@ -3,9 +3,12 @@
 // The pointers are never null once the game runs; tests wire the recording implementations.
 #include "platform/ads.h"
 #include "platform/analytics.h"
+#include "platform/calendar.h"
 #include "platform/cloud_sdk.h"
 #include "platform/event_log.h"
+#include "platform/document_store.h"
 #include "platform/games_service.h"
+#include "platform/identity_service.h"
 #include "platform/log.h"
 #include "platform/rate_prompt.h"
 #include "platform/remote_config.h"
@@ -34,6 +37,10 @@ struct Platform {
     RatePrompt* ratePrompt = nullptr;
     AdsService* ads = nullptr;
     CloudSdk* cloud = nullptr;
+    DocumentStore* documents = nullptr;
+    Calendar* calendar = nullptr;
+    // Null until the cloud SDK has made its identity service available.
+    IdentityService* identity = nullptr;
 };
 
 }  // namespace vt

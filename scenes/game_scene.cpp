@@ -7,6 +7,7 @@
 #include "screens/interstitial_behaviour.h"
 #include "screens/save_notice.h"
 #include "screens/ui_manager.h"
+#include "services/auth_behaviour_script.h"
 #include "services/social_actions.h"
 
 namespace vt {
@@ -63,7 +64,10 @@ GameSceneRefs buildGameScene(Scene& scene) {
     r.ui = &ui;
 
     scene.create("socialActions").add<socialActions>();
+    scene.create("AuthBehaviourScript").add<AuthBehaviourScript>();
     addSaveNotice(scene);
+    r.assist = buildAssistControls(scene);
+    r.menus = buildMenus(scene, r.screens);
     return r;
 }
 

@@ -103,6 +103,48 @@ if [ -s "$work/play/end.png" ]; then
 fi
 [ $fail = 0 ] || { echo "--- game output"; tail -40 "$work/play/out.log"; }
 
+# --- the trophy on the next start: the games service's screen with level 0's achievement --------
+# The same data folder as the play above; the picture is taken when the window is closed.
+"$bin/voxtangle" --data-dir "$work/play/data" --window 540x960 --screenshot "$work/play/trophy.png" \
+  >"$work/play/trophy.log" 2>&1 &
+game_pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
+sleep 2
+xdotool mousemove --window "$wid" 428 44 click 1   # the trophy at the top right
+sleep 1.5
+kill -TERM "$game_pid"
+wait_exit "$game_pid" 10
+check "a picture of the games screen was taken" test -s "$work/play/trophy.png"
+if [ -s "$work/play/trophy.png" ]; then
+  # The first achievement's row reads UNLOCKED in green (x 390-500, y 382-402); the next one's
+  # LOCKED has none; the BACK button is at the bottom.
+  unlocked=$($png "$work/play/trophy.png" huecount 390 382 500 402 115 219 115)
+  locked=$($png "$work/play/trophy.png" huecount 390 420 500 440 115 219 115)
+  check "the first achievement is unlocked on the games screen ($unlocked green pixels)" test "$unlocked" -ge 40
+  check "the second achievement is still locked ($locked green pixels)" test "$locked" -lt 5
+  back=$($png "$work/play/trophy.png" hue 180 900 56 128 219)
+  check "the games screen has its BACK button ($back)" test "$back" = yes
+  if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/play/trophy.png" "$VT_SHOTS/games-screen.png"; fi
+fi
+
+# Esc closes the games screen and does not end the game; the start screen is back.
+"$bin/voxtangle" --data-dir "$work/play/data" --window 540x960 --screenshot "$work/play/closed.png" \
+  >"$work/play/closed.log" 2>&1 &
+game_pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
+sleep 2
+xdotool mousemove --window "$wid" 428 44 click 1
+sleep 1
+xdotool key Escape
+sleep 1
+check "Esc on the games screen leaves the game running" kill -0 "$game_pid"
+kill -TERM "$game_pid"
+wait_exit "$game_pid" 10
+if [ -s "$work/play/closed.png" ]; then
+  play=$($png "$work/play/closed.png" hue 150 750 250 158 51)
+  check "after Esc the start screen's play button is visible again ($play)" test "$play" = yes
+fi
+
 # --- pictures of the start screen and of a level in play ---------------------------------
 # VT_SHOTS=DIR keeps them (the README's pictures are made this way).
 shot_at() {  # name, frame, whether to press play first
@@ -119,6 +161,27 @@ shot_at() {  # name, frame, whether to press play first
 }
 shot_at start-screen 120 no
 shot_at level-in-play 360 play
+
+# --- a level start counts "gameplayed" with no save of its own; the window saves it when it is
+# hidden (as an application sent to the background is) and when it closes -----------------------
+for how in hide close; do
+  start_game "$how"
+  sleep 1.5
+  xdotool mousemove --window "$wid" 270 750 click 1
+  sleep 1
+  check "a level start alone writes no stored settings ($how)" test ! -e "$work/$how/data/settings.bin"
+  if [ "$how" = hide ]; then
+    xdotool windowunmap "$wid"
+    for ((i = 0; i < 30; i++)); do [ -e "$work/$how/data/settings.bin" ] && break; sleep 0.1; done
+    check "hiding the window saves them" test -e "$work/$how/data/settings.bin"
+    kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=
+  else
+    kill -TERM "$game_pid"
+    wait_exit "$game_pid" 10
+    check "closing the window saves them (status $status)" \
+      test "$status" = 0 -a -e "$work/$how/data/settings.bin"
+  fi
+done
 
 # --- Esc on the start screen ----------------------------------------------------------------
 start_game esc

@@ -31,7 +31,7 @@ run "$prefix/games/voxtangle-levels" solve 0 --script >"$tmp/solve0.txt" 2>"$tmp
 check "the installed level tool writes the script of level 0" "[ $rc -eq 0 ] && grep -q 'widget playButton' '$tmp/solve0.txt'"
 run "$prefix/games/voxtangle" --headless --script "$tmp/solve0.txt" --seconds 30 2>"$tmp/play.log"; rc=$?
 check "the installed game reads the installed data" "grep -qF 'shipped data from $prefix/share/voxtangle' '$tmp/play.log'"
-check "the installed game plays level 0 to its end" "[ $rc -eq 0 ] && grep -q 'level unlocked progress for 1 -> False' '$tmp/play.log'"
+check "the installed game plays level 0 to its end" "[ $rc -eq 0 ] && grep -q 'level unlocked progress for 1 -> True' '$tmp/play.log'"
 check "its files go to the default data folder" "[ -s '$tmp/home/.local/share/voxtangle/settings.bin' ]"
 
 if command -v desktop-file-validate >/dev/null; then

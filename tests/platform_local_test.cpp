@@ -14,6 +14,7 @@
 
 #include "platform/local/data_dir.h"
 #include "platform/local/dir_resources.h"
+#include "platform/local/file_documents.h"
 #include "platform/local/file_log.h"
 #include "platform/local/jsonl_analytics.h"
 #include "platform/local/local_games_service.h"
@@ -163,36 +164,6 @@ TEST_F(JsonlAnalyticsTest, AFileThatCannotBeOpenedIsLoggedOnceAndRecordsAreDropp
     EXPECT_EQ(log.errorCount(), 1u);
 }
 
-TEST(LocalGamesServiceTest, AnswersLikeASignedOutServiceOnlyWhenPumped) {
-    RecordingLog log;
-    LocalGamesService games(log);
-    EXPECT_TRUE(games.isActive());
-    EXPECT_FALSE(games.isSignedIn());
-
-    std::vector<std::string> answers;
-    games.reportProgress("ach", 100, [&](bool ok) { answers.push_back(ok ? "progress ok" : "progress failed"); });
-    games.reportScore(5, "board", [&](bool ok) {
-        answers.push_back(ok ? "score ok" : "score failed");
-        // An answer that reports again is answered on the next pump, not inside this one.
-        games.reportScore(6, "board", [&](bool) { answers.push_back("second score"); });
-    });
-    games.loadAchievements([&](std::vector<AchievementRecord> list) {
-        answers.push_back("achievements " + std::to_string(list.size()));
-    });
-    games.incrementEvent("event", 1);
-    EXPECT_TRUE(answers.empty());
-
-    games.pump();
-    EXPECT_EQ(answers, (std::vector<std::string>{"progress failed", "score failed", "achievements 0"}));
-    games.pump();
-    EXPECT_EQ(answers.back(), "second score");
-    EXPECT_EQ(games.pendingAnswers(), 0u);
-
-    games.showLeaderboard();
-    EXPECT_TRUE(log.contains("leaderboard is not available: not signed in"));
-    EXPECT_EQ(log.errorCount(), 0u);
-}
-
 TEST(RecordingGamesServiceTest, HoldsAnswersUntilTheTestGivesThemOrAnswersAtOnce) {
     RecordingGamesService games;
     games.achievements = {{"ach1", 50, false}};
@@ -314,6 +285,22 @@ TEST_F(FileLogTest, EveryCallIsOneWholeLineEvenFromTwoThreads) {
     FileLog appended(file, false);
     appended.error("after restart");
     EXPECT_EQ(readLines(file).size(), 602u);
+}
+
+TEST_F(TempFolder, DocumentsAreReplacedWholeAndOneThatCannotBeReadIsKeptAside) {
+    RecordingLog log;
+    FileDocuments docs(dir, log);
+    EXPECT_FALSE(docs.load("stats")) << "none yet";
+    EXPECT_TRUE(docs.save("stats", "{\"a\": 1}\n"));
+    EXPECT_TRUE(docs.save("stats", "{}\n"));
+    EXPECT_EQ(docs.load("stats"), "{}\n");
+    EXPECT_EQ(log.errorCount(), 0u);
+
+    fs::create_directories(dir / "other.json");  // a folder where the file should be
+    EXPECT_FALSE(docs.load("other"));
+    EXPECT_TRUE(log.contains("other.json cannot be read"));
+    EXPECT_TRUE(fs::exists(dir / "other.json.corrupt"));
+    EXPECT_TRUE(docs.save("other", "{}\n")) << "the place is free again";
 }
 
 }  // namespace

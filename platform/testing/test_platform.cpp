@@ -16,6 +16,9 @@ TestPlatform::TestPlatform() {
     bundle.ratePrompt = &ratePrompt;
     bundle.ads = &ads;
     bundle.cloud = &cloud;
+    bundle.identity = &identity;
+    bundle.documents = &documents;
+    bundle.calendar = &calendar;
 }
 
 }  // namespace vt

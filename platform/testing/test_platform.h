@@ -3,6 +3,7 @@
 //   TestPlatform tp;  SomeScene scene(tp.platform());  ...  EXPECT_TRUE(tp.log.contains("..."));
 // The bundle points into this object, so it is neither copied nor moved.
 #include "platform/platform.h"
+#include "platform/testing/memory_documents.h"
 #include "platform/testing/memory_prefs_store.h"
 #include "platform/testing/memory_resources.h"
 #include "platform/testing/memory_settings_store.h"
@@ -10,6 +11,7 @@
 #include "platform/testing/recording_audio.h"
 #include "platform/testing/recording_cloud_sdk.h"
 #include "platform/testing/recording_games_service.h"
+#include "platform/testing/recording_identity_service.h"
 #include "platform/testing/recording_log.h"
 #include "platform/testing/recording_remote_config.h"
 #include "platform/testing/recording_services.h"
@@ -38,6 +40,9 @@ struct TestPlatform {
     RecordingRatePrompt ratePrompt;
     RecordingAds ads;
     RecordingCloudSdk cloud;
+    RecordingIdentityService identity;
+    MemoryDocuments documents;
+    FixedCalendar calendar;
 
 private:
     Platform bundle;
