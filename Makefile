@@ -44,10 +44,11 @@ fuzz: build-fuzz
 	JOBS=$(JOBS) tools/run-fuzz build-fuzz $(FUZZ_SECONDS) keep
 
 # The game for the browser, built with Debian's emscripten into build-web/ (bin/voxtangle.js: the
-# headless game under Node). libsodium for wasm is built there once from Debian's source package.
+# headless game under Node). libsodium and sqlite3 for wasm are built there once from Debian's source packages.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: deps
-	@JOBS=$(JOBS) tools/build-web-sodium build-web/sodium
+	@JOBS=$(JOBS) tools/build-web-lib sodium build-web/sodium
+	@JOBS=$(JOBS) tools/build-web-lib sqlite3 build-web/sqlite3
 	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle voxtangle_web_tests
 

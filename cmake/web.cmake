@@ -5,13 +5,15 @@
 #   <source_location> over what that library has.
 # - Header-only libraries come from the system's /usr/include through a folder of links that holds
 #   only them, so no native C header can shadow the web toolchain's.
-# - libsodium is built for wasm from Debian's source package by tools/build-web-sodium into
-#   VT_WEB_SODIUM (the make target runs it first).
+# - libsodium and sqlite3 are built for wasm from Debian's source packages by tools/build-web-lib
+#   into VT_WEB_LIBS/<name> (the make target runs it first).
 # - No libcurl: the page has no HTTP remote configuration source (see platform/web).
-set(VT_WEB_SODIUM "${CMAKE_BINARY_DIR}/sodium" CACHE PATH "libsodium built for wasm")
-if(NOT EXISTS "${VT_WEB_SODIUM}/lib/libsodium.a")
-  message(FATAL_ERROR "no libsodium for wasm in ${VT_WEB_SODIUM}: run tools/build-web-sodium ${VT_WEB_SODIUM}")
-endif()
+set(VT_WEB_LIBS "${CMAKE_BINARY_DIR}" CACHE PATH "where the C libraries built for wasm are")
+foreach(lib sodium sqlite3)
+  if(NOT EXISTS "${VT_WEB_LIBS}/${lib}/lib/lib${lib}.a")
+    message(FATAL_ERROR "no ${lib} for wasm in ${VT_WEB_LIBS}/${lib}: run tools/build-web-lib ${lib} ${VT_WEB_LIBS}/${lib}")
+  endif()
+endforeach()
 
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 # Those are the only coroutine types this compiler takes; it warns of their future removal.
@@ -29,9 +31,12 @@ add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE ${host_headers})
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${host_headers})
-add_library(PkgConfig::SODIUM STATIC IMPORTED)
-set_target_properties(PkgConfig::SODIUM PROPERTIES IMPORTED_LOCATION "${VT_WEB_SODIUM}/lib/libsodium.a")
-target_include_directories(PkgConfig::SODIUM SYSTEM INTERFACE "${VT_WEB_SODIUM}/include")
+foreach(lib SODIUM SQLITE3)
+  string(TOLOWER ${lib} name)
+  add_library(PkgConfig::${lib} STATIC IMPORTED)
+  set_target_properties(PkgConfig::${lib} PROPERTIES IMPORTED_LOCATION "${VT_WEB_LIBS}/${name}/lib/lib${name}.a")
+  target_include_directories(PkgConfig::${lib} SYSTEM INTERFACE "${VT_WEB_LIBS}/${name}/include")
+endforeach()
 
 # C++ exceptions as wasm's own instructions (Node 20 and current browsers have them). No threads:
 # the toolchain's thread-enabled C++ runtime catches only its JavaScript-made exceptions, and a page

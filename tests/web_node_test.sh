@@ -27,7 +27,9 @@ check "the native game exits cleanly" test $? -eq 0
 node_game "${run[@]}" --data-dir "$work/web" >"$work/web.log" 2>&1
 check "the web game exits cleanly under Node" test $? -eq 0
 check "the native game solved level 0" grep -qF "level unlocked progress for 1" "$work/native.log"
-check "the web game logs the same lines as the native one" diff -u "$work/native.log" "$work/web.log"
+# Each folder makes its own player id at the first sign-in: ids aside, the lines are the same.
+ids() { sed -E 's/\b[0-9a-f]{28}\b/<player id>/g' "$1"; }
+check "the web game logs the same lines as the native one" diff -u <(ids "$work/native.log") <(ids "$work/web.log")
 
 # Each goes on from the other's folder: the stored level and its encryption are the same.
 printf '60 widget playButton\n' >"$work/play.txt"
