@@ -18,6 +18,9 @@ GameSession::GameSession(SceneStack& stack, LocalPlatform& local, bool startInRu
     };
     startScenes(stack_, startInRun, [this](Scene& puzzle) {
         puzzle_ = &puzzle;
+        // The puzzle stays at the bottom of the stack for the whole session: the house adverts and
+        // the headless captures read it.
+        local_.attachScene(puzzle);
         gamesScreen_ = std::make_unique<GamesScreenView>(puzzle);
         local_.games().setScreen(gamesScreen_.get());
     });

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "levelplay/game_config.h"
+#include "scenes/scene_sketch.h"
+
 namespace vt {
 
 namespace {
@@ -27,12 +30,13 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       sound_(std::make_unique<SoundPlayer>(silence_, prefs_)),
       analytics_(dataDir / "analytics.jsonl", log_),
       games_(log_, worker_, std::move(services.catalogue), services.playerName),
-      share_(log_),
+      share_(log_, notices_),
       remote_(nullptr, "no source", mainThread_, log_, {dataDir / "remote_config.json", std::chrono::seconds(30),
                                                          std::chrono::seconds(60), nullptr}),
       eventLog_(analytics_),
-      ratePrompt_(log_),
-      ads_(log_),
+      ratePrompt_(urls_, config::kStorePageUrl),
+      ads_(log_, nullptr, true),
+      headlessCapture_(log_, dataDir),
       cloud_([this](std::function<void()> answer) { worker_.answerLater(std::move(answer)); }, services.cloudStatus),
       identity_(log_, worker_, games_, readTokenKey(resourceDir / "identity-token.pub", log_)),
       documents_(dataDir, log_) {
@@ -48,6 +52,10 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.eventLog = &eventLog_;
     bundle_.ratePrompt = &ratePrompt_;
     bundle_.ads = &ads_;
+    bundle_.notices = &notices_;
+    bundle_.urls = &urls_;
+    bundle_.capture = capture_;
+    bundle_.console = &console_;
     bundle_.cloud = &cloud_;
     bundle_.identity = &identity_;
     worker_.setLatency(services.latencySeconds);
@@ -59,10 +67,29 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.calendar = &calendar_;
 }
 
+void LocalPlatform::attachScene(Scene& scene) {
+    scene_ = &scene;
+    ads_.setClock([&scene] { return scene.realTimeSinceStart(); });
+}
+
 void LocalPlatform::pump() {
     if (waitForAnswers_) remote_.waitForAnswers();
     mainThread_.drain();
     worker_.pump();
+    writeHeadlessCaptures();
+}
+
+void LocalPlatform::setCapture(LocalScreenCapture& capture) {
+    capture_ = &capture;
+    bundle_.capture = capture_;
+}
+
+// Without a window nothing is drawn: a capture is a sketch of the screens, written at the next frame start.
+void LocalPlatform::writeHeadlessCaptures() {
+    if (capture_ != &headlessCapture_ || !scene_ || !headlessCapture_.hasPending()) return;
+    int w = static_cast<int>(scene_->screenSize().x), h = static_cast<int>(scene_->screenSize().y);
+    std::vector<uint8_t> picture = sketchScene(*scene_, w, h);
+    for (const std::string& name : headlessCapture_.takePending()) headlessCapture_.write(name, w, h, picture);
 }
 
 void LocalPlatform::setAudio(AudioOutput& out) {

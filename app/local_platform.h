@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/scene.h"
+
 #include "platform/local/dir_resources.h"
 #include "platform/local/encrypted_settings_store.h"
 #include "platform/local/file_documents.h"
@@ -13,13 +15,16 @@
 #include "platform/local/local_games_service.h"
 #include "platform/local/local_identity_service.h"
 #include "platform/local/local_services.h"
+#include "platform/local/local_screen_capture.h"
 #include "platform/local/log_share_sheet.h"
 #include "platform/local/local_remote_config.h"
 #include "platform/local/null_audio_output.h"
 #include "platform/local/service_worker.h"
+#include "platform/local/xdg_url_opener.h"
 #include "platform/local/system_calendar.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
+#include "platform/window_requests.h"
 
 namespace vt {
 
@@ -48,6 +53,16 @@ public:
     // Replace the silent audio output or the logging share sheet (the desktop window does).
     void setAudio(AudioOutput& out);
     void setShare(ShareSheet& share) { bundle_.share = &share; }
+    // The window's captures (into the pictures folder) instead of the headless ones (into the data folder).
+    void setCapture(LocalScreenCapture& capture);
+    // The scene the platform's in-scene parts draw into (headless captures); before its first frame.
+    // The house adverts read its clock from then on.
+    void attachScene(Scene& scene);
+    Scene* attachedScene() const { return scene_; }
+    // The standard-output texts go to the log instead (a window keeps the terminal quiet).
+    void keepTerminalQuiet() { bundle_.console = &logConsole_; }
+    // In a window the player closes an advert; headless it closes itself after its countdown.
+    void setAdvertsCloseThemselves(bool closes) { ads_.setClosesItself(closes); }
 
     Platform& platform() { return bundle_; }
     // Where worker threads of the local services post their answers.
@@ -66,10 +81,14 @@ public:
     void setServicesClock(std::function<double()> clock) { worker_.setClock(std::move(clock)); }
     SystemCalendar& calendar() { return calendar_; }
     Log& log() { return log_; }
+    NoticeBoard& notices() { return notices_; }
 
 private:
+    void writeHeadlessCaptures();
+
     FileLog log_;
     MainThreadQueue mainThread_;
+    NoticeBoard notices_;  // before the services that post to it
     DirResources resources_;
     EncryptedSettingsStore settings_;
     JsonPrefsStore prefs_;
@@ -80,8 +99,14 @@ private:
     LogShareSheet share_;
     LocalRemoteConfig remote_;  // after mainThread_: its worker posts there until it is joined
     LocalEventLog eventLog_;
-    LocalRatePrompt ratePrompt_;
-    LocalAds ads_;
+    XdgUrlOpener urls_{log_};
+    DialogRatePrompt ratePrompt_;  // after urls_: "Rate Now" opens the store page
+    HouseAds ads_;
+    LocalScreenCapture headlessCapture_;
+    LocalScreenCapture* capture_ = &headlessCapture_;
+    StdoutConsole console_;
+    LogConsole logConsole_{log_};
+    Scene* scene_ = nullptr;
     LocalCloudSdk cloud_;
     LocalIdentityService identity_;
     FileDocuments documents_;

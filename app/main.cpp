@@ -160,9 +160,14 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     // Audio and sharing must be in the bundle before the scene copies it.
     vt::SdlAudioOutput audio(&local.log(), opt.verbose);
     local.setAudio(audio);
-    vt::DesktopShareSheet share(local.log(), files.dir.path / "screenshots");
+    vt::DesktopShareSheet share(local.log(), local.notices());
     local.setShare(share);
-    window.setShareSheet(&share);
+    local.setAdvertsCloseThemselves(false);
+    if (!opt.verbose) local.keepTerminalQuiet();
+    std::filesystem::path pictures = vt::userPicturesDir();
+    vt::LocalScreenCapture capture(local.log(), pictures.empty() ? files.dir.path / "pictures" : pictures / "Voxtangle");
+    local.setCapture(capture);
+    window.setCapture(&capture);
 
     vt::SceneStack stack(local.platform(), opt.seed, window.drawableSize());
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.

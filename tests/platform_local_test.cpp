@@ -200,7 +200,7 @@ TEST(TestPlatformTest, TheBundleReachesTheRecordersAndMuteGoesThroughThePrefs) {
     p.analytics->record("level_start");
     p.log->error("oops");
     p.games->showLeaderboard();
-    p.share->shareText("subject", "text");
+    p.share->shareText("text", true, "title");
     p.remote->setDefaults({{"firstAD", "8"}});
     EXPECT_EQ(tp.settings.savedValues().at("level"), 2);
     EXPECT_EQ(tp.analytics.names(), (std::vector<std::string>{"level_start"}));

@@ -16,6 +16,8 @@
 #include "platform/testing/recording_remote_config.h"
 #include "platform/testing/recording_services.h"
 #include "platform/testing/recording_share_sheet.h"
+#include "platform/testing/recording_url_opener.h"
+#include "platform/testing/recording_screen_capture.h"
 
 namespace vt {
 
@@ -39,6 +41,11 @@ struct TestPlatform {
     RecordingEventLog eventLog;
     RecordingRatePrompt ratePrompt;
     RecordingAds ads;
+    NoticeBoard notices;
+    RecordingUrlOpener urls;
+    RecordingScreenCapture capture;
+    RecordingConsole console;
+    RecordingIntents intents;  // in the bundle too; the game uses it only when runtime is android
     RecordingCloudSdk cloud;
     RecordingIdentityService identity;
     MemoryDocuments documents;
