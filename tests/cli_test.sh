@@ -3,12 +3,7 @@
 # the back key, the same script and seed giving the same log twice, and the level tool checking and
 # rebuilding the levels.
 # $1: the folder of the executables, $2: the source folder.
-set -u
-bin="$1"
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/script_checks.sh"
 
 "$bin/voxtangle" --help >"$tmp/help" 2>&1; rc=$?
 check "--help exits 0 and lists --headless" "[ $rc -eq 0 ] && grep -q -- '--headless' '$tmp/help'"

@@ -4,30 +4,8 @@
 # handing the store page to xdg-open (a stand-in on PATH), and BRAG writing a picture of the solved
 # board into the pictures folder with its text on the clipboard (read back with xclip).
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
-set -u
-bin=$1
-src=$2
-png="python3 $src/desktop/tools/png_colours.py"
-
-for tool in xvfb-run xdotool xclip python3; do
-  if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
-done
-if [ -z "${VT_IN_XVFB:-}" ]; then
-  VT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-check() {  # description, then the command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
+window_tools=xclip
+. "$(dirname "$0")/window_checks.sh"
 
 export HOME="$work/home"
 mkdir -p "$HOME" "$work/bin"
@@ -53,9 +31,7 @@ start_game() {  # name, then extra options
   "$bin/voxtangle" --data-dir "$work/$name/data" --window 540x960 --screenshot "$work/$name/shot.png" "$@" \
     >"$work/$name/out.log" 2>&1 &
   game_pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
-  if [ -z "$wid" ]; then echo "FAIL: no game window within 20 s ($name)"; cat "$work/$name/out.log"; exit 1; fi
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  find_window "$work/$name/out.log"
 }
 stop_game() {
   kill -TERM "$game_pid" 2>/dev/null
@@ -63,7 +39,6 @@ stop_game() {
   wait "$game_pid" 2>/dev/null
   game_pid=
 }
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 drag() {
   local x0=$1 y0=$2 x1=$3 y1=$4 i
   xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1

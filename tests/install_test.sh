@@ -3,13 +3,8 @@
 # working folder with no environment hints, it finds its data next to itself and plays level 0; the
 # desktop entry and the AppStream metainfo validate.
 # $1: the folder of the executables, $2: the source folder.
-set -u
-bin="$1"
+. "$(dirname "$0")/script_checks.sh"
 build="$(cd "$bin/.." && pwd)"
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 prefix="$tmp/prefix"
 mkdir -p "$tmp/elsewhere" "$tmp/home"
 
