@@ -216,6 +216,10 @@ void DesktopWindow::refreshSizes() {
 
 Vec2 DesktopWindow::toDrawable(float x, float y) const { return Vec2(x, y) * drawable_ / windowSize_; }
 
+bool DesktopWindow::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void DesktopWindow::toggleFullscreen() {
     bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

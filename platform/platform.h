@@ -6,6 +6,7 @@
 #include "platform/calendar.h"
 #include "platform/cloud_sdk.h"
 #include "platform/event_log.h"
+#include "platform/display.h"
 #include "platform/document_store.h"
 #include "platform/games_service.h"
 #include "platform/log.h"
@@ -38,6 +39,7 @@ struct Platform {
     CloudSdk* cloud = nullptr;
     DocumentStore* documents = nullptr;
     Calendar* calendar = nullptr;
+    DisplayMode* display = nullptr;  // null without a window
 };
 
 }  // namespace vt
