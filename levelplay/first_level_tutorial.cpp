@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/scene.h"
 #include "levelplay/game_controller.h"
+#include "levelplay/keyboard_play.h"
 #include "levelplay/level_assist.h"
 #include "levelplay/settings_book.h"
 
@@ -64,6 +65,10 @@ void FirstLevelTutorial::update() {
         return;
     }
     LevelAssist& assist = *LevelAssist::instance;
+    if (KeyboardPlay::instance && KeyboardPlay::instance->holding()) {
+        hide(true);
+        return;
+    }
     for (SceneObject* p : assist.pieces())
         if (const PieceFeedback* f = p->get<PieceFeedback>(); f && f->held()) {
             hide(true);

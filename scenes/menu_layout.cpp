@@ -2,6 +2,7 @@
 
 #include "scenes/widget_build.h"
 #include "levelplay/first_level_tutorial.h"
+#include "levelplay/keyboard_play.h"
 #include "levelplay/settings_book.h"
 #include "screens/level_select.h"
 #include "screens/option_pages.h"
@@ -123,6 +124,10 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         "UNDO takes back the last piece,",
         "RESTART puts every piece back,",
         "HINT shows where one piece belongs.",
+        "",
+        "Keys: Tab or the arrows choose a piece,",
+        "Enter or Space picks it up and drops it,",
+        "the arrows move it, Esc puts it back.",
     };
     for (size_t k = 0; k < std::size(rules); ++k) {
         SceneObject& line = scene.create("helpLine" + std::to_string(k), help.panel);
@@ -176,6 +181,9 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
 
     // The options themselves, applied before the first frame.
     scene.create("SettingsBook").add<SettingsBook>();
+
+    // Keyboard and controller play.
+    scene.create("KeyboardPlay").add<KeyboardPlay>();
 
     // The first level's how-to-play hint.
     FirstLevelTutorial& tutorial = scene.create("FirstLevelTutorial").add<FirstLevelTutorial>();
