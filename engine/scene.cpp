@@ -128,7 +128,8 @@ void Scene::destroy(SceneObject& obj) {
         o->destroyed_ = true;
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
-    for (auto& [c, wasLive] : live) {
+    for (auto& [binding, wasLive] : live) {
+        auto* c = binding;  // a lambda captures a variable; clang before 16, no structured binding
         if (wasLive) guardedHook(*this, "disable", c->object(), [&] { c->liveChanged(false); });
         c->destroyMarked();
     }
