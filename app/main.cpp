@@ -127,6 +127,17 @@ bool readScript(const vt::Options& opt, std::vector<vt::ScriptEvent>& script, st
 }
 
 #ifdef VT_HAVE_DESKTOP
+// The settings page's fullscreen switch, on the window.
+class WindowDisplay final : public vt::DisplayMode {
+public:
+    explicit WindowDisplay(vt::DesktopWindow& window) : window_(window) {}
+    bool fullscreen() const override { return window_.isFullscreen(); }
+    void setFullscreen(bool on) override { window_.setFullscreen(on); }
+
+private:
+    vt::DesktopWindow& window_;
+};
+
 // The window opens first, before the data folder is touched: a player sees it at once, a machine
 // without a display gets one plain line and nothing written, and the scene is built for the
 // window's real size (the camera fit reads the screen size once, when it is created).
@@ -171,6 +182,9 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     vt::LocalScreenCapture capture(local.log(), pictures.empty() ? files.dir.path / "pictures" : pictures / "Voxtangle");
     local.setCapture(capture);
     window.setCapture(&capture);
+
+    WindowDisplay display(window);
+    local.platform().display = &display;
 
     vt::SceneStack stack(local.platform(), opt.seed, window.drawableSize());
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.

@@ -394,6 +394,7 @@ void Scene::frame(double dt) {
     freeDestroyed();
 
     input_.backPressed_ = false;
+    input_.keysDown_ = 0;
     input_.pressedThisFrame_ = false;
     phase_ = FramePhase::idle;
 }
