@@ -81,6 +81,7 @@ void FirstLevelTutorial::update() {
     float u = still ? 1.0f : std::min(1.0f, t / glideSeconds);
     u = u * u * (3.0f - 2.0f * u);  // gentle at both ends
     hand->offset = referenceOffsetOf(from_ + (to_ - from_) * u) + Vec2(18.0f, 22.0f);  // a fingertip beside the point
+    if (!still) scene().stayAwake();  // the hand glides on the clock
 }
 
 }  // namespace vt
