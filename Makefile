@@ -32,6 +32,12 @@ build-tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_TSAN=ON -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target voxtangle_service_tests
 
+# clang-tidy's bugprone checks (.clang-tidy) over every source file, with the clang build's
+# compile commands; a finding fails the run.
+TIDY_DIRS = app|board|common|desktop|engine|levelgen|levelplay|platform|run|scenes|screens|services
+tidy: build-clang
+	@run-clang-tidy-16 -p build-clang -quiet -j $(JOBS) '$(CURDIR)/($(TIDY_DIRS))/.*\.cpp$$'
+
 # libFuzzer targets with every library instrumented for coverage, in a folder of their own.
 build-fuzz: deps
 	@CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_FUZZ=ON -DVT_SANITIZE=ON -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null

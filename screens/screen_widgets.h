@@ -1,6 +1,7 @@
 #pragma once
 // Small behaviours of the start screen: the play button's level number and the intro animation.
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/widgets.h"
 
 #include <vector>
@@ -10,7 +11,7 @@ namespace vt {
 // Keeps a label on the current numbered level ("LEVEL 3").
 class LevelButtonLabel final : public BehaviourBase<LevelButtonLabel> {
 public:
-    TextLabel* label = nullptr;
+    Ref<TextLabel> label;
     void update() override;
 };
 
