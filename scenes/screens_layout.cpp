@@ -38,7 +38,9 @@ SceneObject& button(Scene& scene, std::string name, SceneObject* parent, std::st
     auto& img = place(o.add<Image>(), anchor, offset, size, layer);
     img.color = face;
     img.icon = std::move(icon);
-    if (!caption.empty()) label(o, std::move(caption), size.y * 0.42f, anchor, offset, size, layer);
+    // The caption keeps clear of the button's rim: a long one is shrunk to fit inside it.
+    if (!caption.empty())
+        label(o, std::move(caption), size.y * 0.42f, anchor, offset, size - Vec2(28.0f, 0.0f), layer);
     return o;
 }
 
@@ -55,21 +57,29 @@ ScreenRefs buildScreens(Scene& scene) {
     r.logo = &scene.create("logo");
     auto& title = label(*r.logo, "VOXTANGLE", 64, top, {0, 590}, {500, 90});
     title.color = kAccent;
+    // With the title, so it is there on every visit to the start screen; the intro only moves it.
+    auto& tagline = label(scene.create("tagline", r.logo), "Fit every block into the board", 24, top, {0, 650}, {480, 40});
 
     r.introanim = &scene.create("introanim");
-    auto& tagline = label(*r.introanim, "Fit every block into the board", 24, top, {0, 650}, {480, 40});
     auto& intro = r.introanim->add<IntroAnimation>();
     intro.targets = {&title, &tagline};
 
     const Vec2 bottom{0.5f, 1.0f};
-    r.playButton = &button(scene, "playButton", nullptr, "LEVEL 1", bottom, {0, -210}, {320, 88}, kAccent,
-                           [] { if (UIManager::instance) UIManager::instance->PlayButton(0); });
+    r.playButton = &button(scene, "playButton", nullptr, "LEVEL 1", bottom, {0, -210}, {320, 88}, kAccent, {});
     auto& levelCaption = *r.playButton->get<TextLabel>();
     r.playButton->add<LevelButtonLabel>().label = &levelCaption;
-    button(scene, "dailyButton", r.playButton, "DAILY", bottom, {-85, -105}, {155, 68}, kButton,
-           [] { if (UIManager::instance) UIManager::instance->PlayButton(2); });
-    button(scene, "weeklyButton", r.playButton, "WEEKLY", bottom, {85, -105}, {155, 68}, kButton,
-           [] { if (UIManager::instance) UIManager::instance->PlayButton(1); });
+    // The start screen fades as soon as a play control is pressed, so it does not stand over the
+    // level's header in the short while before it is hidden.
+    PressFade* fade = &r.playButton->add<PressFade>();
+    auto play = [fade](int gametype) {
+        return [fade, gametype] {
+            fade->begin();
+            if (UIManager::instance) UIManager::instance->PlayButton(gametype);
+        };
+    };
+    r.playButton->get<Button>()->onClick = play(0);
+    button(scene, "dailyButton", r.playButton, "DAILY", bottom, {-85, -105}, {155, 68}, kButton, play(2));
+    button(scene, "weeklyButton", r.playButton, "WEEKLY", bottom, {85, -105}, {155, 68}, kButton, play(1));
 
     r.quitButton = &button(scene, "quitButton", nullptr, "QUIT", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
                            [] { if (GameController::instance) GameController::instance->quitgame(); }, 5);
@@ -89,6 +99,7 @@ ScreenRefs buildScreens(Scene& scene) {
     r.unMuteButton = &place(unmute.add<Image>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5);
     r.unMuteButton->color = kButton;
     r.unMuteButton->icon = "sound-on";
+    r.soundButton->add<PressableWhileShown>().images = {r.muteButton, r.unMuteButton};
 
     SceneObject& levelLabel = scene.create("levelnumber");
     r.levelnumber = &label(levelLabel, "", 44, top, {0, 44}, {220, 60}, 4);
@@ -103,13 +114,26 @@ ScreenRefs buildScreens(Scene& scene) {
     r.levelEndPanel = &scene.create("levelEndPanel");
     place(r.levelEndPanel->add<Image>(), mid, {0, 0}, {440, 380}, 10).color = kPanel;
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel);
-    label(solved, "PUZZLE SOLVED!", 40, mid, {0, -120}, {400, 60}, 10).color = kAccent;
-    button(scene, "nextButton", r.levelEndPanel, "NEXT LEVEL", mid, {0, -20}, {320, 84}, kAccent,
-           [] { withUi(&UIManager::ReplayButton); }, 11);
-    button(scene, "replayButton", r.levelEndPanel, "PLAY AGAIN", mid, {-82, 100}, {150, 72}, kButton,
+    TextLabel& solvedTitle = label(solved, "PUZZLE SOLVED!", 40, mid, {0, -120}, {400, 60}, 10);
+    solvedTitle.color = kAccent;
+    SceneObject& next = button(scene, "nextButton", r.levelEndPanel, "NEXT LEVEL", mid, {0, -20}, {320, 84}, kAccent,
+                               [] { withUi(&UIManager::ReplayButton); }, 11);
+    // In NEXT LEVEL's place once every numbered level is solved.
+    SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel);
+    button(scene, "panelDailyButton", &puzzles, "DAILY", mid, {-102, -20}, {196, 84}, kAccent,
+           [] { if (UIManager::instance) UIManager::instance->PlayButton(2); }, 11);
+    button(scene, "panelWeeklyButton", &puzzles, "WEEKLY", mid, {102, -20}, {196, 84}, kAccent,
+           [] { if (UIManager::instance) UIManager::instance->PlayButton(1); }, 11);
+    puzzles.setActive(false);
+    // One size of caption for the pair, wide enough for the longer one.
+    button(scene, "replayButton", r.levelEndPanel, "PLAY AGAIN", mid, {-102, 100}, {196, 72}, kButton,
            [] { if (GameController::instance) GameController::instance->replayLevel(); }, 11);
-    button(scene, "bragButton", r.levelEndPanel, "BRAG", mid, {82, 100}, {150, 72}, kButton,
+    button(scene, "bragButton", r.levelEndPanel, "BRAG", mid, {102, 100}, {196, 72}, kButton,
            [] { if (GameController::instance) GameController::instance->Bragshare(""); }, 11);
+    LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();
+    choices.title = &solvedTitle;
+    choices.nextButton = &next;
+    choices.puzzleButtons = &puzzles;
     r.levelEndPanel->setActive(false);
 
     return r;

@@ -3,15 +3,41 @@
 #include "engine/behaviour.h"
 #include "engine/widgets.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vt {
 
-// Keeps a label on the current numbered level ("LEVEL 3").
+// Keeps a label on the current numbered level ("LEVEL 3"). Past the last level there is nothing
+// to start: the button's face and hit area go (its children, the daily and weekly buttons, stay)
+// and the label says so instead.
 class LevelButtonLabel final : public BehaviourBase<LevelButtonLabel> {
 public:
     TextLabel* label = nullptr;
+    std::string allSolved = "EVERY LEVEL SOLVED";
+    void onEnable() override { shownFor_ = -1; }  // the remote values may have brought more levels
     void update() override;
+
+private:
+    int64_t shownFor_ = -1;  // the level the label was last made for
+};
+
+// On the level-end panel. After the last numbered level there is no next one to offer: the
+// panel says that every level is solved and offers the daily and weekly puzzles in its place.
+class LevelEndChoices final : public BehaviourBase<LevelEndChoices> {
+public:
+    TextLabel* title = nullptr;
+    SceneObject* nextButton = nullptr;
+    SceneObject* puzzleButtons = nullptr;  // shown instead of nextButton
+    std::string solvedTitle = "PUZZLE SOLVED!";
+    std::string allSolvedTitle = "EVERY LEVEL SOLVED!";
+
+    void onEnable() override { checkedFor_ = -1; }
+    void update() override;
+
+private:
+    int64_t checkedFor_ = -1;  // completing a level moves the controller's level on afterwards
 };
 
 // The short intro: the title and the tagline fade and slide into place, then hold still (a still
@@ -24,12 +50,41 @@ public:
 
     void onStart() override;
     void update() override;
+    // Cut short (the intro hidden before it ended): what it moves is left at rest, not half faded.
+    void onDisable() override;
 
 private:
+    void show(float ease);
     std::vector<Vec2> restOffsets_;
     std::vector<float> restAlpha_;
     double startedAt_ = 0;
     bool done_ = false;
+};
+
+// Fades the widgets on its object and below it out over a short time once begun, so that a
+// screen being left does not stand over the next one while it is still there to be pressed.
+// Drawing only: the widgets stay shown and pressable. Back to full strength when the object is
+// hidden (and so when it is shown again).
+class PressFade final : public BehaviourBase<PressFade> {
+public:
+    float duration = 0.15f;  // seconds
+
+    void begin();
+    void update() override;
+    void onDisable() override;
+
+private:
+    void apply(float strength);
+    std::vector<std::pair<Color*, float>> faded_;  // colour and its alpha at rest
+    double startedAt_ = -1;
+};
+
+// Lets its object's button take the pointer only while one of the images it works through is
+// shown: a control that shows nothing must not answer (the sound toggle before its icon shows).
+class PressableWhileShown final : public BehaviourBase<PressableWhileShown> {
+public:
+    std::vector<Image*> images;
+    void update() override;
 };
 
 }  // namespace vt

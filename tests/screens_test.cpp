@@ -6,6 +6,7 @@
 namespace vt {
 namespace {
 
+using testing::flatLevel;
 using testing::GameFixture;
 
 struct Screens : ::testing::Test {
@@ -134,6 +135,107 @@ TEST_F(Screens, ButtonsArePressedByName) {
     g.scene->input().pressWidget("noSuchButton");
     g.frames(1);
     EXPECT_TRUE(g.logHas("no shown button named noSuchButton"));
+}
+
+// After the last numbered level there is nothing next: the panel and the start screen say every
+// level is solved and offer the daily and weekly puzzles, instead of a level that is not there.
+TEST_F(Screens, AfterTheLastLevelThePanelAndTheStartScreenSayEveryLevelIsSolved) {
+    GameFixture f;
+    f.setLevel(0, flatLevel("0"));
+    f.setLevel(1, flatLevel("0"));
+    auto part = [&](const std::string& name) {  // the panel is hidden: search it, not the scene
+        for (SceneObject* c : f.screens.levelEndPanel->children())
+            if (c->name() == name) return c;
+        throw std::runtime_error("no " + name + " on the panel");
+    };
+    SceneObject* next = part("nextButton");
+    SceneObject* puzzles = part("levelEndPuzzles");
+    TextLabel* title = part("levelEndTitle")->get<TextLabel>();
+    TextLabel* caption = f.screens.playButton->get<TextLabel>();
+    f.frames(2);
+    EXPECT_EQ(caption->text, "LEVEL 1");
+    struct Case {
+        int32_t level;
+        bool last;
+    };
+    for (Case c : {Case{0, false}, Case{1, true}}) {
+        f.gc->level = c.level;
+        f.gc->initeLevel();
+        f.frames(60 * 4);
+        f.gc->piecestogo = 0;
+        f.frames(3);
+        ASSERT_TRUE(f.screens.levelEndPanel->activeSelf());
+        EXPECT_EQ(title->text, c.last ? "EVERY LEVEL SOLVED!" : "PUZZLE SOLVED!");
+        EXPECT_EQ(next->activeSelf(), !c.last);
+        EXPECT_EQ(puzzles->activeSelf(), c.last);
+    }
+    f.scene->input().pressWidget("panelDailyButton");
+    f.frames(1);
+    EXPECT_TRUE(f.gc->isDailyLevel);
+
+    f.scene->input().backKey();
+    f.frames(1);
+    EXPECT_EQ(caption->text, "EVERY LEVEL SOLVED");
+    EXPECT_FALSE(f.screens.playButton->get<Button>()->shown()) << "no level to start: not a control";
+    EXPECT_FALSE(f.screens.playButton->get<Image>()->shown());
+    EXPECT_TRUE(f.scene->find("dailyButton")->get<Button>()->shown());
+    EXPECT_TRUE(f.scene->find("weeklyButton")->get<Button>()->shown());
+}
+
+TEST_F(Screens, TheSoundToggleAnswersOnlyWhileItsIconShows) {
+    GameFixture f;
+    f.frames(2);
+    Vec2 at = f.screens.soundButton->get<Button>()->screenRect(f.scene->screenSize()).centre();
+    auto tap = [&] {
+        f.scene->input().pointerPress(at);
+        f.frames(1);
+        f.scene->input().pointerRelease(at);
+        f.frames(1);
+    };
+    tap();
+    EXPECT_FALSE(f.tp.sound.isMuted()) << "no icon yet";
+    f.frames(90);
+    tap();
+    EXPECT_TRUE(f.tp.sound.isMuted());
+    EXPECT_TRUE(f.screens.muteButton->shown());
+}
+
+// Leaving the start screen: it fades at once (still pressable until hidden, as before), and on
+// the next visit it is whole again, the tagline under the title included; the board is flat.
+TEST_F(Screens, TheStartScreenFadesWhenLeftAndComesBackWholeOnTheNextVisit) {
+    GameFixture f;
+    std::string corners = "1000000001\n";  // cells 0,0 and 0,9 raised
+    for (int r = 1; r < 10; ++r) corners += "0000000000\n";
+    f.setLevel(0, corners + "0\n");
+    f.frames(100);
+    TextLabel* tagline = f.scene->find("tagline")->get<TextLabel>();
+    Image* face = f.screens.playButton->get<Image>();
+    const float rest = face->color.a;
+    EXPECT_TRUE(tagline->shown());
+    EXPECT_EQ(tagline->color.a, 1.0f);
+
+    f.scene->input().pressWidget("playButton");
+    f.frames(12);
+    EXPECT_TRUE(f.screens.playButton->activeSelf());
+    EXPECT_TRUE(f.screens.playButton->get<Button>()->shown());
+    EXPECT_EQ(face->color.a, 0.0f);
+    EXPECT_EQ(f.scene->find("dailyButton")->get<TextLabel>()->color.a, 0.0f);
+    f.frames(180);
+    auto raised = [&] {
+        int n = 0;
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j) n += f.column(i, j).object().localPosition().y > -0.999f;
+        return n;
+    };
+    EXPECT_EQ(raised(), 2) << "the level raised two";
+
+    f.scene->input().backKey();
+    f.frames(90);
+    EXPECT_TRUE(f.screens.playButton->activeSelf());
+    EXPECT_EQ(face->color.a, rest);
+    EXPECT_TRUE(tagline->shown()) << "on every visit";
+    EXPECT_EQ(tagline->color.a, 1.0f);
+    EXPECT_EQ(raised(), 0) << "a flat board on the start screen";
 }
 
 }  // namespace
