@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace vt {
@@ -13,14 +14,10 @@ bool toNumber(const std::string& s, long long& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// Plain decimal pixels only: no hex, no exponent, no infinity or nan that would reach the pointer maths.
 bool toFloat(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::fixed);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 }  // namespace

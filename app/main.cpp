@@ -26,6 +26,8 @@ namespace {
 
 // The exit status of a second instance on a data folder that one already uses.
 constexpr int kAlreadyRunning = 3;
+// A script of this size already holds hundreds of thousands of events.
+constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 // Shipped texts: $VOXTANGLE_DATA, else the data folder of the source tree the game was built from.
 std::filesystem::path resourceDir() {
@@ -105,14 +107,14 @@ int runGame(const vt::Options& opt) {
     std::vector<vt::ScriptEvent> script;
     std::vector<std::string> scriptErrors;
     if (opt.script) {
-        std::ifstream in(*opt.script, std::ios::binary);
-        if (!in) {
-            std::cerr << "voxtangle: cannot read the script " << *opt.script << "\n";
+        std::string why;
+        std::optional<std::string> text = vt::readWholeFile(*opt.script, why, kMaxScriptBytes);
+        if (!text) {
+            std::cerr << "voxtangle: cannot read the script " << *opt.script << ": "
+                      << (why.empty() ? "no such file" : why) << "\n";
             return 2;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        vt::ScriptParse parsed = vt::parseScript(text.str());
+        vt::ScriptParse parsed = vt::parseScript(*text);
         script = std::move(parsed.events);
         scriptErrors = std::move(parsed.errors);
     }
@@ -150,9 +152,7 @@ int runGame(const vt::Options& opt) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runMain(int argc, char** argv) {
     vt::ParseResult parsed = vt::parseOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::cerr << "voxtangle: " << parsed.error << "\nTry 'voxtangle --help' for the options.\n";
@@ -166,10 +166,20 @@ int main(int argc, char** argv) {
         std::cout << "voxtangle " << VT_VERSION << "\n";
         return 0;
     }
+    return runGame(parsed.options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Anything that escapes (an allocation that fails, a library that throws) ends the game with one line
+    // and a failure status, never with an abort and no word.
     try {
-        return runGame(parsed.options);
+        return runMain(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "voxtangle: " << e.what() << "\n";
-        return 1;
+    } catch (...) {
+        std::cerr << "voxtangle: stopped by an unexpected error\n";
     }
+    return 1;
 }

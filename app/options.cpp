@@ -10,32 +10,57 @@ namespace vt {
 
 namespace {
 
+constexpr long long kMaxFrames = static_cast<long long>(kMaxSeconds) * 60;
+constexpr long long kMaxSecondsWhole = static_cast<long long>(kMaxSeconds);
+
 bool parseSize(std::string_view s, int& w, int& h) {
     size_t x = s.find('x');
     if (x == std::string_view::npos) return false;
-    auto a = std::from_chars(s.data(), s.data() + x, w);
-    auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
-    return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() && b.ptr == s.data() + s.size() &&
-           w > 0 && h > 0 && w <= 16384 && h <= 16384;
-}
-
-template <class T>
-bool parseNumber(std::string_view s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool parseSeconds(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && out >= 0;
-    } catch (...) {
-        return false;
-    }
+    auto width = readWholeNumber(s.substr(0, x), 1, 16384);
+    auto height = readWholeNumber(s.substr(x + 1), 1, 16384);
+    if (!width || !height) return false;
+    w = static_cast<int>(*width);
+    h = static_cast<int>(*height);
+    return true;
 }
 
 }  // namespace
+
+std::optional<long long> readWholeNumber(std::string_view text, long long min, long long max) {
+    // from_chars alone already refuses spaces, '+' and hex; it is asked for the whole text.
+    long long value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    if (value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<unsigned long long> readUnsignedNumber(std::string_view text) {
+    unsigned long long value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> readDecimal(std::string_view text, double min, double max) {
+    // Only digits and one point get as far as the conversion, so the text cannot be read as hex, an
+    // exponent or an infinity whatever the library would take.
+    size_t digits = 0, points = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1 || text.front() == '.') return std::nullopt;
+    double value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    if (!(value >= min && value <= max)) return std::nullopt;
+    return value;
+}
 
 std::string usageText() {
     return "Usage: voxtangle [options]\n"
@@ -99,13 +124,12 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--frames") {
-            long long n = 0;
-            if (!next(v) || !parseNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames");
-            o.frames = n;
+            if (!next(v) || !(o.frames = readWholeNumber(v, 0, kMaxFrames)))
+                return fail("--frames needs a whole number of frames from 0 to " + std::to_string(kMaxFrames));
         } else if (arg == "--seconds") {
-            double s = 0;
-            if (!next(v) || !parseSeconds(v, s)) return fail("--seconds needs a number of seconds");
-            o.seconds = s;
+            if (!next(v) || !(o.seconds = readDecimal(v, 0, kMaxSeconds)))
+                return fail("--seconds needs a number of seconds from 0 to " + std::to_string(kMaxSecondsWhole) +
+                            ", like 10 or 2.5");
         } else if (arg == "--data-dir") {
             if (!next(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;
@@ -113,7 +137,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!next(v) || v.empty()) return fail("--script needs a file");
             o.script = v;
         } else if (arg == "--seed") {
-            if (!next(v) || !parseNumber(v, o.seed)) return fail("--seed needs a whole number");
+            auto seed = next(v) ? readUnsignedNumber(v) : std::nullopt;
+            if (!seed) return fail("--seed needs a whole number from 0");
+            o.seed = *seed;
         } else if (arg == "--screen") {
             if (!next(v) || !parseSize(v, o.screenW, o.screenH)) return fail("--screen needs a size like 540x960");
         } else if (arg == "--window") {
@@ -124,12 +150,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!next(v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshot = v;
         } else if (arg == "--screenshot-frame") {
-            if (!next(v) || !parseNumber(v, o.screenshotFrame) || o.screenshotFrame < 0)
-                return fail("--screenshot-frame needs a whole number");
+            auto frame = next(v) ? readWholeNumber(v, 0, kMaxFrames) : std::nullopt;
+            if (!frame) return fail("--screenshot-frame needs a whole number of frames from 0");
+            o.screenshotFrame = *frame;
         } else if (arg == "--services-latency") {
-            if (!next(v) || !parseNumber(v, o.servicesLatencyMs) || o.servicesLatencyMs < 0 ||
-                o.servicesLatencyMs > 600000)
-                return fail("--services-latency needs a whole number of milliseconds");
+            auto latency = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
+            if (!latency) return fail("--services-latency needs a whole number of milliseconds from 0 to 600000");
+            o.servicesLatencyMs = *latency;
         } else if (arg == "--games-offline") {
             o.gamesOffline = true;
         } else if (arg == "--cloud-status") {

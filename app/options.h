@@ -2,6 +2,7 @@
 // The game's command line.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vt {
 
@@ -26,6 +27,20 @@ struct Options {
     bool help = false;
     bool version = false;
 };
+
+// The longest headless run --seconds accepts (about 115 days of game time); at 60 frames a second its
+// frame count stays far inside a long long.
+inline constexpr double kMaxSeconds = 1e7;
+
+// Strict readers for option values. Every option that takes a number reads it with one of these, so all
+// of them refuse the same things: white space, a '+', hexadecimal, exponents, "inf" and "nan", a value
+// out of the range, anything after the number. Each gives nullopt on refusal.
+// Decimal digits with an optional leading '-', within [min, max].
+std::optional<long long> readWholeNumber(std::string_view text, long long min, long long max);
+// Decimal digits only, the whole unsigned 64-bit range.
+std::optional<unsigned long long> readUnsignedNumber(std::string_view text);
+// Digits with an optional fraction ("12", "0.5", "3."), no sign, within [min, max].
+std::optional<double> readDecimal(std::string_view text, double min, double max);
 
 struct ParseResult {
     Options options;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "levelgen/level_solver.h"
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
+#include "platform/local/atomic_file.h"
 #include "scenes/puzzle_layout.h"
 #include "scenes/solution_drags.h"
 
@@ -52,12 +54,18 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A level text is about a hundred bytes and the piece set a few kilobytes; anything much larger, or
+// anything that is not a regular file (a folder, a device, a pipe), is refused before it is read.
+constexpr std::size_t kMaxInputBytes = 1024 * 1024;
+
+// The file's text, or nullopt after printing why it cannot be had.
+std::optional<std::string> readInput(const fs::path& path) {
+    std::string why;
+    std::optional<std::string> text = vt::readWholeFile(path, why, kMaxInputBytes);
+    if (!text)
+        std::cerr << "voxtangle-levels: cannot read " << path.string() << ": " << (why.empty() ? "no such file" : why)
+                  << "\n";
+    return text;
 }
 
 template <class T>
@@ -70,11 +78,8 @@ std::optional<T> readNumber(const std::string& text) {
 
 bool loadPieces(const fs::path& dataDir, vt::PieceSet& out) {
     fs::path path = dataDir / "pieces.txt";
-    std::optional<std::string> text = readFile(path);
-    if (!text) {
-        std::cerr << "voxtangle-levels: cannot read " << path.string() << "\n";
-        return false;
-    }
+    std::optional<std::string> text = readInput(path);
+    if (!text) return false;
     vt::TextResult<vt::PieceSet> set = vt::PieceSet::parse(*text);
     if (!set) {
         std::cerr << "voxtangle-levels: " << path.string() << ": " << set.error() << "\n";
@@ -140,12 +145,10 @@ void printPixels(const std::vector<vt::Drag>& drags, std::ostream& out) {
 
 int runSolve(const std::string& which, SolveOutput output, vt::Vec2 screen, const fs::path& dataDir,
              const vt::PieceSet& pieces) {
-    fs::path path = readNumber<int>(which) ? dataDir / "Levels" / ("level" + which + ".txt") : fs::path(which);
-    std::optional<std::string> text = readFile(path);
-    if (!text) {
-        std::cerr << "voxtangle-levels: cannot read " << path.string() << "\n";
-        return 1;
-    }
+    std::optional<int> index = readNumber<int>(which);
+    fs::path path = index ? dataDir / "Levels" / ("level" + std::to_string(*index) + ".txt") : fs::path(which);
+    std::optional<std::string> text = readInput(path);
+    if (!text) return 1;
     if (output == SolveOutput::grid) {
         vt::TextResult<vt::SolvedLevel> solved = vt::solveLevelText(*text, pieces);
         if (!solved) {
@@ -221,9 +224,7 @@ int runGenerate(int count, std::uint64_t seed, int from, const fs::path& out, co
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runTool(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     fs::path dataDir = VT_SOURCE_DATA_DIR;
     std::string command;
@@ -310,6 +311,25 @@ int main(int argc, char** argv) {
         }
     }
     if (!count || !seed || !out) return usageError("generate needs --count, --seed and --out");
+    // from + count, one past the last index written, must still be an int: the difficulty curve spans it.
+    if (*from > std::numeric_limits<int>::max() - *count)
+        return usageError("--from " + std::to_string(*from) + " --count " + std::to_string(*count) +
+                          " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
     if (!loadPieces(dataDir, pieces)) return 1;
     return runGenerate(*count, *seed, *from, *out, pieces);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Anything that escapes (an allocation that fails, a library that throws) ends the tool with one
+    // line and a failure status, never with an abort and no word.
+    try {
+        return runTool(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "voxtangle-levels: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "voxtangle-levels: stopped by an unexpected error\n";
+    }
+    return 1;
 }

@@ -66,7 +66,8 @@ DesktopStatus runDesktop(Scene& scene, const DesktopOptions& options) {
 DesktopWindow::DesktopWindow(DesktopOptions options) : options_(std::move(options)) {}
 
 DesktopWindow::~DesktopWindow() {
-    if (scene_) scene_->onDraw = nullptr;
+    // The scene may already be gone (it is often declared after the window): no detach here. Its
+    // draw hook is guarded by lifeline_ and does nothing once the window is gone.
     // GL objects go while their context is still current.
     text_.reset();
     overlay_.reset();
@@ -157,9 +158,14 @@ void DesktopWindow::attach(Scene& scene) {
     if (scene_ == &scene) return;
     if (scene_) scene_->onDraw = nullptr;
     scene_ = &scene;
-    scene_->onDraw = [this] { draw(); };
+    scene_->onDraw = lifeline_.guard([this] { draw(); });
     forceDraw_ = true;
     refreshSizes();
+}
+
+void DesktopWindow::detach() {
+    if (scene_) scene_->onDraw = nullptr;
+    scene_ = nullptr;
 }
 
 void DesktopWindow::refreshSizes() {
@@ -304,6 +310,8 @@ void DesktopWindow::run(Scene& scene) {
     }
     if (options_.screenshotAtFrame == 0 && !options_.screenshotPath.empty()) captureScreenshot(options_.screenshotPath);
     info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
+    // The scene is alive here; after run() the window keeps no pointer to it.
+    detach();
 }
 
 }  // namespace vt

@@ -13,6 +13,7 @@
 
 #include "desktop/desktop_app.h"
 #include "engine/math.h"
+#include "platform/lifeline.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -32,11 +33,12 @@ public:
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     DesktopStatus open();
-    // Runs the scene's frames until it quits or the window closes. The window draws this scene
-    // from now on (until the window is gone or another run begins).
+    // Runs the scene's frames until it quits or the window closes, then lets go of the scene, so
+    // the two may be destroyed in either order.
     void run(Scene& scene);
     // One frame of the scene: events, its frame, drawing if anything changed, screenshots. False
-    // once the loop should end.
+    // once the loop should end. The window keeps drawing this scene until another is stepped: the
+    // scene must outlive the stepping (its draw hook is safe once the window is gone).
     bool step(Scene& scene, double dt);
 
     // Draws the current picture of the scene last run or stepped and writes it as a PNG, now.
@@ -65,8 +67,10 @@ private:
     void error(const std::string& line);
 
     void attach(Scene& scene);
+    void detach();
 
-    Scene* scene_ = nullptr;
+    Scene* scene_ = nullptr;  // the scene run or stepped; null after run() returns
+    Lifeline lifeline_;       // guards the scene's draw hook
     DesktopOptions options_;
     std::unique_ptr<GlSurface> surface_;
     SDL_Window* window_ = nullptr;  // the surface's

@@ -21,8 +21,6 @@ private:
 
     ObjectId pressedButton_ = 0;
     ObjectId pressedObject_ = 0;   // the object whose volume was pressed
-    ObjectId pressedVolumeObject_ = 0;
-    bool pressedThisFrame_ = false;
 };
 
 // Delivers one pointer event to every live behaviour of an object.

@@ -63,16 +63,20 @@ public:
         emptyBudget_ = freeCellCount(puzzle) - blockCount(puzzle);
     }
 
-    std::uint64_t count(std::uint64_t limit, SolveStats* stats) {
+    std::uint64_t count(std::uint64_t limit, SolveStats* stats, std::uint64_t budget) {
         limit_ = limit;
+        budget_ = budget;
         if (limit_ > 0 && emptyBudget_ >= 0) descend();
-        if (stats) stats->nodes = nodes_;
+        if (stats) {
+            stats->nodes = nodes_;
+            stats->gaveUp = gaveUp_;
+        }
         return found_;
     }
 
-    std::optional<std::vector<Cell>> findOne() {
+    std::optional<std::vector<Cell>> findOne(SolveStats* stats, std::uint64_t budget) {
         recordFirst_ = true;
-        if (count(1, nullptr) == 0) return std::nullopt;
+        if (count(1, stats, budget) == 0) return std::nullopt;
         std::vector<Cell> roots(static_cast<std::size_t>(piecesLeft_));
         std::vector<std::size_t> used(groups_.size(), 0);
         for (auto [g, k] : first_) {
@@ -108,6 +112,10 @@ private:
     // The lowest free cell is either covered by a piece whose first block (in scan order) lies on
     // it, or stays empty; so every solution is met exactly once.
     void descend() {
+        if (budget_ != 0 && nodes_ >= budget_) {
+            gaveUp_ = true;
+            return;
+        }
         ++nodes_;
         if (piecesLeft_ == 0) {
             if (++found_ == 1 && recordFirst_) first_ = path_;
@@ -127,7 +135,7 @@ private:
             ++piecesLeft_;
             ++group.left;
             filled_.remove(group.placement[k]);
-            if (found_ >= limit_) return;
+            if (found_ >= limit_ || gaveUp_) return;
         }
         if (emptyBudget_ > 0) {
             CellMask one;
@@ -147,6 +155,8 @@ private:
     std::uint64_t limit_ = 0;
     std::uint64_t found_ = 0;
     std::uint64_t nodes_ = 0;
+    std::uint64_t budget_ = 0;  // 0: no limit
+    bool gaveUp_ = false;
     bool recordFirst_ = false;
     std::vector<std::pair<std::size_t, int>> path_, first_;  // (shape group, anchor cell)
 };
@@ -181,18 +191,27 @@ int blockCount(const Puzzle& puzzle) {
     return blocks;
 }
 
-std::uint64_t countSolutions(const Puzzle& puzzle, std::uint64_t limit, SolveStats* stats) {
-    return Search(puzzle).count(limit, stats);
+std::uint64_t countSolutions(const Puzzle& puzzle, std::uint64_t limit, SolveStats* stats, std::uint64_t nodeBudget) {
+    return Search(puzzle).count(limit, stats, nodeBudget);
 }
 
-std::optional<std::vector<Cell>> solveOne(const Puzzle& puzzle) { return Search(puzzle).findOne(); }
+std::optional<std::vector<Cell>> solveOne(const Puzzle& puzzle, SolveStats* stats, std::uint64_t nodeBudget) {
+    return Search(puzzle).findOne(stats, nodeBudget);
+}
 
-TextResult<SolvedLevel> solveLevelText(std::string_view text, const PieceSet& pieces) {
+TextResult<SolvedLevel> solveLevelText(std::string_view text, const PieceSet& pieces, std::uint64_t nodeBudget) {
     TextResult<LevelDefinition> level = parseLevel(text);
     if (!level) return TextResult<SolvedLevel>::failure(level.error());
+    if (level->entries.size() > kMaxSolvePieces)
+        return TextResult<SolvedLevel>::failure(std::to_string(level->entries.size()) + " pieces, more than the " +
+                                                std::to_string(kMaxSolvePieces) + " a level can set out");
     TextResult<Puzzle> puzzle = makePuzzle(level.value(), pieces);
     if (!puzzle) return TextResult<SolvedLevel>::failure(puzzle.error());
-    std::optional<std::vector<Cell>> roots = solveOne(puzzle.value());
+    SolveStats stats;
+    std::optional<std::vector<Cell>> roots = solveOne(puzzle.value(), &stats, nodeBudget);
+    if (!roots && stats.gaveUp)
+        return TextResult<SolvedLevel>::failure("no solution found within " + std::to_string(nodeBudget) +
+                                                " search steps; giving up");
     if (!roots) return TextResult<SolvedLevel>::failure("no solution");
     return TextResult<SolvedLevel>::success({std::move(level).value(), std::move(puzzle).value(), std::move(*roots)});
 }

@@ -39,10 +39,13 @@ inline bool coversFreeCells(const Puzzle& puzzle) { return blockCount(puzzle) ==
 
 struct SolveStats {
     std::uint64_t nodes = 0;  // search steps taken; a rough measure of how hard the level is
+    bool gaveUp = false;      // the step budget ran out first: the answer is then incomplete
 };
 
 // Number of solutions, counting stops once it reaches limit (2 is enough to tell a unique level).
-std::uint64_t countSolutions(const Puzzle& puzzle, std::uint64_t limit, SolveStats* stats = nullptr);
+// A nodeBudget other than 0 stops the search after that many steps (see SolveStats::gaveUp).
+std::uint64_t countSolutions(const Puzzle& puzzle, std::uint64_t limit, SolveStats* stats = nullptr,
+                             std::uint64_t nodeBudget = 0);
 
 struct Cell {
     int i = 0;  // local x
@@ -50,8 +53,10 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// One solution: for each piece entry, the cell its root lands on. nullopt when there is none.
-std::optional<std::vector<Cell>> solveOne(const Puzzle& puzzle);
+// One solution: for each piece entry, the cell its root lands on. nullopt when there is none, or when
+// a nodeBudget other than 0 ran out before one was found (stats tells the two apart).
+std::optional<std::vector<Cell>> solveOne(const Puzzle& puzzle, SolveStats* stats = nullptr,
+                                          std::uint64_t nodeBudget = 0);
 
 // A level text read, turned into a puzzle and solved once.
 struct SolvedLevel {
@@ -60,7 +65,15 @@ struct SolvedLevel {
     std::vector<Cell> roots;  // the root cell of each entry, in entry order
 };
 
-// The solution of a level text, or a message: the text's fault, a piece it cannot have, or "no solution".
-TextResult<SolvedLevel> solveLevelText(std::string_view text, const PieceSet& pieces);
+// The most pieces solveLevelText takes on: every spawn slot of the scene filled. The search grows
+// steeply with the count, and a level with more could not be set out anyway.
+inline constexpr std::size_t kMaxSolvePieces = kOrdinarySlots + 2;
+// Search steps solveLevelText spends before it gives up; every shipped level needs far fewer.
+inline constexpr std::uint64_t kSolveNodeBudget = 200'000'000;
+
+// The solution of a level text, or a message: the text's fault, a piece it cannot have, too many
+// pieces, a search that ran out of steps, or "no solution".
+TextResult<SolvedLevel> solveLevelText(std::string_view text, const PieceSet& pieces,
+                                       std::uint64_t nodeBudget = kSolveNodeBudget);
 
 }  // namespace vt

@@ -6,15 +6,14 @@
 
 #include "board/move_up.h"
 #include "board/piece_count.h"
+#include "common/require.h"
 #include "engine/scene.h"
 #include "levelplay/game_config.h"
 #include "levelplay/gpgs_ids.h"
+#include "levelplay/level_screens.h"
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
-#include "levelplay/require.h"
 #include "levelplay/stored_keys.h"
-#include "screens/interstitial_behaviour.h"
-#include "screens/ui_manager.h"
 #include "services/social_actions.h"
 
 namespace vt {
@@ -117,7 +116,7 @@ void GameController::destroyPieces() {
 void GameController::Reset() {
     stopAllRoutines();
     isPlaying = false;
-    require(UIManager::instance, "screen manager").setStartMode();
+    require(ScreenModes::registered, "screen manager").setStartMode();
     require(require(ground, "board base").get<moveUp>(), "column behaviour of the board base").resetPos();
     if (levelnumber) levelnumber->setEnabled(false);
     if (unavailableNotice) unavailableNotice->setEnabled(false);
@@ -207,9 +206,9 @@ std::string GameController::resolveLevelText(int32_t l) {
 // Everything up to the piece spawning, in one frame. Throws at the first fault; what was done
 // before it stays done.
 std::vector<std::string> GameController::prepareLevel(int32_t l) {
-    require(object().get<interstitialBehaviour>(), "ad pacing on the controller's object").showAD();
+    require(object().get<AdPacing>(), "ad pacing on the controller's object").showAD();
     levelCompleted = false;
-    require(UIManager::instance, "screen manager").setMenuMode(false);
+    require(ScreenModes::registered, "screen manager").setMenuMode(false);
     isPlaying = true;
     gameplayed += 1;
     require(platform().settings, "stored settings").setInt(keys::kGamePlayed, gameplayed);
@@ -314,7 +313,7 @@ Routine GameController::checkForComplete() {
 void GameController::completeLevel() {
     require(platform().sound, "sound player").play("victory", true, 1.0f);
     levelCompleted = true;
-    require(UIManager::instance, "screen manager").setMenuMode(true);
+    require(ScreenModes::registered, "screen manager").setMenuMode(true);
     SettingsStore& store = require(platform().settings, "stored settings");
     GamesService& games = require(platform().games, "games service");
     auto ignore = [](bool) {};

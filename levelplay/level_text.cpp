@@ -1,6 +1,6 @@
 #include "levelplay/level_text.h"
 
-#include <climits>
+#include "common/whole_number.h"
 
 namespace vt {
 
@@ -19,8 +19,6 @@ std::vector<std::string> splitAt(std::string_view text, char separator) {
         start = at + 1;
     }
 }
-
-bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 constexpr std::size_t kGridParts = kBoardSize;
 constexpr std::size_t kPieceLinePart = kBoardSize;
@@ -58,28 +56,7 @@ std::optional<std::vector<std::string>> pieceEntries(const std::vector<std::stri
     return splitAt(parts[kPieceLinePart], ',');
 }
 
-std::optional<int> parseEntry(std::string_view entry) {
-    std::size_t pos = 0;
-    while (pos < entry.size() && isWhiteSpace(entry[pos])) ++pos;
-    bool negative = false;
-    if (pos < entry.size() && (entry[pos] == '+' || entry[pos] == '-')) {
-        negative = entry[pos] == '-';
-        ++pos;
-    }
-    std::size_t digitsStart = pos;
-    long long value = 0;
-    while (pos < entry.size() && entry[pos] >= '0' && entry[pos] <= '9') {
-        value = value * 10 + (entry[pos] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) return std::nullopt;  // also keeps value from overflowing
-        ++pos;
-    }
-    if (pos == digitsStart) return std::nullopt;
-    while (pos < entry.size() && isWhiteSpace(entry[pos])) ++pos;
-    if (pos != entry.size()) return std::nullopt;
-    if (negative) value = -value;
-    if (value > INT_MAX || value < INT_MIN) return std::nullopt;
-    return static_cast<int>(value);
-}
+std::optional<int> parseEntry(std::string_view entry) { return parseWholeNumber(entry); }
 
 TextResult<LevelDefinition> parseLevel(std::string_view text) {
     std::vector<std::string> parts = splitParts(text);

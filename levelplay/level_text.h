@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "levelplay/text_result.h"
+#include "common/text_result.h"
 
 namespace vt {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "levelplay/text_result.h"
+#include "common/text_result.h"
 
 namespace vt {
 

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "engine/behaviour.h"
+#include "levelplay/level_screens.h"
 
 namespace vt {
 
-class interstitialBehaviour final : public BehaviourBase<interstitialBehaviour> {
+class interstitialBehaviour final : public BehaviourBase<interstitialBehaviour>, public AdPacing {
 public:
     int32_t counter = 0;  // adverts requested in this run
     std::string gameId;
@@ -17,13 +18,10 @@ public:
     interstitialBehaviour();
 
     void awake() override;
-    void showAD();
+    void showAD() override;
     void doShow();
     void ShowAd();
     Routine ShowAdWhenReady();
 };
-
-// A whole number with an optional sign and white space around, or the fallback.
-int32_t parseWholeOr(const std::string& text, int32_t fallback);
 
 }  // namespace vt

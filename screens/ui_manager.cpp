@@ -1,8 +1,8 @@
 #include "screens/ui_manager.h"
 
+#include "common/require.h"
 #include "engine/scene.h"
 #include "levelplay/game_controller.h"
-#include "levelplay/require.h"
 #include "run/player_controller.h"
 
 namespace vt {
@@ -25,7 +25,10 @@ UIManager::UIManager() {
 }
 
 void UIManager::awake() {
-    if (!instance) instance = this;
+    if (!instance) {
+        instance = this;
+        ScreenModes::registered = this;
+    }
     show(muteButton, false);
     show(unMuteButton, false);
     show(leaderBoardButton, false);
@@ -35,7 +38,10 @@ void UIManager::awake() {
 }
 
 void UIManager::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        ScreenModes::registered = nullptr;
+    }
 }
 
 void UIManager::click() { require(platform().sound, "sound player").play("hitButton", true, 1.0f); }

@@ -3,10 +3,11 @@
 #include "engine/behaviour.h"
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
+#include "levelplay/level_screens.h"
 
 namespace vt {
 
-class UIManager final : public BehaviourBase<UIManager> {
+class UIManager final : public BehaviourBase<UIManager>, public ScreenModes {
 public:
     static UIManager* instance;
 
@@ -26,8 +27,8 @@ public:
     void update() override;
     void onDestroy() override;
 
-    void setStartMode();
-    void setMenuMode(bool v);
+    void setStartMode() override;
+    void setMenuMode(bool v) override;
     void PlayButton(int gametype);
     void ReplayButton();
     void SoundClick();

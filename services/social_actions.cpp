@@ -1,7 +1,7 @@
 #include "services/social_actions.h"
 
+#include "common/require.h"
 #include "engine/scene.h"
-#include "levelplay/require.h"
 #include "levelplay/stored_keys.h"
 
 namespace vt {

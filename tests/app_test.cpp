@@ -45,6 +45,43 @@ TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
     }
 }
 
+// Every number on the command line is read the same strict way: what one option refuses, all do.
+TEST(CommandLine, NumbersAreStrictAndBoundedForEveryOption) {
+    struct Case {
+        std::vector<const char*> args;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {{"--seconds", "10"}, true},          {{"--seconds", "2.5"}, true},
+        {{"--seconds", "3."}, true},          {{"--seconds", "0"}, true},
+        {{"--seconds", "10000000"}, true},    {{"--seconds", "10000000.5"}, false},
+        {{"--seconds", "inf"}, false},        {{"--seconds", "nan"}, false},
+        {{"--seconds", "0x1p3"}, false},      {{"--seconds", " 1"}, false},
+        {{"--seconds", "1 "}, false},         {{"--seconds", "1e3"}, false},
+        {{"--seconds", "-1"}, false},         {{"--seconds", "+1"}, false},
+        {{"--seconds", ".5"}, false},         {{"--seconds", "1.2.3"}, false},
+        {{"--seconds", "200000000000000000"}, false},
+        {{"--seconds", ""}, false},           {{"--frames", "0"}, true},
+        {{"--frames", "600000000000"}, false}, {{"--frames", " 5"}, false},
+        {{"--frames", "+5"}, false},          {{"--frames", "0x10"}, false},
+        {{"--frames", "99999999999999999999"}, false},
+        {{"--seed", "18446744073709551615"}, true}, {{"--seed", "-1"}, false},
+        {{"--seed", "18446744073709551616"}, false}, {{"--seed", "0x10"}, false},
+        {{"--screenshot-frame", "-1"}, false}, {{"--screenshot-frame", "5"}, true},
+        {{"--screen", "+5x5"}, false},        {{"--screen", "5x 5"}, false},
+        {{"--screen", "16385x10"}, false},    {{"--window", "800x600"}, true},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = parse(c.args);
+        EXPECT_EQ(r.error.empty(), c.accepted) << c.args[0] << " '" << c.args[1] << "': " << r.error;
+        if (!c.accepted) {
+            EXPECT_EQ(r.error.rfind(c.args[0], 0), 0u) << "the message names the option: " << r.error;
+        }
+    }
+    EXPECT_DOUBLE_EQ(*parse({"--seconds=0.25"}).options.seconds, 0.25);
+    EXPECT_EQ(parse({"--seed", "18446744073709551615"}).options.seed, 18446744073709551615ull);
+}
+
 TEST(InputScript, ParsesEventsInFrameOrderAndReportsBadLinesByNumber) {
     ScriptParse p = parseScript(
         "# a comment line\n"
@@ -56,16 +93,20 @@ TEST(InputScript, ParsesEventsInFrameOrderAndReportsBadLinesByNumber) {
         "x press 1 2\n"
         "260 release 300\n"
         "261 key menu\n"
-        "262 jump\n");
+        "262 jump\n"
+        "263 press inf 10\n"
+        "264 move 0x1p3 10\n"
+        "265 release 10 nan\n");
     ASSERT_EQ(p.events.size(), 4u);
     EXPECT_EQ(p.events[0].frame, 30);
     EXPECT_EQ(p.events[0].kind, ScriptEvent::Kind::key);
     EXPECT_EQ(p.events[1].name, "playButton");
     EXPECT_EQ(p.events[2].pixel, Vec2(270, 610));
     EXPECT_FLOAT_EQ(p.events[3].pixel.x, 300.5f);
-    ASSERT_EQ(p.errors.size(), 4u);
+    ASSERT_EQ(p.errors.size(), 7u);
     EXPECT_EQ(p.errors[0].rfind("line 7:", 0), 0u) << p.errors[0];
     EXPECT_EQ(p.errors[3].rfind("line 10:", 0), 0u) << p.errors[3];
+    EXPECT_EQ(p.errors[6].rfind("line 13:", 0), 0u) << p.errors[6];
 }
 
 TEST(InputScript, FeedsEachFrameItsOwnEvents) {

@@ -157,6 +157,23 @@ TEST_F(EngineTest, AnExceptionEndsOnlyItsRoutineAndIsLoggedWithTheRoutineName) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "tick@3"), 1);
 }
 
+TEST(RoutineName, EveryCompilersSpellingGivesTheQualifiedName) {
+    struct Case {
+        const char* function;
+        const char* name;
+    };
+    for (Case c : {Case{"vt::Routine vt::GameController::initLevel(int32_t)", "GameController::initLevel"},
+                   Case{"vt::Routine vt::{anonymous}::Probe::throws()", "Probe::throws"},
+                   Case{"vt::Routine vt::(anonymous namespace)::Probe::throws()", "Probe::throws"},
+                   Case{"vt::Routine vt::X::f(std::function<void (int)>, int)", "X::f"},
+                   Case{"vt::Routine vt::X::g() const", "X::g"},
+                   Case{"vt::Routine vt::Mover<T>::run(T) [with T = int]", "Mover<T>::run"},
+                   Case{"vt::Routine vt::Pair<int, float>::run()", "Pair<int, float>::run"},
+                   Case{"vt::Routine vt::ticker()", "ticker"}}) {
+        EXPECT_EQ(routineName(c.function), c.name) << c.function;
+    }
+}
+
 TEST_F(EngineTest, TwoDelayedCallsOfTheSameOperationBothRun) {
     probe->invoke("ping", 0.5);
     probe->invoke("ping", 0.5);

@@ -123,6 +123,33 @@ TEST(LevelSolver, SolveOneGivesEachEntryARootThatFillsTheHole) {
     EXPECT_FALSE(solveOne(board({"..", "."}, {{5, kBarX3}})));
 }
 
+TEST(LevelSolver, AStepBudgetEndsASearchAndSaysItGaveUp) {
+    // Two singles on an open board: 4950 ways, so counting them all takes thousands of steps.
+    Puzzle open = board(std::vector<std::string>(10, ".........."), {{0, kOne}, {0, kOne}});
+    SolveStats unlimited, limited;
+    EXPECT_EQ(countSolutions(open, 5000, &unlimited), 4950u);
+    EXPECT_FALSE(unlimited.gaveUp);
+    EXPECT_LT(countSolutions(open, 5000, &limited, 100), 4950u);
+    EXPECT_TRUE(limited.gaveUp);
+    EXPECT_EQ(limited.nodes, 100u);
+
+    const std::string text = DirResources().load("Levels/level0").value_or("");
+    ASSERT_TRUE(solveLevelText(text, shippedPieces()));
+    TextResult<SolvedLevel> starved = solveLevelText(text, shippedPieces(), 1);
+    ASSERT_FALSE(starved);
+    EXPECT_NE(starved.error().find("giving up"), std::string::npos) << starved.error();
+}
+
+TEST(LevelSolver, ALevelWithMorePiecesThanTheSlotsIsRefusedBeforeTheSearch) {
+    std::string text;
+    for (int r = 0; r < 10; ++r) text += "0000000000\n";
+    for (std::size_t k = 0; k <= kMaxSolvePieces; ++k) text += k ? ",0" : "0";
+    TextResult<SolvedLevel> solved = solveLevelText(text, shippedPieces());
+    ASSERT_FALSE(solved);
+    EXPECT_NE(solved.error().find(std::to_string(kMaxSolvePieces + 1) + " pieces, more than"), std::string::npos)
+        << solved.error();
+}
+
 TEST(LevelSolver, MakePuzzleRejectsEntriesThatNameNoTemplate) {
     LevelDefinition level;
     for (const char* bad : {"", "x", "-1", "15", "99"}) {

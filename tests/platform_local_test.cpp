@@ -95,6 +95,16 @@ TEST_F(DirResourcesTest, ListsTheTextsOfAFolderInNaturalOrderAndLoadsByPath) {
     EXPECT_TRUE(resources.list("NoSuchFolder").empty());
 }
 
+TEST_F(DirResourcesTest, NeitherAnOversizedTextNorADeviceIsRead) {
+    writeText(dir / "Levels" / "level0.txt", std::string(2 * 1024 * 1024, '0'));
+    writeText(dir / "Levels" / "level1.txt", "fine");
+    fs::create_symlink("/dev/zero", dir / "Levels" / "level2.txt");
+    DirResources resources(dir);
+    EXPECT_EQ(resources.load("Levels/level0"), std::nullopt);
+    EXPECT_EQ(resources.load("Levels/level2"), std::nullopt);
+    EXPECT_EQ(namesOf(resources.list("Levels")), std::vector<std::string>{"level1"});
+}
+
 TEST_F(DirResourcesTest, PathsThatLeaveTheRootGiveNothing) {
     writeText(dir / "secret.txt", "outside");
     writeText(dir / "data" / "Levels" / "level0.txt", "inside");

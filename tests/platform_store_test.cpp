@@ -174,8 +174,13 @@ TEST_P(DamagedSettingsFile, IsReportedOnceMovedAsideAndTheStoreStartsEmptyAndWor
 }
 
 std::string flipAt(std::string s, size_t at) {
+    // A damage that misses the file would leave it intact and pass for a detected one.
+    if (at >= s.size()) {
+        ADD_FAILURE() << "flip at " << at << " is past the end of a " << s.size() << "-byte file";
+        return s;
+    }
     // replace() rather than s[at]: g++ 12 at -O2 wrongly sees an overflow in the indexed write.
-    if (at < s.size()) s.replace(at, 1, 1, static_cast<char>(s[at] ^ 0x01));
+    s.replace(at, 1, 1, static_cast<char>(s[at] ^ 0x01));
     return s;
 }
 
@@ -185,12 +190,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"FlippedVersion", [](std::string s) { return flipAt(std::move(s), 4); }},
                       Damage{"FlippedNonce", [](std::string s) { return flipAt(std::move(s), 10); }},
                       Damage{"FlippedContents", [](std::string s) { return flipAt(std::move(s), 30); }},
-                      Damage{"FlippedLastByte", [](std::string s) { return flipAt(std::move(s), s.size() - 1); }},
+                      Damage{"FlippedLastByte",
+                             [](std::string s) {
+                                 size_t last = s.size() - 1;  // before the move: argument order is unspecified
+                                 return flipAt(std::move(s), last);
+                             }},
                       Damage{"CutByOneByte", [](std::string s) { return s.substr(0, s.size() - 1); }},
                       Damage{"CutInsideHeader", [](std::string s) { return s.substr(0, 12); }},
                       Damage{"Empty", [](std::string) { return std::string(); }},
                       Damage{"PlainText", [](std::string) { return std::string(R"({"level": 99})"); }},
-                      Damage{"ExtraBytesAppended", [](std::string s) { return s + "xx"; }}),
+                      Damage{"ExtraBytesAppended", [](std::string s) { return s + "xx"; }},
+                      Damage{"GrownPastTheSizeCap", [](std::string s) { return s + std::string(kMaxStoredFileBytes, 'x'); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EncryptedSettingsStoreTest, AnotherDevicesKeyIsTreatedAsAnUnreadableFile) {

@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace vt {
 
@@ -131,22 +129,47 @@ int removeStaleTemporaries(const std::filesystem::path& folder) {
     return removed;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error) {
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error, size_t maxBytes) {
     error.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
+    // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused below like any non-file.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        error = describeErrno("cannot open", file);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + file.string();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = file.string() + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file");
+        ::close(fd);
         return std::nullopt;
     }
-    return std::move(text).str();
+    auto tooLarge = [&] { error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes"; };
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        tooLarge();
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Read to the end rather than trusting the size: the file may grow or shrink meanwhile.
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = describeErrno("cannot read", file);
+            break;
+        }
+        if (n == 0) break;
+        if (text.size() + static_cast<size_t>(n) > maxBytes) {
+            tooLarge();
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    return text;
 }
 
 std::filesystem::path moveAside(const std::filesystem::path& file) {

@@ -33,8 +33,14 @@ std::optional<std::string> createFileExclusively(const std::filesystem::path& fi
 // Only safe while this process is the folder's one writer. The number of files removed.
 int removeStaleTemporaries(const std::filesystem::path& folder);
 
-// The whole file, or nothing when it does not exist; a read error is reported through error.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error);
+// The most any file of the data folder may hold (settings, preferences, key); larger is damage.
+inline constexpr size_t kMaxStoredFileBytes = 1024 * 1024;
+
+// The whole file, or nothing when it does not exist; a read error is reported through error, and so is
+// anything that is not a regular file (a folder, a device, a pipe: never read, never waited on) and a
+// file of more than maxBytes, which is not read beyond that.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error,
+                                         size_t maxBytes = kMaxStoredFileBytes);
 
 // Moves a file the game cannot use out of the way as "<name>.corrupt" (replacing an older one), so the
 // player's data is kept for inspection while the game starts from empty. The new path, or empty on failure.

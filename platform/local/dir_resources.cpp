@@ -1,25 +1,21 @@
 #include "platform/local/dir_resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/local/atomic_file.h"
 #include "platform/natural_order.h"
 
 namespace vt {
 
 namespace {
 
+// A shipped text is small; anything larger (or not a regular file) is not one of ours.
+constexpr size_t kMaxTextBytes = 1024 * 1024;
+
 std::optional<std::string> readRegularFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+    std::string error;
+    return readWholeFile(file, error, kMaxTextBytes);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// What the level play asks of the screens: the screen manager's two modes and the ad pacing at a
+// level start. The screens sit above the level play (their buttons call the controller), so the
+// controller knows them only through these; UIManager and interstitialBehaviour implement them.
+namespace vt {
+
+class ScreenModes {
+public:
+    // The screen manager registered in UIManager::instance, or null; set and cleared with it.
+    static inline ScreenModes* registered = nullptr;
+
+    virtual void setStartMode() = 0;
+    virtual void setMenuMode(bool v) = 0;
+
+protected:
+    ScreenModes() = default;
+    ScreenModes(const ScreenModes&) = default;
+    ScreenModes& operator=(const ScreenModes&) = default;
+    ~ScreenModes() = default;
+};
+
+// Found on the controller's own object by this interface.
+class AdPacing {
+public:
+    virtual void showAD() = 0;
+
+protected:
+    AdPacing() = default;
+    AdPacing(const AdPacing&) = default;
+    AdPacing& operator=(const AdPacing&) = default;
+    ~AdPacing() = default;
+};
+
+}  // namespace vt
