@@ -1,6 +1,7 @@
 #include "scenes/screens_layout.h"
 
 #include "levelplay/game_controller.h"
+#include "scenes/puzzle_board.h"
 #include "screens/screen_widgets.h"
 #include "screens/ui_manager.h"
 
@@ -112,6 +113,18 @@ ScreenRefs buildScreens(Scene& scene) {
     // Below the board, so the solved board stays in view.
     const Vec2 mid{0.5f, 0.68f};
     r.levelEndPanel = &scene.create("levelEndPanel");
+    // Confetti in the pieces' colours, under the panel, which fades in over it a moment later.
+    SceneObject& party = scene.create("celebration", r.levelEndPanel);
+    Celebration& celebration = party.add<Celebration>();
+    celebration.panel = r.levelEndPanel;
+    for (int k = 0; k < 28; ++k) {
+        SceneObject& bit = scene.create("confetti", &party);
+        Image& img = place(bit.add<Image>(), mid, celebration.origin, k % 3 ? Vec2(14, 14) : Vec2(10, 18), 9);
+        img.color = pieceColor(k);
+        img.cornerRadius = 3.0f;
+        img.setEnabled(false);
+        celebration.confetti.push_back(&img);
+    }
     place(r.levelEndPanel->add<Image>(), mid, {0, 0}, {440, 380}, 10).color = kPanel;
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel);
     TextLabel& solvedTitle = label(solved, "PUZZLE SOLVED!", 40, mid, {0, -120}, {400, 60}, 10);

@@ -70,11 +70,13 @@ void IntroAnimation::show(float ease) {
 }
 
 namespace {
-void collectColors(SceneObject& o, std::vector<std::pair<Color*, float>>& out) {
+// Every widget colour on o and below it, with its alpha, except those below skip.
+void collectColors(SceneObject& o, std::vector<std::pair<Color*, float>>& out, const SceneObject* skip = nullptr) {
+    if (&o == skip) return;
     for (const auto& c : o.components())
         if (Widget* w = c->asWidget())
             if (Color* col = colorOf(w)) out.emplace_back(col, col->a);
-    for (SceneObject* child : o.children()) collectColors(*child, out);
+    for (SceneObject* child : o.children()) collectColors(*child, out, skip);
 }
 }  // namespace
 
@@ -106,6 +108,49 @@ void PressableWhileShown::update() {
     bool any = false;
     for (Image* i : images) any = any || (i && i->shown());
     if (Button* b = object().get<Button>()) b->interactable = any;
+}
+
+void Celebration::onEnable() {
+    if (confettiAlpha_.size() != confetti.size()) {
+        confettiAlpha_.clear();
+        for (Image* c : confetti) confettiAlpha_.push_back(c->color.a);
+    }
+    panelColors_.clear();
+    if (panel) collectColors(*panel, panelColors_, &object());
+    startedAt_ = time();
+    show(0.0f);
+}
+
+void Celebration::update() {
+    if (startedAt_ < 0) return;
+    float t = static_cast<float>(time() - startedAt_);
+    show(t);
+    if (t >= flight && t >= panelDelay + panelFade) startedAt_ = -1;
+}
+
+void Celebration::onDisable() {
+    if (startedAt_ < 0) return;
+    startedAt_ = -1;
+    show(1e9f);  // at rest: the panel whole, the confetti gone
+}
+
+void Celebration::show(float t) {
+    float panelStrength = panelFade > 0 ? std::clamp((t - panelDelay) / panelFade, 0.0f, 1.0f) : 1.0f;
+    for (auto& [color, rest] : panelColors_) color->a = rest * panelStrength;
+    const float gravity = 900.0f;  // reference pixels per second squared, downwards
+    for (size_t k = 0; k < confetti.size(); ++k) {
+        Image* c = confetti[k];
+        bool flying = t < flight;
+        c->setEnabled(flying);
+        if (!flying) continue;
+        // Spread evenly round the circle, faster and slower in turn, thrown a little upwards.
+        float angle = static_cast<float>(k) * 2.3999632f;
+        float speed = 280.0f + 60.0f * static_cast<float>(k % 4);
+        Vec2 v(std::cos(angle) * speed, std::sin(angle) * speed - 260.0f);
+        c->offset = origin + v * t + Vec2(0.0f, 0.5f * gravity * t * t);
+        float fade = std::clamp((flight - t) / (0.4f * flight), 0.0f, 1.0f);
+        c->color.a = confettiAlpha_[k] * fade;
+    }
 }
 
 }  // namespace vt

@@ -87,4 +87,28 @@ public:
     void update() override;
 };
 
+// The short celebration of a solved level: a burst of confetti from the middle of the screen,
+// and the level-end panel fading in over it a moment later. Drawing only: the panel is shown and
+// its buttons answer from its first frame, as without it. On an object below the panel, so it
+// plays each time the panel is shown.
+class Celebration final : public BehaviourBase<Celebration> {
+public:
+    std::vector<Image*> confetti;  // on this object or below it: shown only while they fly
+    SceneObject* panel = nullptr;  // its widgets, except the confetti, fade in
+    Vec2 origin{0.0f, -150.0f};    // reference pixels from the panel's anchor
+    float flight = 1.2f;           // seconds the confetti flies
+    float panelDelay = 0.45f;      // seconds before the panel starts to fade in
+    float panelFade = 0.3f;        // seconds it takes
+
+    void onEnable() override;
+    void update() override;
+    void onDisable() override;
+
+private:
+    void show(float t);
+    std::vector<std::pair<Color*, float>> panelColors_;  // colour and its alpha at rest
+    std::vector<float> confettiAlpha_;
+    double startedAt_ = -1;
+};
+
 }  // namespace vt

@@ -238,5 +238,72 @@ TEST_F(Screens, TheStartScreenFadesWhenLeftAndComesBackWholeOnTheNextVisit) {
     EXPECT_EQ(raised(), 0) << "a flat board on the start screen";
 }
 
+// A solved level: confetti bursts out and falls, the panel fades in over it a moment later and
+// answers from its first frame; once over, the confetti is gone and the panel whole, and the
+// next solved level plays it again.
+TEST_F(Screens, ASolvedLevelBurstsIntoConfettiAndThePanelFadesInOverIt) {
+    GameFixture f;
+    f.setLevel(0, flatLevel("0"));
+    f.setLevel(1, flatLevel("0"));
+    SceneObject* party = nullptr;
+    SceneObject* titleObj = nullptr;
+    for (SceneObject* c : f.screens.levelEndPanel->children()) {
+        if (c->name() == "celebration") party = c;
+        if (c->name() == "levelEndTitle") titleObj = c;
+    }
+    ASSERT_TRUE(party && titleObj);
+    TextLabel* title = titleObj->get<TextLabel>();
+    Image* panelFace = f.screens.levelEndPanel->get<Image>();
+    const float faceRest = panelFace->color.a;
+    std::vector<Image*> bits;
+    for (SceneObject* c : party->children()) bits.push_back(c->get<Image>());
+    ASSERT_GE(bits.size(), 10u);
+    auto flying = [&] {
+        int n = 0;
+        for (Image* b : bits) n += b->shown();
+        return n;
+    };
+
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        f.gc->level = level;
+        f.gc->initeLevel();
+        f.frames(60 * 4);
+        EXPECT_EQ(flying(), 0) << "no confetti while playing";
+        f.gc->piecestogo = 0;
+        f.frames(2);
+        ASSERT_TRUE(f.screens.levelEndPanel->activeSelf());
+        EXPECT_EQ(flying(), static_cast<int>(bits.size()));
+        EXPECT_EQ(title->color.a, 0.0f) << "the confetti first";
+        EXPECT_EQ(panelFace->color.a, 0.0f);
+        std::vector<Vec2> before;
+        for (Image* b : bits) before.push_back(b->offset);
+        f.frames(12);
+        float spread = 0;
+        for (size_t k = 0; k < bits.size(); ++k) spread += glm::length(bits[k]->offset - before[k]);
+        EXPECT_GT(spread / bits.size(), 20.0f) << "the confetti flies apart";
+        f.frames(60);
+        EXPECT_EQ(title->color.a, 1.0f);
+        EXPECT_EQ(panelFace->color.a, faceRest);
+        EXPECT_EQ(flying(), 0);
+    }
+
+    // Pressed while it still fades in, the panel's button does its work.
+    f.gc->level = 0;
+    f.gc->initeLevel();
+    f.frames(60 * 4);
+    f.gc->piecestogo = 0;
+    f.frames(2);
+    ASSERT_TRUE(f.screens.levelEndPanel->activeSelf());
+    ASSERT_GT(flying(), 0);
+    ASSERT_LT(panelFace->color.a, faceRest);
+    f.scene->input().pressWidget("replayButton");
+    f.frames(2);
+    EXPECT_FALSE(f.screens.levelEndPanel->activeSelf());
+    EXPECT_TRUE(f.gc->isPlaying);
+    EXPECT_EQ(flying(), 0) << "cut short with the panel";
+    EXPECT_EQ(panelFace->color.a, faceRest);
+}
+
 }  // namespace
 }  // namespace vt
