@@ -138,11 +138,12 @@ ScreenRefs buildScreens(Scene& scene) {
     button(scene, "panelWeeklyButton", &puzzles, "WEEKLY", mid, {102, -20}, {196, 84}, kAccent,
            [] { if (UIManager::instance) UIManager::instance->PlayButton(1); }, 11);
     puzzles.setActive(false);
-    // One size of caption for the pair, wide enough for the longer one.
-    button(scene, "replayButton", r.levelEndPanel, "PLAY AGAIN", mid, {-102, 100}, {196, 72}, kButton,
-           [] { if (GameController::instance) GameController::instance->replayLevel(); }, 11);
-    button(scene, "bragButton", r.levelEndPanel, "BRAG", mid, {102, 100}, {196, 72}, kButton,
-           [] { if (GameController::instance) GameController::instance->Bragshare(""); }, 11);
+    // One size of caption for the pair, small enough for the longer one to fit with room to spare.
+    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel, "PLAY AGAIN", mid, {-102, 100}, {196, 72},
+                                 kButton, [] { if (GameController::instance) GameController::instance->replayLevel(); }, 11);
+    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel, "BRAG", mid, {102, 100}, {196, 72}, kButton,
+                               [] { if (GameController::instance) GameController::instance->Bragshare(""); }, 11);
+    for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = 24.0f;
     LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();
     choices.title = &solvedTitle;
     choices.nextButton = &next;

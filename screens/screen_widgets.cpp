@@ -143,9 +143,11 @@ void Celebration::show(float t) {
         bool flying = t < flight;
         c->setEnabled(flying);
         if (!flying) continue;
-        // Spread evenly round the circle, faster and slower in turn, thrown a little upwards.
+        // Spread evenly round the circle (the golden angle apart), at scattered speeds, thrown a
+        // little upwards.
         float angle = static_cast<float>(k) * 2.3999632f;
-        float speed = 280.0f + 60.0f * static_cast<float>(k % 4);
+        float scatter = std::fmod(static_cast<float>(k) * 0.618034f, 1.0f);
+        float speed = 160.0f + 340.0f * scatter;
         Vec2 v(std::cos(angle) * speed, std::sin(angle) * speed - 260.0f);
         c->offset = origin + v * t + Vec2(0.0f, 0.5f * gravity * t * t);
         float fade = std::clamp((flight - t) / (0.4f * flight), 0.0f, 1.0f);
