@@ -49,6 +49,13 @@ void withUi(void (UIManager::*fn)()) {
     if (UIManager::instance) (UIManager::instance->*fn)();
 }
 
+// The daily (6000) and weekly (6666) puzzles exist only when a text for them has come.
+void onlyWithPuzzle(SceneObject& o, int32_t level) {
+    o.add<ShownWhileAvailable>().available = [level] {
+        return GameController::instance && GameController::instance->hasLevel(level);
+    };
+}
+
 }  // namespace
 
 ScreenRefs buildScreens(Scene& scene) {
@@ -79,14 +86,20 @@ ScreenRefs buildScreens(Scene& scene) {
         };
     };
     r.playButton->get<Button>()->onClick = play(0);
-    button(scene, "dailyButton", r.playButton, "DAILY", bottom, {-85, -105}, {155, 68}, kButton, play(2));
-    button(scene, "weeklyButton", r.playButton, "WEEKLY", bottom, {85, -105}, {155, 68}, kButton, play(1));
+    onlyWithPuzzle(button(scene, "dailyButton", r.playButton, "DAILY", bottom, {-85, -105}, {155, 68}, kButton, play(2)),
+                   6000);
+    onlyWithPuzzle(button(scene, "weeklyButton", r.playButton, "WEEKLY", bottom, {85, -105}, {155, 68}, kButton, play(1)),
+                   6666);
 
     r.quitButton = &button(scene, "quitButton", nullptr, "QUIT", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
                            [] { if (GameController::instance) GameController::instance->quitgame(); }, 5);
 
     r.leaderBoardButton = &button(scene, "leaderBoardButton", nullptr, "", {1.0f, 0.0f}, {-112, 44}, {60, 60},
                                   kButton, [] { withUi(&UIManager::showLeaderBoard); }, 5, "trophy");
+    // The leaderboard screen is the games service's: signed out, there is none to open.
+    r.leaderBoardButton->add<ShownWhileAvailable>().available = [&scene] {
+        return scene.platform().games && scene.platform().games->isSignedIn();
+    };
 
     r.soundButton = &scene.create("soundButton");
     place(r.soundButton->add<Button>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5).onClick = [] {
@@ -133,10 +146,12 @@ ScreenRefs buildScreens(Scene& scene) {
                                [] { withUi(&UIManager::ReplayButton); }, 11);
     // In NEXT LEVEL's place once every numbered level is solved.
     SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel);
-    button(scene, "panelDailyButton", &puzzles, "DAILY", mid, {-102, -20}, {196, 84}, kAccent,
-           [] { if (UIManager::instance) UIManager::instance->PlayButton(2); }, 11);
-    button(scene, "panelWeeklyButton", &puzzles, "WEEKLY", mid, {102, -20}, {196, 84}, kAccent,
-           [] { if (UIManager::instance) UIManager::instance->PlayButton(1); }, 11);
+    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, "DAILY", mid, {-102, -20}, {196, 84}, kAccent,
+                          [] { if (UIManager::instance) UIManager::instance->PlayButton(2); }, 11),
+                   6000);
+    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, "WEEKLY", mid, {102, -20}, {196, 84}, kAccent,
+                          [] { if (UIManager::instance) UIManager::instance->PlayButton(1); }, 11),
+                   6666);
     puzzles.setActive(false);
     // One size of caption for the pair, small enough for the longer one to fit with room to spare.
     SceneObject& replay = button(scene, "replayButton", r.levelEndPanel, "PLAY AGAIN", mid, {-102, 100}, {196, 72},

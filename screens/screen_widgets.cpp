@@ -155,4 +155,12 @@ void Celebration::show(float t) {
     }
 }
 
+void ShownWhileAvailable::update() {
+    if (!available || (checkedAt_ >= 0 && time() - checkedAt_ < recheck)) return;
+    checkedAt_ = time();
+    bool on = available();
+    for (const auto& c : object().components())
+        if (Widget* w = c->asWidget()) w->setEnabled(on);
+}
+
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include "engine/widgets.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,21 @@ private:
     std::vector<std::pair<Color*, float>> panelColors_;  // colour and its alpha at rest
     std::vector<float> confettiAlpha_;
     double startedAt_ = -1;
+};
+
+// Shows its object's button, face and caption only while what the button leads to is there (a
+// puzzle with a text to start from, a signed-in games service): a control that would lead nowhere
+// is hidden rather than silent. The object itself is left as the screens have it.
+class ShownWhileAvailable final : public BehaviourBase<ShownWhileAvailable> {
+public:
+    std::function<bool()> available;
+    double recheck = 1.0;  // seconds between checks: a check may read the shipped folder
+
+    void onEnable() override { checkedAt_ = -1; }
+    void update() override;
+
+private:
+    double checkedAt_ = -1;
 };
 
 }  // namespace vt

@@ -128,6 +128,7 @@ TEST_F(Screens, ButtonsArePressedThroughThePointer) {
 
 TEST_F(Screens, ButtonsArePressedByName) {
     GameFixture g;
+    g.tp.remote.setActive({{"level6000", flatLevel("0")}});
     g.frames(2);
     g.scene->input().pressWidget("dailyButton");
     g.frames(1);
@@ -143,6 +144,7 @@ TEST_F(Screens, AfterTheLastLevelThePanelAndTheStartScreenSayEveryLevelIsSolved)
     GameFixture f;
     f.setLevel(0, flatLevel("0"));
     f.setLevel(1, flatLevel("0"));
+    f.tp.remote.setActive({{"level6000", flatLevel("0")}, {"level6666", flatLevel("0")}});
     auto part = [&](const std::string& name) {  // the panel is hidden: search it, not the scene
         for (SceneObject* c : f.screens.levelEndPanel->children())
             if (c->name() == name) return c;
@@ -303,6 +305,42 @@ TEST_F(Screens, ASolvedLevelBurstsIntoConfettiAndThePanelFadesInOverIt) {
     EXPECT_TRUE(f.gc->isPlaying);
     EXPECT_EQ(flying(), 0) << "cut short with the panel";
     EXPECT_EQ(panelFace->color.a, faceRest);
+}
+
+// A control whose destination is not there is hidden, on the start screen and on the panel: the
+// daily and weekly puzzles until a text for them has come, the leaderboard while signed out.
+TEST_F(Screens, ControlsThatWouldLeadNowhereAreHiddenUntilTheirDestinationIsThere) {
+    GameFixture f;
+    f.setLevel(0, flatLevel("0"));
+    f.frames(100);
+    auto shown = [&](const char* name) { return f.scene->find(name)->get<Button>()->shown(); };
+    auto panelShown = [&](const char* name) {
+        for (SceneObject* c : f.screens.levelEndPanel->children())
+            for (SceneObject* b : c->children())
+                if (b->name() == name) return b->get<Button>()->shown() && b->get<Image>()->shown();
+        throw std::runtime_error(std::string("no ") + name + " on the panel");
+    };
+    EXPECT_FALSE(shown("dailyButton"));
+    EXPECT_FALSE(shown("weeklyButton"));
+    EXPECT_FALSE(f.screens.leaderBoardButton->get<Image>()->shown()) << "signed out";
+    EXPECT_TRUE(f.screens.leaderBoardButton->activeSelf()) << "the screens still show it; only its widgets go";
+
+    f.tp.remote.setActive({{"level6666", flatLevel("0")}});
+    f.tp.games.signedIn = true;
+    f.frames(61);
+    EXPECT_FALSE(shown("dailyButton"));
+    EXPECT_TRUE(shown("weeklyButton"));
+    EXPECT_TRUE(shown("leaderBoardButton"));
+    EXPECT_TRUE(f.screens.leaderBoardButton->get<Image>()->shown());
+
+    // Level 0 is the last one: the panel offers the weekly puzzle only.
+    f.gc->initeLevel();
+    f.frames(60 * 4);
+    f.gc->piecestogo = 0;
+    f.frames(3);
+    ASSERT_TRUE(f.screens.levelEndPanel->activeSelf());
+    EXPECT_FALSE(panelShown("panelDailyButton"));
+    EXPECT_TRUE(panelShown("panelWeeklyButton"));
 }
 
 }  // namespace
