@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build build-asan build-clang build-tsan tidy deps clean
+.PHONY: run test build build-asan build-clang build-tsan build-fuzz fuzz tidy deb deps clean
 
 deps:
 	@tools/install-deps
@@ -21,7 +21,8 @@ build-asan: deps
 # clang-16 with the address and undefined-behaviour sanitizers: what gcc lets pass (evaluation order,
 # its own spelling of names, lifetime faults gcc's checks miss) fails here. Only what the tests run
 # is built; the window tests run here too, with leak detection off for the GL driver.
-CLANG_TARGETS = voxtangle_tests voxtangle_service_tests voxtangle voxtangle-levels vt-desktop-demo
+# The fuzz targets are built here too: its tests run each for a few seconds from its seed corpus.
+CLANG_TARGETS = voxtangle_tests voxtangle_service_tests voxtangle voxtangle-levels vt-desktop-demo fuzz_targets
 build-clang: deps
 	@CC=clang-16 CXX=clang++-16 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-clang -j $(JOBS) --target $(CLANG_TARGETS)
@@ -30,6 +31,17 @@ build-clang: deps
 build-tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_TSAN=ON -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target voxtangle_service_tests
+
+# libFuzzer targets with every library instrumented for coverage, in a folder of their own.
+build-fuzz: deps
+	@CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_FUZZ=ON -DVT_SANITIZE=ON -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+
+# Every fuzz target for FUZZ_SECONDS (10 minutes), JOBS at a time; what they find is kept in
+# build-fuzz/corpus/ for the next run, a failing input in build-fuzz/artifacts/.
+FUZZ_SECONDS ?= 600
+fuzz: build-fuzz
+	JOBS=$(JOBS) tools/run-fuzz build-fuzz $(FUZZ_SECONDS) keep
 
 run: build
 	build/bin/voxtangle $(ARGS)
@@ -42,5 +54,15 @@ test: build build-asan build-clang build-tsan
 		ctest --output-on-failure -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) -L service
 
+# A Debian package of the tracked files, built with Debian's own tools in $(DEB_DIR), then checked
+# by lintian (its report in $(DEB_DIR)/lintian.txt). The .deb lands in $(DEB_DIR).
+DEB_DIR ?= build-deb
+deb: deps
+	@rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)/src
+	@git ls-files -z | xargs -0 cp -a --parents -t $(DEB_DIR)/src --
+	cd $(DEB_DIR)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b >../build.log 2>&1 || { tail -40 ../build.log; exit 1; }
+	lintian --info --pedantic $(DEB_DIR)/*.changes 2>/dev/null | tee $(DEB_DIR)/lintian.txt
+	@! grep -q '^E:' $(DEB_DIR)/lintian.txt
+
 clean:
-	rm -rf build build-asan build-clang build-tsan
+	rm -rf build build-asan build-clang build-tsan build-fuzz build-deb

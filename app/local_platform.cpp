@@ -2,8 +2,8 @@
 
 namespace vt {
 
-LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir)
-    : log_(dataDir / "voxtangle.log"),
+LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog)
+    : log_(dataDir / "voxtangle.log", echoLog),
       resources_(resourceDir),
       settings_(dataDir / "settings.bin", dataDir / "settings.key", log_),
       prefs_(dataDir / "prefs.json", log_),
@@ -11,6 +11,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       analytics_(dataDir / "analytics.jsonl", log_),
       games_(log_),
       share_(log_),
+      remote_(nullptr, "no source", mainThread_, log_, {dataDir / "remote_config.json", std::chrono::seconds(30),
+                                                         std::chrono::seconds(60), nullptr}),
       eventLog_(analytics_),
       ratePrompt_(log_),
       ads_(log_),
@@ -31,6 +33,7 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
 }
 
 void LocalPlatform::pump() {
+    if (waitForAnswers_) remote_.waitForAnswers();
     mainThread_.drain();
     games_.pump();
 }

@@ -12,7 +12,7 @@
 #include "platform/local/local_games_service.h"
 #include "platform/local/local_services.h"
 #include "platform/local/log_share_sheet.h"
-#include "platform/local/memory_remote_config.h"
+#include "platform/local/local_remote_config.h"
 #include "platform/local/null_audio_output.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
@@ -21,8 +21,9 @@ namespace vt {
 
 class LocalPlatform {
 public:
-    // dataDir holds the player's files; resourceDir the shipped texts.
-    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir);
+    // dataDir holds the player's files; resourceDir the shipped texts. echoLog: the log's lines also
+    // go to stderr (headless runs and --verbose; a window keeps the player's terminal quiet).
+    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog = true);
     LocalPlatform(const LocalPlatform&) = delete;
     LocalPlatform& operator=(const LocalPlatform&) = delete;
 
@@ -36,6 +37,11 @@ public:
     // Main thread, at the start of every frame: delivers every service's queued answers.
     void pump();
     LocalGamesService& games() { return games_; }
+    // Where fetches go: the configured URL, else the built-in daily and weekly puzzles (app wiring).
+    LocalRemoteConfig& remoteConfig() { return remote_; }
+    // Headless runs: each frame first waits for the answers of fetches already started, so an answer
+    // reaches the game at the same frame on every run.
+    void setAnswersEveryFrame(bool wait) { waitForAnswers_ = wait; }
     LocalCloudSdk& cloud() { return cloud_; }
     Log& log() { return log_; }
 
@@ -50,12 +56,13 @@ private:
     JsonlAnalytics analytics_;
     LocalGamesService games_;
     LogShareSheet share_;
-    MemoryRemoteConfig remote_;
+    LocalRemoteConfig remote_;  // after mainThread_: its worker posts there until it is joined
     LocalEventLog eventLog_;
     LocalRatePrompt ratePrompt_;
     LocalAds ads_;
     LocalCloudSdk cloud_;
     Platform bundle_;
+    bool waitForAnswers_ = false;
 };
 
 }  // namespace vt

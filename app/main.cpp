@@ -1,19 +1,27 @@
 // voxtangle: the game. A desktop window by default; --headless for tests and scripts.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
+#include "app/remote_setup.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
+#include "platform/local/shipped_data.h"
 #include "scenes/game_scene.h"
+#include "scenes/scene_flow.h"
 
 #ifdef VT_HAVE_DESKTOP
 #include "desktop/desktop_app.h"
@@ -29,25 +37,85 @@ constexpr int kAlreadyRunning = 3;
 // A script of this size already holds hundreds of thousands of events.
 constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
-// Shipped texts: $VOXTANGLE_DATA, else the data folder of the source tree the game was built from.
-std::filesystem::path resourceDir() {
-    if (const char* env = std::getenv("VOXTANGLE_DATA"); env && *env) return env;
-    return VT_SOURCE_DATA_DIR;
+// The player's data folder, held for the session, and the platform on its files.
+struct PlayerFiles {
+    vt::DataDir dir;
+    std::unique_ptr<vt::DataDirLock> lock;
+    std::unique_ptr<vt::LocalPlatform> local;
+    int exitStatus = 0;  // when local is null: why the game cannot go on
+};
+
+PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path& shipped, bool echoLog) {
+    PlayerFiles files;
+    files.dir = vt::resolveDataDir(opt.dataDir);
+    if (!files.dir.ok()) {
+        std::cerr << "voxtangle: " << files.dir.error << "\n";
+        files.exitStatus = 1;
+        return files;
+    }
+    // Taken before any file of the folder is opened, and held until the process ends.
+    files.lock = std::make_unique<vt::DataDirLock>(files.dir.path);
+    if (files.lock->state() == vt::DataDirLock::State::heldElsewhere) {
+        std::cerr << "voxtangle: " << files.lock->error() << "\n";
+        files.exitStatus = kAlreadyRunning;
+        return files;
+    }
+    const int staleRemoved = files.lock->locked() ? vt::removeStaleTemporaries(files.dir.path) : 0;
+
+    files.local = std::make_unique<vt::LocalPlatform>(files.dir.path, shipped, echoLog);
+    vt::LocalPlatform& local = *files.local;
+    local.log().info("shipped data from " + shipped.string());
+    if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
+    if (!files.lock->locked())
+        local.log().error(files.lock->error() + "; another instance could overwrite this one's files");
+    if (staleRemoved > 0)
+        local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
+    return files;
 }
 
-// Builds and loads the game scene for a screen; the services answer at the start of each frame.
-void startGame(vt::Scene& scene, vt::LocalPlatform& local, vt::Vec2 screen) {
-    scene.setScreenSize(screen);
-    vt::buildGameScene(scene);
-    scene.load();
+// Set by SIGINT, SIGTERM or SIGHUP: the headless run ends after the frame in progress and saves, as at quit.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void watchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { stopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// Builds and loads the game's scenes; the services answer at the start of each frame of the scene
+// in front.
+void startGame(vt::SceneStack& stack, vt::LocalPlatform& local, const vt::Options& opt,
+               std::function<double()> realClock = {}) {
     vt::LocalPlatform* services = &local;
-    scene.onFrameStart = [services] { services->pump(); };
+    stack.prepare = [services, realClock](vt::Scene& scene) {
+        scene.onFrameStart = [services] { services->pump(); };
+        if (realClock) scene.setRealClock(realClock);
+    };
+    vt::startScenes(stack, opt.scene == "run");
+}
+
+// The input script, read before anything else so a bad one costs nothing.
+bool readScript(const vt::Options& opt, std::vector<vt::ScriptEvent>& script, std::vector<std::string>& errors) {
+    if (!opt.script) return true;
+    std::string why;
+    std::optional<std::string> text = vt::readWholeFile(*opt.script, why, kMaxScriptBytes);
+    if (!text) {
+        std::cerr << "voxtangle: cannot read the script " << *opt.script << ": "
+                  << (why.empty() ? "no such file" : why) << "\n";
+        return false;
+    }
+    vt::ScriptParse parsed = vt::parseScript(*text);
+    script = std::move(parsed.events);
+    errors = std::move(parsed.errors);
+    return true;
 }
 
 #ifdef VT_HAVE_DESKTOP
-// The window opens first, so the player sees it at once and the scene is built for its real size
-// (the camera fit reads the screen size once, when it is created).
-int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, const vt::Options& opt) {
+// The window opens first, before the data folder is touched: a player sees it at once, a machine
+// without a display gets one plain line and nothing written, and the scene is built for the
+// window's real size (the camera fit reads the screen size once, when it is created).
+int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     vt::DesktopOptions d;
     if (opt.window) {
         size_t x = opt.window->find('x');
@@ -55,11 +123,11 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
         d.windowHeight = std::stoi(opt.window->substr(x + 1));
     }
     d.fullscreen = opt.fullscreen;
+    d.verbose = opt.verbose;
     if (opt.screenshot) {
         d.screenshotPath = *opt.screenshot;
         d.screenshotAtFrame = opt.screenshotFrame;
     }
-    d.log = &local.log();
     vt::DesktopWindow window(d);
     vt::DesktopStatus status = window.open();
     if (status == vt::DesktopStatus::noDisplay) {
@@ -71,74 +139,45 @@ int runWindow(vt::LocalPlatform& local, const std::filesystem::path& dataDir, co
         return 1;
     }
 
+    PlayerFiles files = openPlayerFiles(opt, shipped, opt.verbose);
+    if (!files.local) return files.exitStatus;
+    vt::LocalPlatform& local = *files.local;
+    window.setLog(&local.log());
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
+
     // Audio and sharing must be in the bundle before the scene copies it.
-    vt::SdlAudioOutput audio(&local.log());
+    vt::SdlAudioOutput audio(&local.log(), opt.verbose);
     local.setAudio(audio);
-    vt::DesktopShareSheet share(local.log(), dataDir / "screenshots");
+    vt::DesktopShareSheet share(local.log(), files.dir.path / "screenshots");
     local.setShare(share);
     window.setShareSheet(&share);
 
-    vt::Scene scene(local.platform(), opt.seed);
+    vt::SceneStack stack(local.platform(), opt.seed, window.drawableSize());
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.
     auto started = std::chrono::steady_clock::now();
-    scene.setRealClock([started] {
+    startGame(stack, local, opt, [started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
-    startGame(scene, local, window.drawableSize());
-    window.run(scene);
+    vt::SettingsStore* settings = local.platform().settings;
+    window.setOnBackground([settings] { settings->saveIfUnsaved(); });
+    window.run(stack);
+    // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.
+    settings->saveIfUnsaved();
     return 0;
 }
 #endif
 
-int runGame(const vt::Options& opt) {
-    vt::DataDir dir = vt::resolveDataDir(opt.dataDir);
-    if (!dir.ok()) {
-        std::cerr << "voxtangle: " << dir.error << "\n";
-        return 1;
-    }
-    // Taken before any file of the folder is opened, and held until the process ends.
-    vt::DataDirLock folderLock(dir.path);
-    if (folderLock.state() == vt::DataDirLock::State::heldElsewhere) {
-        std::cerr << "voxtangle: " << folderLock.error() << "\n";
-        return kAlreadyRunning;
-    }
-    const int staleRemoved = folderLock.locked() ? vt::removeStaleTemporaries(dir.path) : 0;
-
-    std::vector<vt::ScriptEvent> script;
-    std::vector<std::string> scriptErrors;
-    if (opt.script) {
-        std::string why;
-        std::optional<std::string> text = vt::readWholeFile(*opt.script, why, kMaxScriptBytes);
-        if (!text) {
-            std::cerr << "voxtangle: cannot read the script " << *opt.script << ": "
-                      << (why.empty() ? "no such file" : why) << "\n";
-            return 2;
-        }
-        vt::ScriptParse parsed = vt::parseScript(*text);
-        script = std::move(parsed.events);
-        scriptErrors = std::move(parsed.errors);
-    }
-
-#ifndef VT_HAVE_DESKTOP
-    if (!opt.headless) {
-        std::cerr << "no display: use --headless\n";
-        return 1;
-    }
-#endif
-
-    vt::LocalPlatform local(dir.path, resourceDir());
-    if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
-    if (!folderLock.locked()) local.log().error(folderLock.error() + "; another instance could overwrite this one's files");
-    if (staleRemoved > 0)
-        local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
+int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped,
+                    std::vector<vt::ScriptEvent> script, const std::vector<std::string>& scriptErrors) {
+    PlayerFiles files = openPlayerFiles(opt, shipped, true);
+    if (!files.local) return files.exitStatus;
+    vt::LocalPlatform& local = *files.local;
     for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
 
-#ifdef VT_HAVE_DESKTOP
-    if (!opt.headless) return runWindow(local, dir.path, opt);
-#endif
-
-    vt::Scene scene(local.platform(), opt.seed);
-    startGame(scene, local, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed
+    vt::SceneStack stack(local.platform(), opt.seed, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    startGame(stack, local, opt);
 
     vt::HeadlessRun run;
     if (opt.frames)
@@ -146,10 +185,36 @@ int runGame(const vt::Options& opt) {
     else
         run.maxFrames = static_cast<long long>(std::llround((opt.seconds ? *opt.seconds : 10.0) * 60.0));
     run.script = std::move(script);
-    long long frames = vt::runHeadless(scene, run);
+    run.stop = &stopSignal;
+    watchStopSignals();
+    long long frames = vt::runHeadless(stack, run);
+    local.platform().settings->saveIfUnsaved();
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
-                     (scene.quitRequested() ? " (the game asked to end)" : ""));
+                     (stack.front().quitRequested() ? " (the game asked to end)" : "") +
+                     (stopSignal != 0 ? " (stopped by signal " + std::to_string(stopSignal) + ")" : ""));
     return 0;
+}
+
+int runGame(const vt::Options& opt) {
+    std::vector<vt::ScriptEvent> script;
+    std::vector<std::string> scriptErrors;
+    if (!readScript(opt, script, scriptErrors)) return 2;
+
+    vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), VT_SOURCE_DATA_DIR);
+    if (!shipped.ok()) {
+        std::cerr << "voxtangle: " << shipped.error() << "\n";
+        return 1;
+    }
+
+    if (!opt.headless) {
+#ifdef VT_HAVE_DESKTOP
+        return runWindow(opt, shipped.path);
+#else
+        std::cerr << "no display: use --headless\n";
+        return 1;
+#endif
+    }
+    return runHeadlessGame(opt, shipped.path, std::move(script), scriptErrors);
 }
 
 int runMain(int argc, char** argv) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/daily_puzzles.h"
+
 namespace vt {
 
 namespace {
@@ -79,9 +81,13 @@ std::string usageText() {
            "  --script FILE      headless: input events by frame (see README)\n"
            "  --seed N           seed of the random numbers (default 1)\n"
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
+           "  --scene NAME       start in the puzzle (default) or in the ground-strip run (run)\n"
+           "  --remote-config URL  fetch the remote configuration from URL (http, https or file)\n"
+           "  --date YYYY-MM-DD  play the built-in daily and weekly puzzles of that day\n"
            "  --services-latency MS  the local online services answer after MS milliseconds (default 50)\n"
            "  --games-offline    the games service refuses the sign-in\n"
            "  --cloud-status NAME  the cloud SDK's dependency check reports NAME (e.g. UnavailableOther)\n"
+           "  --verbose          also print the log and the system libraries' messages on stderr\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -119,6 +125,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--fullscreen") {
@@ -142,6 +150,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.seed = *seed;
         } else if (arg == "--screen") {
             if (!next(v) || !parseSize(v, o.screenW, o.screenH)) return fail("--screen needs a size like 540x960");
+        } else if (arg == "--scene") {
+            if (!next(v) || (v != "puzzle" && v != "run")) return fail("--scene needs puzzle or run");
+            o.scene = v;
         } else if (arg == "--window") {
             int w = 0, h = 0;
             if (!next(v) || !parseSize(v, w, h)) return fail("--window needs a size like 540x960");
@@ -153,6 +164,12 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             auto frame = next(v) ? readWholeNumber(v, 0, kMaxFrames) : std::nullopt;
             if (!frame) return fail("--screenshot-frame needs a whole number of frames from 0");
             o.screenshotFrame = *frame;
+        } else if (arg == "--remote-config") {
+            if (!next(v) || v.empty()) return fail("--remote-config needs a URL");
+            o.remoteConfig = v;
+        } else if (arg == "--date") {
+            if (!next(v) || !parseCalendarDate(v)) return fail("--date needs a date like 2026-12-23");
+            o.date = v;
         } else if (arg == "--services-latency") {
             auto latency = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
             if (!latency) return fail("--services-latency needs a whole number of milliseconds from 0 to 600000");

@@ -15,10 +15,14 @@ struct Options {
     unsigned long long seed = 1;
     int screenW = 540;
     int screenH = 960;
+    std::string scene = "puzzle";       // the scene in front at start: "puzzle" or "run"
     std::optional<std::string> window;  // desktop window size "WxH"
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // desktop: write a PNG of this frame...
     long long screenshotFrame = 0;          // ...after this many frames (0: at exit)
+    bool verbose = false;  // the libraries' own messages and the log on stderr, in a window too
+    std::optional<std::string> remoteConfig;  // URL of the remote configuration document
+    std::optional<std::string> date;          // YYYY-MM-DD: the day whose built-in puzzles are played
     // The local online services: how long their answers take, whether the games service refuses the
     // sign-in, and the status the cloud SDK's dependency check reports (a name of that status table).
     long long servicesLatencyMs = 50;

@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app/daily_puzzles.h"
 #include "levelgen/level_check.h"
 #include "levelgen/level_generator.h"
 #include "levelgen/level_solver.h"
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
 #include "platform/local/atomic_file.h"
+#include "platform/local/shipped_data.h"
 #include "scenes/puzzle_layout.h"
 #include "scenes/solution_drags.h"
 
@@ -30,7 +32,7 @@ namespace {
 constexpr const char* kUsage = R"(usage: voxtangle-levels [--data DIR] COMMAND [ARGS]
 
 Commands:
-  check [DIR]        check every level text in DIR (default: the shipped Levels folder):
+  check [DIR]        check every level text (NAME.txt) in DIR (default: the shipped Levels folder):
                      it parses, names known pieces that fit the spawn slots, and its
                      pieces fill the hole in exactly one way. Exit 1 if any level fails.
   solve N|FILE [--script | --pixels] [--screen WxH]
@@ -40,13 +42,20 @@ Commands:
                      drags every piece from its spawn slot onto its solution cell;
                      --pixels: the same drags as "press X Y release X Y", one piece a line;
                      --screen: the screen the pixels are for (default 540x960)
+  daily [--date YYYY-MM-DD] [--script | --pixels] [--screen WxH]
+  weekly [--date YYYY-MM-DD] [--script | --pixels] [--screen WxH]
+                     print the built-in daily (weekly) puzzle of the date (default: today)
+                     the game plays when no remote configuration is set, then one
+                     solution as solve does; --script presses DAILY (WEEKLY) instead of play
   generate --count N --seed S [--from K] --out DIR
                      write levelK.txt ... level(K+N-1).txt, each with exactly one
                      solution, harder as the index rises (K defaults to 0)
 
 Options:
-  --data DIR         the data folder holding pieces.txt and Levels/ (default: the source tree's)
+  --data DIR         the data folder holding pieces.txt and Levels/ (default: the installed
+                     game's, else $VOXTANGLE_DATA, else the source tree's)
   --help             show this text
+  --version          show the version
 )";
 
 int usageError(const std::string& message) {
@@ -129,12 +138,14 @@ enum class SolveOutput { grid, script, pixels };
 
 int pixel(float v) { return static_cast<int>(std::lround(v)); }
 
-// The script presses play in frame 60; the level starts in that frame.
-void printScript(const std::vector<vt::Drag>& drags, const std::string& which, std::ostream& out) {
-    constexpr long long kPlayFrame = 60;
+// The script presses play in frame 60; the level starts in that frame. The daily and weekly buttons
+// wait until frame 120: the remote configuration that holds their puzzles answers after a second.
+void printScript(const std::vector<vt::Drag>& drags, const std::string& which, std::ostream& out,
+                 const std::string& button = "playButton") {
+    const long long playFrame = button == "playButton" ? 60 : 120;
     out << "# level " << which << ": " << drags.size() << " pieces dragged onto their solution cells\n";
-    out << kPlayFrame << " widget playButton\n";
-    vt::writeDragScript(drags, kPlayFrame + vt::framesUntilDraggable(drags.size()), out);
+    out << playFrame << " widget " << button << "\n";
+    vt::writeDragScript(drags, playFrame + vt::framesUntilDraggable(drags.size()), out);
 }
 
 void printPixels(const std::vector<vt::Drag>& drags, std::ostream& out) {
@@ -143,31 +154,51 @@ void printPixels(const std::vector<vt::Drag>& drags, std::ostream& out) {
             << pixel(d.release.y) << "\n";
 }
 
+int solveText(const std::string& text, const std::string& source, const std::string& which, SolveOutput output,
+              vt::Vec2 screen, const vt::PieceSet& pieces, const std::string& button) {
+    if (output == SolveOutput::grid) {
+        vt::TextResult<vt::SolvedLevel> solved = vt::solveLevelText(text, pieces);
+        if (!solved) {
+            std::cerr << "voxtangle-levels: " << source << ": " << solved.error() << "\n";
+            return 1;
+        }
+        printSolution(solved->puzzle, solved->roots);
+        return 0;
+    }
+    vt::DragPlan plan = vt::planLevelSolution(pieces, text, screen);
+    if (!plan.error.empty()) {
+        std::cerr << "voxtangle-levels: " << source << ": " << plan.error << "\n";
+        return 1;
+    }
+    if (output == SolveOutput::script)
+        printScript(plan.drags, which, std::cout, button);
+    else
+        printPixels(plan.drags, std::cout);
+    return 0;
+}
+
 int runSolve(const std::string& which, SolveOutput output, vt::Vec2 screen, const fs::path& dataDir,
              const vt::PieceSet& pieces) {
     std::optional<int> index = readNumber<int>(which);
     fs::path path = index ? dataDir / "Levels" / ("level" + std::to_string(*index) + ".txt") : fs::path(which);
     std::optional<std::string> text = readInput(path);
     if (!text) return 1;
-    if (output == SolveOutput::grid) {
-        vt::TextResult<vt::SolvedLevel> solved = vt::solveLevelText(*text, pieces);
-        if (!solved) {
-            std::cerr << "voxtangle-levels: " << path.string() << ": " << solved.error() << "\n";
-            return 1;
-        }
-        printSolution(solved->puzzle, solved->roots);
-        return 0;
+    return solveText(*text, path.string(), which, output, screen, pieces, "playButton");
+}
+
+// The built-in daily or weekly puzzle: its text, then its solution in the asked form.
+int runPuzzle(bool weekly, const std::optional<std::string>& date, SolveOutput output, vt::Vec2 screen,
+              const vt::PieceSet& pieces) {
+    vt::CalendarDate day = vt::localToday();
+    if (date) {
+        std::optional<vt::CalendarDate> parsed = vt::parseCalendarDate(*date);
+        if (!parsed) return usageError("--date needs a date like 2026-12-23");
+        day = *parsed;
     }
-    vt::DragPlan plan = vt::planLevelSolution(pieces, *text, screen);
-    if (!plan.error.empty()) {
-        std::cerr << "voxtangle-levels: " << path.string() << ": " << plan.error << "\n";
-        return 1;
-    }
-    if (output == SolveOutput::script)
-        printScript(plan.drags, which, std::cout);
-    else
-        printPixels(plan.drags, std::cout);
-    return 0;
+    std::string text = weekly ? vt::weeklyPuzzle(pieces, day) : vt::dailyPuzzle(pieces, day);
+    std::string which = (weekly ? "weekly " : "daily ") + vt::calendarDateText(day);
+    if (output == SolveOutput::grid) std::cout << "# " << which << "\n" << text;
+    return solveText(text, which, which, output, screen, pieces, weekly ? "weeklyButton" : "dailyButton");
 }
 
 std::optional<vt::Vec2> readScreen(const std::string& text) {
@@ -226,7 +257,7 @@ int runGenerate(int count, std::uint64_t seed, int from, const fs::path& out, co
 
 int runTool(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    fs::path dataDir = VT_SOURCE_DATA_DIR;
+    std::optional<fs::path> dataDir;
     std::string command;
     std::vector<std::string> rest;
 
@@ -234,6 +265,10 @@ int runTool(int argc, char** argv) {
         const std::string& a = args[k];
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "voxtangle-levels " << VT_VERSION << "\n";
             return 0;
         }
         if (a == "--data") {
@@ -248,19 +283,30 @@ int runTool(int argc, char** argv) {
         }
     }
     if (command.empty()) return usageError("no command given");
-    if (command != "check" && command != "solve" && command != "generate")
+    if (command != "check" && command != "solve" && command != "generate" && command != "daily" &&
+        command != "weekly")
         return usageError("unknown command '" + command + "'");
+    if (!dataDir) {
+        vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), VT_SOURCE_DATA_DIR);
+        if (!shipped.ok()) {
+            std::cerr << "voxtangle-levels: " << shipped.error() << "\n";
+            return 1;
+        }
+        dataDir = shipped.path;
+    }
 
     vt::PieceSet pieces;
 
     if (command == "check") {
         if (rest.size() > 1 || (rest.size() == 1 && rest[0].starts_with("-")))
             return usageError("check takes at most one folder");
-        if (!loadPieces(dataDir, pieces)) return 1;
-        return runCheck(rest.empty() ? dataDir / "Levels" : fs::path(rest[0]), pieces);
+        if (!loadPieces(*dataDir, pieces)) return 1;
+        return runCheck(rest.empty() ? *dataDir / "Levels" : fs::path(rest[0]), pieces);
     }
 
-    if (command == "solve") {
+    if (command == "solve" || command == "daily" || command == "weekly") {
+        const bool puzzle = command != "solve";
+        std::optional<std::string> date;
         SolveOutput output = SolveOutput::grid;
         vt::Vec2 screen = vt::layout::kScriptScreen;
         std::string which;
@@ -275,17 +321,24 @@ int runTool(int argc, char** argv) {
                 std::optional<vt::Vec2> s = readScreen(rest[++k]);
                 if (!s) return usageError("--screen needs WxH, e.g. 540x960");
                 screen = *s;
-            } else if (a.starts_with("-")) {
-                return usageError("unknown option '" + a + "' for solve");
+            } else if (puzzle && a == "--date") {
+                if (k + 1 >= rest.size()) return usageError("--date needs YYYY-MM-DD");
+                date = rest[++k];
+            } else if (a.starts_with("-") || puzzle) {
+                return usageError("unknown option '" + a + "' for " + command);
             } else if (which.empty()) {
                 which = a;
             } else {
                 return usageError("solve takes one level");
             }
         }
+        if (puzzle) {
+            if (!loadPieces(*dataDir, pieces)) return 1;
+            return runPuzzle(command == "weekly", date, output, screen, pieces);
+        }
         if (which.empty()) return usageError("solve needs a level number or file");
-        if (!loadPieces(dataDir, pieces)) return 1;
-        return runSolve(which, output, screen, dataDir, pieces);
+        if (!loadPieces(*dataDir, pieces)) return 1;
+        return runSolve(which, output, screen, *dataDir, pieces);
     }
 
     std::optional<int> count, from = 0;
@@ -315,7 +368,7 @@ int runTool(int argc, char** argv) {
     if (*from > std::numeric_limits<int>::max() - *count)
         return usageError("--from " + std::to_string(*from) + " --count " + std::to_string(*count) +
                           " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
-    if (!loadPieces(dataDir, pieces)) return 1;
+    if (!loadPieces(*dataDir, pieces)) return 1;
     return runGenerate(*count, *seed, *from, *out, pieces);
 }
 

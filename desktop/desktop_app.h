@@ -45,8 +45,12 @@ struct DesktopOptions {
     bool quitAfterScreenshot = false;
     // Screenshots the game shares are taken from the window's next drawn frame; may be null.
     DesktopShareSheet* share = nullptr;
-    // Where the front end reports what went wrong or what it chose; null: stderr only.
+    // Where the front end reports what went wrong or what it chose. Until there is one, its lines
+    // wait and go to the log given later with setLog (or to stderr with verbose).
     Log* log = nullptr;
+    // Let SDL's, the window system's and the drivers' own messages through to stderr, and print the
+    // front end's lines there while there is no log yet.
+    bool verbose = false;
 };
 
 // True when a video display can be opened (cheap: initialises and shuts down SDL video).

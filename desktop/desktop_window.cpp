@@ -15,10 +15,12 @@
 #include "desktop/gl_surface.h"
 #include "desktop/overlay_renderer.h"
 #include "desktop/screenshot.h"
+#include "desktop/stderr_capture.h"
 #include "desktop/text_cache.h"
 #include "desktop/widget_painter.h"
 #include "engine/pointer_dispatch.h"
 #include "engine/scene.h"
+#include "engine/scene_stack.h"
 #include "engine/widgets.h"
 #include "platform/log.h"
 
@@ -47,6 +49,10 @@ bool invisibleDriver() {
     return !(wanted && d == wanted);
 }
 
+void sdlLogLine(void* window, int, SDL_LogPriority priority, const char* message) {
+    static_cast<DesktopWindow*>(window)->sdlSaid(priority >= SDL_LOG_PRIORITY_ERROR, message ? message : "");
+}
+
 }  // namespace
 
 bool desktopAvailable() {
@@ -69,6 +75,7 @@ DesktopWindow::DesktopWindow(DesktopOptions options) : options_(std::move(option
 DesktopWindow::~DesktopWindow() {
     // The scene may already be gone (it is often declared after the window): no detach here. Its
     // draw hook is guarded by lifeline_ and does nothing once the window is gone.
+    SDL_LogSetOutputFunction(nullptr, nullptr);
     // GL objects go while their context is still current.
     text_.reset();
     overlay_.reset();
@@ -77,19 +84,37 @@ DesktopWindow::~DesktopWindow() {
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void DesktopWindow::info(const std::string& line) {
-    if (options_.log)
-        options_.log->info("desktop: " + line);
-    else
-        std::fprintf(stderr, "desktop: %s\n", line.c_str());
+void DesktopWindow::info(const std::string& line) { note('I', "desktop: " + line); }
+
+void DesktopWindow::error(const std::string& line) { note('E', "desktop: " + line); }
+
+// Before the game has a log (the window opens first) lines wait for it; a player's terminal sees
+// them only with --verbose.
+void DesktopWindow::note(char level, const std::string& line) {
+    if (options_.log) {
+        if (level == 'E')
+            options_.log->error(line);
+        else
+            options_.log->info(line);
+        return;
+    }
+    if (options_.verbose) std::fprintf(stderr, "%s\n", line.c_str());
+    early_.emplace_back(level, line);
 }
 
-void DesktopWindow::error(const std::string& line) {
-    if (options_.log)
-        options_.log->error("desktop: " + line);
-    else
-        std::fprintf(stderr, "desktop: %s\n", line.c_str());
+void DesktopWindow::setLog(Log* log) {
+    options_.log = log;
+    if (!log) return;
+    for (auto& [level, line] : early_) {
+        if (level == 'E')
+            log->error(line);
+        else
+            log->info(line);
+    }
+    early_.clear();
 }
+
+void DesktopWindow::sdlSaid(bool isError, const std::string& message) { note(isError ? 'E' : 'I', "sdl: " + message); }
 
 DesktopStatus DesktopWindow::open() {
     // ES contexts through EGL: the same path on X11, Wayland and phones.
@@ -97,12 +122,22 @@ DesktopStatus DesktopWindow::open() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Leaving full screen for another window should not minimise the game.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_LogSetOutputFunction(&sdlLogLine, this);
+    // The window system's client libraries and the GL driver print straight to stderr while they
+    // start; those lines belong in the log, not on the player's terminal.
+    StderrCapture quiet(!options_.verbose);
+    auto keepQuietLines = [&] {
+        for (const auto& line : quiet.finish()) info("system: " + line);
+    };
+    int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted != 0) keepQuietLines();
+    if (videoStarted != 0) {
         error(std::string("cannot open a display: ") + SDL_GetError());
         return DesktopStatus::noDisplay;
     }
     sdlStarted_ = true;
     if (invisibleDriver()) {
+        keepQuietLines();
         error(std::string("cannot open a display: only the ") + SDL_GetCurrentVideoDriver() + " video driver is there");
         return DesktopStatus::noDisplay;
     }
@@ -122,6 +157,7 @@ DesktopStatus DesktopWindow::open() {
     std::string why;
     GlSurface::Result made =
         surface_->open(options_.title, w, h, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0, why);
+    keepQuietLines();
     if (made != GlSurface::Result::ok) {
         error(why);
         return DesktopStatus::noGraphics;
@@ -191,9 +227,17 @@ void DesktopWindow::handle(const SDL_Event& e) {
     Input& in = scene_->input();
     switch (e.type) {
     case SDL_QUIT: closed_ = true; break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_TERMINATING:
+        if (onBackground_) onBackground_();
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) hover_.reset();
+        if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+             e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
+            onBackground_)
+            onBackground_();
         // Whatever the window system may have thrown away must be drawn again.
         forceDraw_ = true;
         break;
@@ -324,6 +368,24 @@ void DesktopWindow::run(Scene& scene) {
     info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
     // The scene is alive here; after run() the window keeps no pointer to it.
     detach();
+}
+
+void DesktopWindow::run(SceneStack& stack) {
+    FramePacer pacer(stack.front().targetFrameRate());
+    double dt = 1.0 / 60.0;
+    for (;;) {
+        if (stack.pending()) {
+            detach();
+            stack.apply();
+        }
+        Scene& scene = stack.front();
+        if (!step(scene, dt)) break;
+        pacer.setRate(scene.targetFrameRate());
+        dt = pacer.waitForNextFrame();
+    }
+    if (options_.screenshotAtFrame == 0 && !options_.screenshotPath.empty()) captureScreenshot(options_.screenshotPath);
+    detach();
+    info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
 }
 
 }  // namespace vt

@@ -8,9 +8,12 @@
 //   ... build the platform and the scene; scene.setScreenSize(window.drawableSize()) ...
 //   window.run(scene);
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/desktop_app.h"
 #include "engine/math.h"
@@ -23,6 +26,7 @@ union SDL_Event;
 namespace vt {
 
 class BoxRenderer;
+class SceneStack;
 class GlSurface;
 class OverlayRenderer;
 class TextCache;
@@ -38,6 +42,9 @@ public:
     // Runs the scene's frames until it quits or the window closes, then lets go of the scene, so
     // the two may be destroyed in either order.
     void run(Scene& scene);
+    // The same for a stack of scenes: the window steps and draws the scene in front, and makes the
+    // changes the scenes ask for between frames (never holding on to a scene that is gone).
+    void run(SceneStack& stack);
     // One frame of the scene: events, its frame, drawing if anything changed, screenshots. False
     // once the loop should end. The window keeps drawing this scene until another is stepped: the
     // scene must outlive the stepping (its draw hook is safe once the window is gone).
@@ -49,8 +56,14 @@ public:
     void requestScreenshot(std::string path) { pendingShot_ = std::move(path); }
 
     // For a window opened before the platform exists: where to log, whose shared screenshots to take.
-    void setLog(Log* log) { options_.log = log; }
+    // Lines written before the log was given are handed to it now.
+    void setLog(Log* log);
+    // A message of SDL's own log, while this window is open.
+    void sdlSaid(bool isError, const std::string& message);
     void setShareSheet(DesktopShareSheet* share) { options_.share = share; }
+    // Called when the application may be about to end without a word: it goes to the background, is
+    // minimised or hidden, or loses the focus. The game saves what is unsaved there.
+    void setOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }
 
     // The scene's screen size in pixels; give it to the scene before it loads, so what sizes
     // itself once on creation (the camera fit) sees the real screen.
@@ -69,6 +82,7 @@ private:
     void error(const std::string& line);
 
     void attach(Scene& scene);
+    void note(char level, const std::string& line);
     void detach();
 
     Scene* scene_ = nullptr;  // the scene run or stepped; null after run() returns
@@ -83,6 +97,7 @@ private:
     Vec2 windowSize_{0.0f};
     Vec2 drawable_{0.0f};
     bool closed_ = false;
+    std::function<void()> onBackground_;
     bool forceDraw_ = true;
     uint64_t lastSignature_ = 0;
     long long fingerId_ = -1;  // the finger that acts as the pointer, -1 for none
@@ -93,6 +108,7 @@ private:
     bool shotTaken_ = false;
     unsigned long long drawn_ = 0;
     unsigned long long skipped_ = 0;
+    std::vector<std::pair<char, std::string>> early_;  // lines written before there was a log
 };
 
 }  // namespace vt

@@ -2,12 +2,20 @@
 
 #include <SDL.h>
 
+#include "desktop/stderr_capture.h"
 #include "platform/log.h"
 
 namespace vt {
 
-SdlAudioOutput::SdlAudioOutput(Log* log) : log_(log) {
+SdlAudioOutput::SdlAudioOutput(Log* log, bool verbose) : log_(log) {
+    // With no sound card the audio libraries list every device they tried on stderr.
+    StderrCapture quiet(!verbose);
+    auto keepQuietLines = [&] {
+        for (const auto& line : quiet.finish())
+            if (log_) log_->info("audio: system: " + line);
+    };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        keepQuietLines();
         if (log_) log_->info(std::string("audio: none (") + SDL_GetError() + "), playing silently");
         return;
     }
@@ -20,6 +28,7 @@ SdlAudioOutput::SdlAudioOutput(Log* log) : log_(log) {
     want.userdata = this;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    keepQuietLines();
     if (device_ == 0) {
         if (log_) log_->info(std::string("audio: no device (") + SDL_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

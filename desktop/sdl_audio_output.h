@@ -17,7 +17,8 @@ class Log;
 class SdlAudioOutput final : public AudioOutput {
 public:
     // Opens the default device at once; log may be null.
-    explicit SdlAudioOutput(Log* log);
+    // verbose: let the audio libraries' own messages through to stderr instead of the log.
+    explicit SdlAudioOutput(Log* log, bool verbose = false);
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;

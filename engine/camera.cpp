@@ -14,10 +14,27 @@ Vec3 Camera::position() const { return object().worldPosition(); }
 Vec3 Camera::forward() const { return object().worldRotation() * Vec3(0, 0, -1); }
 Vec3 Camera::up() const { return object().worldRotation() * Vec3(0, 1, 0); }
 
+Quat lookRotation(Vec3 direction, Vec3 currentForward, Vec3 currentUp) {
+    Vec3 f = glm::normalize(direction);
+    // World up cannot be the up of a camera that looks straight up or down: the camera's current
+    // forward takes its place (the limit of tilting it there), else its current up, else -z.
+    Vec3 candidates[] = {Vec3(0, 1, 0), currentForward, currentUp, Vec3(0, 0, -1), Vec3(1, 0, 0)};
+    Vec3 right(0.0f);
+    for (Vec3 up : candidates) {
+        right = glm::cross(f, up);
+        if (glm::length(right) > 1e-3f) break;
+    }
+    right = glm::normalize(right);
+    Vec3 up = glm::cross(right, f);
+    // Columns: the camera's x (right), y (up) and z (backwards, as it looks along -z).
+    glm::mat3 m(right, up, -f);
+    return glm::normalize(glm::quat_cast(m));
+}
+
 void Camera::aimAt(Vec3 target) {
     Vec3 dir = target - position();
     if (glm::length(dir) < 1e-6f) return;
-    object().setWorldRotation(glm::quatLookAt(glm::normalize(dir), Vec3(0, 1, 0)));
+    object().setWorldRotation(lookRotation(dir, forward(), up()));
 }
 
 Mat4 Camera::view() const {

@@ -6,6 +6,10 @@
 
 namespace vt {
 
+// The rotation of an object that looks along `direction` (its -z) with world y up as far as that
+// can be; see Camera::aimAt for straight up and down.
+Quat lookRotation(Vec3 direction, Vec3 currentForward = Vec3(0, 0, -1), Vec3 currentUp = Vec3(0, 1, 0));
+
 class Camera final : public Cloneable<Camera> {
 public:
     float orthographicSize = 5.0f;  // half the visible height in world units
@@ -20,7 +24,8 @@ public:
     Vec3 position() const;
     Vec3 forward() const;
     Vec3 up() const;
-    // Turns the camera's object so that it looks at a world point, keeping world y up.
+    // Turns the camera's object so that it looks at a world point with world y up; looking straight
+    // up or down, the top of the picture is where the camera looked before.
     void aimAt(Vec3 target);
 
     Mat4 view() const;

@@ -1,5 +1,6 @@
 #include "engine/component.h"
 
+#include "engine/hook_guard.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 
@@ -16,7 +17,7 @@ void Component::setEnabled(bool on) {
     bool was = isLive();
     enabled_ = on;
     bool now = isLive();
-    if (was != now) liveChanged(now);
+    if (was != now) guardedHook(scene(), now ? "enable" : "disable", *object_, [&] { liveChanged(now); });
 }
 
 }  // namespace vt

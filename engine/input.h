@@ -29,6 +29,8 @@ public:
     Vec2 pointerPosition() const { return pointer_; }
     bool pointerHeld() const { return held_; }
     bool pointerPressedThisFrame() const { return pressedThisFrame_; }
+    // A press of this frame went to a shown button: it was meant for the button, not the scene.
+    bool pointerPressedOnWidget() const { return pressedOnWidget_; }
 
 private:
     friend class Scene;
@@ -38,6 +40,7 @@ private:
     Vec2 pointer_{0.0f};
     bool held_ = false;
     bool pressedThisFrame_ = false;
+    bool pressedOnWidget_ = false;  // cleared at the start of each pointer phase
     bool backPressed_ = false;
 };
 

@@ -107,6 +107,12 @@ bool isWithin(const SceneObject& obj, const SceneObject* root) {
     return false;
 }
 
+bool hasTagUpTheChain(const SceneObject& obj, std::string_view tag) {
+    for (const SceneObject* o = &obj; o; o = o->parent())
+        if (o->tag() == tag) return true;
+    return false;
+}
+
 }  // namespace
 
 void PhysicsWorld::collectEntries(std::vector<Entry>& out) const {
@@ -220,12 +226,57 @@ std::vector<std::pair<BoxVolume*, BoxVolume*>> PhysicsWorld::overlappingPairs() 
 
 void PhysicsWorld::moveBodies() {
     std::vector<Body*> bodies = bodies_;
+    std::vector<Body*> moved;
     const float dt = static_cast<float>(kStep);
     for (Body* b : bodies) {
         if (!b->isLive() || b->kinematic) continue;
         if (b->useGravity) b->velocity += gravity * dt;
         SceneObject& o = b->object();
         o.setWorldPosition(o.worldPosition() + b->velocity * dt);
+        moved.push_back(b);
+    }
+    if (!moved.empty()) resolveContacts(moved);
+}
+
+void PhysicsWorld::resolveContacts(const std::vector<Body*>& moved) {
+    collectEntries(entries_);
+    std::vector<const BoxVolume*> obstacles;
+    for (const Entry& e : entries_) {
+        if (!e.volume->solid) continue;
+        const Body* body = e.bodyObject ? e.bodyObject->get<Body>() : nullptr;
+        if (!body || body->kinematic) obstacles.push_back(e.volume);
+    }
+    if (obstacles.empty()) return;
+    for (Body* b : moved) {
+        SceneObject& o = b->object();
+        for (const Entry& mine : entries_) {
+            if (mine.bodyObject != &o || !mine.volume->solid) continue;
+            for (const BoxVolume* other : obstacles) {
+                // Read again: an earlier push in this loop has moved the body.
+                WorldBox a = mine.volume->worldBox();
+                WorldBox s = other->worldBox();
+                if (!boxesOverlap(a, s)) continue;
+                // Out along the axis of least penetration, towards the side the body is on.
+                int axis = 0;
+                float push = 0;
+                float best = std::numeric_limits<float>::infinity();
+                for (int i = 0; i < 3; ++i) {
+                    float up = s.max[i] - a.min[i];    // moving +axis clears it
+                    float down = a.max[i] - s.min[i];  // moving -axis clears it
+                    float d = std::min(up, down);
+                    if (d < best) {
+                        best = d;
+                        axis = i;
+                        push = up <= down ? up : -down;
+                    }
+                }
+                Vec3 shift(0.0f);
+                shift[axis] = push;
+                o.setWorldPosition(o.worldPosition() + shift);
+                // Resting contact: the body stops moving into the volume.
+                if ((push > 0 && b->velocity[axis] < 0) || (push < 0 && b->velocity[axis] > 0)) b->velocity[axis] = 0;
+            }
+        }
     }
 }
 
@@ -310,10 +361,12 @@ SceneObject* PhysicsWorld::pick(Scene& scene, Vec2 pixel) const {
     return best;
 }
 
-std::optional<RayHit> PhysicsWorld::raycastDown(Vec3 origin, float maxDistance, const SceneObject* ignore) const {
+std::optional<RayHit> PhysicsWorld::raycastDown(Vec3 origin, float maxDistance, const SceneObject* ignore,
+                                                std::string_view tag) const {
     std::optional<RayHit> best;
     for (BoxVolume* v : volumes_) {
         if (!v->isLive() || isWithin(v->object(), ignore)) continue;
+        if (!tag.empty() && !hasTagUpTheChain(v->object(), tag)) continue;
         WorldBox box = v->worldBox();
         if (origin.x < box.min.x || origin.x > box.max.x || origin.z < box.min.z || origin.z > box.max.z) continue;
         if (box.min.y > origin.y) continue;  // above the origin

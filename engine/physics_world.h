@@ -7,12 +7,14 @@
 // volumes turn only by multiples of 90 degrees about y, so their world boxes are axis-aligned too
 // (any other turn gets the box that encloses the turned one).
 //
-// One step: simulated bodies move, then every pair of live volumes that overlaps strictly (boxes
+// One step: simulated bodies move (gravity, then their velocity) and are pushed out of the solid
+// volumes that do not move by themselves (volumes with no body or with a kinematic one), then every pair of live volumes that overlaps strictly (boxes
 // that only touch do not count) is reported to both sides. A side hears of it on every live
 // behaviour of the volume's object and of the object that carries the volume's body, once each.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
@@ -46,9 +48,12 @@ public:
     // False: the pointer's ray passes through it (invisible table volumes that must not hide what
     // lies inside them). Overlaps are reported either way.
     bool pickable = true;
+    // False: simulated bodies pass through it (a sensor). Overlaps are reported either way.
+    bool solid = true;
 
     BoxVolume() = default;
-    BoxVolume(const BoxVolume& other) : Cloneable(other), centre(other.centre), size(other.size), pickable(other.pickable) {}
+    BoxVolume(const BoxVolume& other)
+        : Cloneable(other), centre(other.centre), size(other.size), pickable(other.pickable), solid(other.solid) {}
     ~BoxVolume() override;
 
     WorldBox worldBox() const;
@@ -64,7 +69,9 @@ private:
 // (a child with a body of its own takes its volumes and those below it).
 class Body final : public Cloneable<Body> {
 public:
-    bool kinematic = true;  // kinematic bodies move only when the game moves them
+    // Kinematic bodies move only when the game moves them; simulated ones (false) also move by
+    // their velocity and gravity in every physics step and stop against solid static volumes.
+    bool kinematic = true;
     Vec3 velocity{0.0f};
     bool useGravity = false;
     // Stops all motion.
@@ -113,7 +120,9 @@ public:
 
     // The first live volume straight below origin within maxDistance; volumes of ignore and of its
     // descendants are passed through (the caster's own volumes).
-    std::optional<RayHit> raycastDown(Vec3 origin, float maxDistance, const SceneObject* ignore = nullptr) const;
+    // With a tag, only volumes whose object or an ancestor of it carries that tag are seen.
+    std::optional<RayHit> raycastDown(Vec3 origin, float maxDistance, const SceneObject* ignore = nullptr,
+                                      std::string_view tag = {}) const;
 
     // Whether a box overlaps (strictly, as a step would report it) a live volume that is not of
     // ignore or below it: what a step would find if something with that box stood there.
@@ -141,6 +150,8 @@ private:
     void removeBody(Body& b);
     void collectEntries(std::vector<Entry>& out) const;
     void moveBodies();
+    // Pushes each moved simulated body out of the solid static volumes it overlaps.
+    void resolveContacts(const std::vector<Body*>& moved);
     struct CellRef {
         uint64_t key;    // grid cell, x and z packed
         uint32_t entry;  // index into entries_

@@ -53,6 +53,7 @@ void PointerDispatch::clickButton(Button& b) {
 
 void PointerDispatch::press(Scene& scene, Vec2 px) {
     if (Button* b = buttonAt(scene, px)) {
+        scene.input_.pressedOnWidget_ = true;
         b->pressed_ = true;
         pressedButton_ = b->object().id();
         return;
@@ -92,6 +93,7 @@ void PointerDispatch::dispatch(Scene& scene) {
 
     auto events = std::move(in.events_);
     in.events_.clear();
+    in.pressedOnWidget_ = false;
     bool movedWhileHeld = false;
     bool heldAtStart = in.held_;
     for (auto& ev : events) {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "engine/camera.h"
+#include "engine/hook_guard.h"
 
 namespace vt {
 
-namespace {
-
-std::string describe(std::exception_ptr e) {
+std::string describeException(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
     } catch (const std::exception& ex) {
@@ -19,18 +19,6 @@ std::string describe(std::exception_ptr e) {
         return "unknown exception";
     }
 }
-
-// A hook that throws ends that call only; the frame goes on.
-template <class F>
-void guarded(Scene& scene, const char* hook, const SceneObject& obj, F&& fn) {
-    try {
-        fn();
-    } catch (...) {
-        scene.log().error(std::string(hook) + " of " + obj.name() + " failed: " + describe(std::current_exception()));
-    }
-}
-
-}  // namespace
 
 Scene::Scene(Platform platform, uint64_t seed) : platform_(platform), random_(seed) {
     if (!platform_.log) platform_.log = &nullLog_;
@@ -46,15 +34,23 @@ Scene::~Scene() {
         }
     routines_.clear();
     // Every object is freed with the scene: behaviours see their destroy hook (and drop the
-    // class-wide instances they registered) while all objects still exist.
-    for (auto& o : objects_)
-        for (auto& c : o->components_)
-            if (c->created_) guarded(*this, "destroy", *o, [&] { c->freed(); });
+    // class-wide instances they registered) while all objects still exist. A hook may still add
+    // components to its object (index loops: the vectors may grow), but no new object: creation
+    // is refused from here on.
+    tearingDown_ = true;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& o = *objects_[i];
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component* c = o.components_[k].get();
+            if (c->created_) guardedHook(*this, "destroy", o, [&] { c->freed(); });
+        }
+    }
     objects_.clear();
     templates_.clear();
 }
 
 SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTemplate) {
+    if (tearingDown_) throw std::logic_error("cannot create " + name + ": the scene is being destroyed");
     std::unique_ptr<SceneObject> obj(new SceneObject(*this, nextId_++, std::move(name), isTemplate));
     SceneObject& ref = *obj;
     (isTemplate ? templates_ : objects_).push_back(std::move(obj));
@@ -105,8 +101,8 @@ void Scene::createTree(SceneObject& root) {
         Component* c = root.components_[i].get();
         if (c->created_) continue;
         c->created_ = true;
-        guarded(*this, "creation", root, [&] { c->created(); });
-        if (c->isLive()) guarded(*this, "enable", root, [&] { c->liveChanged(true); });
+        guardedHook(*this, "creation", root, [&] { c->created(); });
+        if (c->isLive()) guardedHook(*this, "enable", root, [&] { c->liveChanged(true); });
     }
     std::vector<SceneObject*> kids = root.children_;
     for (SceneObject* k : kids) createTree(*k);
@@ -133,7 +129,7 @@ void Scene::destroy(SceneObject& obj) {
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
     for (auto& [c, wasLive] : live) {
-        if (wasLive) guarded(*this, "disable", c->object(), [&] { c->liveChanged(false); });
+        if (wasLive) guardedHook(*this, "disable", c->object(), [&] { c->liveChanged(false); });
         c->destroyMarked();
     }
     hasDestroyed_ = true;
@@ -146,8 +142,11 @@ void Scene::freeDestroyed() {
         for (auto& o : objects_)
             if (o->destroyed_) dead.push_back(o.get());
         for (SceneObject* o : dead)
-            for (auto& c : o->components_)
-                if (c->created_) guarded(*this, "destroy", *o, [&] { c->freed(); });
+            // Index loop: a destroy hook may add components to its own object.
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component* c = o->components_[k].get();
+                if (c->created_) guardedHook(*this, "destroy", *o, [&] { c->freed(); });
+            }
         std::unordered_set<SceneObject*> deadSet(dead.begin(), dead.end());
         for (SceneObject* o : dead)
             if (o->parent_ && !deadSet.count(o->parent_)) {
@@ -208,7 +207,7 @@ RoutineHandle Scene::startRoutine(Behaviour& owner, Routine routine) {
     s->owner = &owner;
     s->name = routineName(h.promise().function);
     h.promise().state = s.get();
-    if (owner.object().destroyed()) {
+    if (owner.object().destroyed() || tearingDown_) {
         s->cancelled = true;
         finish(s, false);
         return RoutineHandle(s);
@@ -238,7 +237,7 @@ void Scene::finish(std::shared_ptr<RoutineState> s, bool resumeWaitersNow) {
         s->handle.destroy();  // the routine's locals are destroyed here
         s->handle = nullptr;
     }
-    if (error && !s->cancelled) log().error("routine " + s->name + " failed: " + describe(error));
+    if (error && !s->cancelled) log().error("routine " + s->name + " failed: " + describeException(error));
     auto waiters = std::move(s->waiters);
     for (auto& w : waiters) {
         auto ws = w.lock();
@@ -316,7 +315,7 @@ void Scene::runDelayedCalls() {
     for (auto& d : due) {
         SceneObject* obj = findById(d.object);
         if (!obj) continue;  // destroyed since it was scheduled
-        guarded(*this, "delayed call", *obj, [&] {
+        guardedHook(*this, "delayed call", *obj, [&] {
             if (!d.owner->callOperation(d.operation))
                 log().error("delayed call " + d.operation + " has no receiver on " + obj->name());
         });
@@ -342,16 +341,16 @@ void Scene::runUpdates() {
     for (Behaviour* b : bs)
         if (b->isLive() && !b->started_) {
             b->started_ = true;
-            guarded(*this, "start", b->object(), [&] { b->onStart(); });
+            guardedHook(*this, "start", b->object(), [&] { b->onStart(); });
         }
     for (Behaviour* b : bs)
-        if (b->isLive() && b->started_) guarded(*this, "update", b->object(), [&] { b->update(); });
+        if (b->isLive() && b->started_) guardedHook(*this, "update", b->object(), [&] { b->update(); });
 }
 
 void Scene::runLateUpdates() {
     auto bs = liveBehaviours();
     for (Behaviour* b : bs)
-        if (b->isLive() && b->started_) guarded(*this, "late update", b->object(), [&] { b->lateUpdate(); });
+        if (b->isLive() && b->started_) guardedHook(*this, "late update", b->object(), [&] { b->lateUpdate(); });
 }
 
 void Scene::frame(double dt) {

@@ -93,6 +93,8 @@ public:
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     int targetFrameRate() const { return targetFrameRate_; }
     void quit() { quitRequested_ = true; }
+    // True while the destructor runs the destroy hooks: nothing new is created then.
+    bool tearingDown() const { return tearingDown_; }
     bool quitRequested() const { return quitRequested_; }
 
     // Routines and delayed calls (behaviours reach these through their own members).
@@ -152,6 +154,7 @@ private:
     bool loaded_ = false;
     bool quitRequested_ = false;
     bool hasDestroyed_ = false;
+    bool tearingDown_ = false;  // in the destructor: hooks may not create objects
 };
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/behaviour.h"
+#include "engine/hook_guard.h"
 #include "engine/scene.h"
 
 namespace vt {
@@ -15,7 +16,15 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     if (newParent == parent_) return;
-    Mat4 world = localToWorld();
+    for (const SceneObject* p = newParent; p; p = p->parent_)
+        if (p == this) {
+            // A cycle would make every walk up the hierarchy endless.
+            scene_->log().error("cannot attach " + name_ + " under " + newParent->name_ + ", which is part of it");
+            return;
+        }
+    Vec3 worldPos = worldPosition();
+    Quat worldRot = worldRotation();
+    Vec3 worldScl = worldScale();
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -23,8 +32,13 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
-        Mat4 local = parent_ ? glm::inverse(parent_->localToWorld()) * world : world;
-        position_ = Vec3(local[3]);
+        // The same split as the world getters: position through the parent's matrix, rotation
+        // and scale through the chains of rotations and scales.
+        setWorldPosition(worldPos);
+        setWorldRotation(worldRot);
+        Vec3 parentScale = parent_ ? parent_->worldScale() : Vec3(1.0f);
+        for (int i = 0; i < 3; ++i)
+            scale_[i] = parentScale[i] != 0.0f ? worldScl[i] / parentScale[i] : worldScl[i];
     }
 }
 
@@ -68,14 +82,15 @@ void SceneObject::setActive(bool on) {
     collectLive(before);
     active_ = on;
     if (template_ || !scene_->loaded() || destroyed_) return;
+    // Each hook is guarded: one that throws must not leave the rest of the subtree half changed.
     if (on) {
         scene_->createTree(*this);  // creates what was never active before, runs onEnable
         for (auto& [c, was] : before)
-            if (!was && c->isLive()) c->liveChanged(true);
+            if (!was && c->isLive()) guardedHook(*scene_, "enable", c->object(), [&] { c->liveChanged(true); });
     } else {
         for (auto& [c, was] : before)
             if (was) {
-                c->liveChanged(false);
+                guardedHook(*scene_, "disable", c->object(), [&] { c->liveChanged(false); });
                 // A deactivated object's routines end, as they would if it were gone.
                 if (Behaviour* b = c->asBehaviour()) b->stopAllRoutines();
             }
@@ -86,10 +101,11 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (!template_ && scene_->loaded() && activeInHierarchy() && !destroyed_) {
+    // Not during the scene's teardown: a component added by a destroy hook is never created.
+    if (!template_ && scene_->loaded() && !scene_->tearingDown() && activeInHierarchy() && !destroyed_) {
         raw->created_ = true;
-        raw->created();
-        if (raw->isLive()) raw->liveChanged(true);
+        guardedHook(*scene_, "creation", *this, [&] { raw->created(); });
+        if (raw->isLive()) guardedHook(*scene_, "enable", *this, [&] { raw->liveChanged(true); });
     }
 }
 

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "levelgen/level_solver.h"
 #include "levelplay/level_text.h"
@@ -13,6 +12,9 @@
 namespace vt {
 
 namespace {
+
+// The game takes no shipped text larger than this; neither does the check, which reports it instead.
+constexpr std::size_t kMaxLevelBytes = 1024 * 1024;
 
 constexpr std::array<std::string_view, 4> kReservedKeys = {"level6000", "level6666", "firstAD", "frequencyAD"};
 
@@ -76,24 +78,29 @@ FolderReport checkLevelFolder(const std::filesystem::path& folder, const PieceSe
         result.error = "cannot read " + folder.string() + ": " + ec.message();
         return result;
     }
-    std::map<std::string, std::vector<std::filesystem::path>> byName;
-    for (const auto& file : it) {
-        if (file.is_regular_file(ec)) byName[file.path().stem().string()].push_back(file.path());
+    // Only what the game lists as a shipped text: a regular file named "<key>.txt". Anything else (a
+    // folder, a device, a backup copy, the files of /proc) is not read at all.
+    std::map<std::string, std::filesystem::path> byName;
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (it->path().extension() != ".txt" || !it->is_regular_file(typeError)) continue;
+        byName.emplace(it->path().stem().string(), it->path());
     }
 
-    for (const auto& [name, paths] : byName) {
+    for (const auto& [name, path] : byName) {
         NamedLevelReport named{name, {}};
-        std::ifstream in(paths.front(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (paths.size() > 1)
-            named.report.fault = "name taken by " + std::to_string(paths.size()) + " files";
-        else if (std::find(kReservedKeys.begin(), kReservedKeys.end(), name) != kReservedKeys.end())
+        std::ifstream in(path, std::ios::binary);
+        std::string text(kMaxLevelBytes + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (std::find(kReservedKeys.begin(), kReservedKeys.end(), name) != kReservedKeys.end())
             named.report.fault = "name is one of the game's own remote configuration keys";
-        else if (!in)
-            named.report.fault = "cannot read " + paths.front().string();
+        else if (in.bad() || (!in && in.gcount() == 0 && !in.eof()))
+            named.report.fault = "cannot read " + path.string();
+        else if (text.size() > kMaxLevelBytes)
+            named.report.fault = "larger than " + std::to_string(kMaxLevelBytes) + " bytes";
         else
-            named.report = checkLevelText(text.str(), pieces);
+            named.report = checkLevelText(text, pieces);
         result.levels.push_back(std::move(named));
     }
 

@@ -34,8 +34,9 @@ struct FolderReport {
     int failures = 0;
 };
 
-// Checks every file of the folder. Each name becomes a remote configuration key when the game
-// starts, so names must be distinct and must not take one of the game's own keys.
+// Checks every level text of the folder: each regular file named "<name>.txt", as the game lists them.
+// Each name becomes a remote configuration key when the game starts, so it must not take one of the
+// game's own keys.
 FolderReport checkLevelFolder(const std::filesystem::path& folder, const PieceSet& pieces);
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 #include "levelplay/game_controller.h"
 
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "levelplay/level_screens.h"
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
+#include "levelplay/remote_sync.h"
 #include "levelplay/stored_keys.h"
 #include "services/social_actions.h"
 
@@ -165,8 +167,10 @@ void GameController::dailyLevel() { enterMode(true, false, 6000, "dailyPuzzle", 
 void GameController::weeklyLevel() { enterMode(false, true, 6666, "weeklyPuzzle", GPGSIds::event_puzzleoftheweek); }
 
 void GameController::replayLevel() {
-    // 5001, not 5000: indices from 5001 up replay themselves.
-    int32_t l = level < 5001 ? level - 1 : level;
+    // The daily and weekly puzzles replay themselves: `level` names the numbered level, which a puzzle
+    // leaves alone, so level - 1 would play an unrelated level (-1 on a fresh game) counted as a puzzle.
+    int32_t l = isDailyLevel ? 6000 : isWeeklyLevel ? 6666 : level < 5001 ? level - 1 : level;
+    // 5001, not 5000: numbered indices from 5001 up replay themselves.
     start(initLevel(l));
 }
 
@@ -383,7 +387,14 @@ Routine GameController::synch() {
     std::set<std::string> seen;
     for (auto& [key, value] : defaults)
         if (!seen.insert(key).second) throw std::runtime_error("remote default " + key + " is given twice");
-    require(platform().remote, "remote configuration").setDefaults(defaults);
+    RemoteConfig& remote = require(platform().remote, "remote configuration");
+    remote.setDefaults(defaults);
+    // The completion touches only the service and the log, which outlive the scene; the service
+    // delivers it on the main thread.
+    Log* logp = &log();
+    remote.fetch(std::chrono::seconds(0), [remotep = &remote, logp](FetchOutcome outcome) {
+        onFetchComplete(*remotep, *logp, outcome);
+    });
 
     GamesService& games = require(platform().games, "games service");
     for (;;) {

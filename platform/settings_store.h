@@ -13,8 +13,20 @@ public:
     virtual int32_t getInt(const std::string& key) const = 0;
     // Later reads in the same run see the value at once; it reaches the device at save().
     virtual void setInt(const std::string& key, int32_t value) = 0;
-    // Writes every pending value. A failure is logged by the store; the values stay in memory.
+    // Writes every pending value. A failure is logged by the store; the values stay in memory, and the
+    // store tries again at the next setInt and at saveIfUnsaved().
     virtual void save() = 0;
+    // Saves when a value set since the last good save has not reached the device (set without a save,
+    // or a save that failed). For the moments the application may end: quit, window close, background.
+    virtual void saveIfUnsaved() {}
+
+    // Saves that failed in this run, and why the last one did, in a few words for the player
+    // ("disk full"); the game shows it.
+    struct SaveTrouble {
+        uint64_t failures = 0;
+        std::string reason;
+    };
+    virtual SaveTrouble saveTrouble() const { return {}; }
 };
 
 // The plain (unencrypted) preference store.

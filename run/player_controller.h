@@ -1,11 +1,54 @@
 #pragma once
-// The player of the ground-strip tap game.
+// The player of the ground-strip run: taps send it back and forth along the strip (z), and a frame
+// in which no ground lies within half a unit below it loses the run.
+//
+// Per frame, in this order: the tap (once the ground is ready), the ground test (every frame, also
+// after the run is lost), the speed step while a camera turn is flagged. The move itself is a step
+// routine, so it comes after every behaviour's per-frame step.
+//
+// gameOver is one flag for the whole program: cleared when a player controller starts, set by a
+// failed ground test, and cleared again when the controller is destroyed (the run's scene is left),
+// so that nothing outside a run ever sees a lost run.
+#include "engine/behaviour.h"
+#include "engine/math.h"
+
 namespace vt {
 
-class PlayerController {
+class CameraController;
+class GroundManager;
+
+class PlayerController final : public BehaviourBase<PlayerController> {
 public:
-    // The run is lost: set when the player has no ground below it, cleared when a player starts.
+    // Only volumes tagged so (on the tile or above it) count as ground for the ray.
+    static constexpr const char* kGroundTag = "Ground";
+    static constexpr float kGroundRay = 0.5f;
+
+    SceneObject* player = nullptr;  // moves; the ray starts at its world position
+    GroundManager* groundManager = nullptr;
+    CameraController* cameraController = nullptr;
+    SceneObject* particle = nullptr;  // declared; nothing reads it
+    bool touchDisable = false;        // taps are ignored while set
+    float movingSpeedOfPlayer = 7.0f;
+    float movingSpeedIncreaseOfPlayer = 0.7f;
+    float speedPlayerFalling = 20.0f;
+    // The run is lost.
     static inline bool gameOver = false;
+    Vec3 dir{0.0f};
+    float dirTurn = 1;  // its sign picks the direction of the next accepted tap
+    bool isGameOverSoundPlay = false;
+    bool enableCheck = true;  // a speed step may happen
+    // Accepted taps of this run: the run's score on the screen.
+    int acceptedTaps = 0;
+
+    void onStart() override;
+    void update() override;
+    void onDestroy() override;
+
+    Routine MovePlayer();
+    Routine WaitAndEnableCheck(double time);
+
+private:
+    bool rotating() const;
 };
 
 }  // namespace vt

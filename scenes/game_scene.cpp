@@ -5,6 +5,7 @@
 #include "levelplay/game_controller.h"
 #include "levelplay/piece_set.h"
 #include "screens/interstitial_behaviour.h"
+#include "screens/save_notice.h"
 #include "screens/ui_manager.h"
 #include "services/social_actions.h"
 
@@ -62,6 +63,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
     r.ui = &ui;
 
     scene.create("socialActions").add<socialActions>();
+    addSaveNotice(scene);
     return r;
 }
 

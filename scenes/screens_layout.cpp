@@ -168,4 +168,14 @@ ScreenRefs buildScreens(Scene& scene) {
     return r;
 }
 
+SceneObject& addRunButton(Scene& scene, const ScreenRefs& screens, std::function<void()> onRun) {
+    const Color kRun{0.28f, 0.70f, 0.45f, 1.0f};
+    Scene* sc = &scene;
+    return button(scene, "runButton", screens.playButton, "RUN", {0.5f, 1.0f}, {0, -38}, {220, 56}, kRun,
+                  [sc, onRun = std::move(onRun)] {
+                      if (sc->platform().sound) sc->platform().sound->play("hitButton", true, 1.0f);
+                      if (onRun) onRun();
+                  });
+}
+
 }  // namespace vt

@@ -1,6 +1,8 @@
 #pragma once
 // The widgets of the screens: start screen, play controls, level label, level-end panel.
 // Layout is in reference pixels of a 540 x 960 portrait screen (see engine/widgets.h).
+#include <functional>
+
 #include "engine/scene.h"
 #include "engine/widgets.h"
 
@@ -26,5 +28,9 @@ struct ScreenRefs {
 // Creates the widgets and binds the controls to the screen manager and the controller, which are
 // reached through their instances when pressed.
 ScreenRefs buildScreens(Scene& scene);
+
+// The RUN button of the start screen (hidden with the play controls during a level): onRun opens
+// the ground-strip run.
+SceneObject& addRunButton(Scene& scene, const ScreenRefs& screens, std::function<void()> onRun);
 
 }  // namespace vt

@@ -118,7 +118,7 @@ private:
 class ShownWhileAvailable final : public BehaviourBase<ShownWhileAvailable> {
 public:
     std::function<bool()> available;
-    double recheck = 1.0;  // seconds between checks: a check may read the shipped folder
+    double recheck = 0.25;  // seconds between checks: a check may read the shipped folder
 
     void onEnable() override { checkedAt_ = -1; }
     void update() override;

@@ -24,6 +24,10 @@ TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
     EXPECT_EQ(ok.options.screenW, 720);
     EXPECT_EQ(ok.options.screenH, 1280);
     EXPECT_DOUBLE_EQ(*parse({"--seconds", "2.5"}).options.seconds, 2.5);
+    ParseResult remote = parse({"--remote-config", "https://example.org/c.json", "--date=2024-02-29"});
+    ASSERT_TRUE(remote.error.empty()) << remote.error;
+    EXPECT_EQ(*remote.options.remoteConfig, "https://example.org/c.json");
+    EXPECT_EQ(*remote.options.date, "2024-02-29");
     ParseResult services = parse({"--services-latency", "7000", "--games-offline", "--cloud-status", "UnavilableMissing"});
     ASSERT_TRUE(services.error.empty()) << services.error;
     EXPECT_EQ(services.options.servicesLatencyMs, 7000);
@@ -39,7 +43,9 @@ TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
                          Bad{{"--screen", "540"}, "--screen"}, Bad{{"--screen", "0x960"}, "--screen"},
                          Bad{{"--window", "axb"}, "--window"}, Bad{{"--seed", "x"}, "--seed"},
                          Bad{{"--services-latency", "-1"}, "--services-latency"},
-                         Bad{{"--cloud-status", "Broken"}, "--cloud-status"}}) {
+                         Bad{{"--cloud-status", "Broken"}, "--cloud-status"},
+                         Bad{{"--remote-config"}, "--remote-config"}, Bad{{"--date", "2023-02-29"}, "--date"},
+                         Bad{{"--date", "23-12-2026"}, "--date"}}) {
         ParseResult r = parse(b.args);
         EXPECT_NE(r.error.find(b.says), std::string::npos) << b.args[0] << ": " << r.error;
     }

@@ -33,5 +33,7 @@ check "generate past the last level index is refused with exit 2 and writes noth
   "[ $rc -eq 2 ] && grep -q 'goes past the last level index' '$tmp/out' && [ -z \"\$(ls -A '$tmp/gen' 2>/dev/null)\" ]"
 rc=$(run "$bin/voxtangle-levels" generate --from 5 --count x --seed 1 --out "$tmp/gen")
 check "generate --count x is refused with exit 2" "[ $rc -eq 2 ] && grep -q -- '--count needs' '$tmp/out'"
+rc=$(run "$bin/voxtangle-levels" check /proc)
+check "check /proc ends at once: none of its files is a level text" "[ $rc -eq 1 ] && grep -q '^0 levels' '$tmp/out'"
 
 exit $fail

@@ -17,7 +17,9 @@ check "--version exits 0" "[ $rc -eq 0 ] && grep -q '^voxtangle ' '$tmp/version'
 check "an unknown option exits 2 and points to --help" "[ $rc -eq 2 ] && grep -q -- '--help' '$tmp/bad'"
 
 timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin/voxtangle" --data-dir "$tmp/nodisplay" >"$tmp/nodisplay.out" 2>&1; rc=$?
-check "without a display the game says so and exits 1" "[ $rc -eq 1 ] && grep -q 'no display: use --headless' '$tmp/nodisplay.out'"
+check "without a display the game says so in one plain line and exits 1" \
+  "[ $rc -eq 1 ] && [ \"\$(cat '$tmp/nodisplay.out')\" = 'no display: use --headless' ]" || cat "$tmp/nodisplay.out"
+check "without a display nothing is written to the data folder" "[ ! -e '$tmp/nodisplay' ]"
 
 printf '30 key back\n' >"$tmp/back.txt"
 "$bin/voxtangle" --headless --data-dir "$tmp/d1" --script "$tmp/back.txt" --seconds 20 2>"$tmp/run1.log"; rc=$?

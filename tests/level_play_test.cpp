@@ -114,6 +114,12 @@ TEST_F(LevelPlay, EntryOperationsSetTheModeRecordAnalyticsAndCountGamesServiceEv
     EXPECT_EQ(f.tp.games.increments.size(), 3u);
 }
 
+void completeCurrent(GameFixture& f) {
+    f.frames(60 * 4);
+    f.gc->piecestogo = 0;
+    f.frames(2);
+}
+
 TEST_F(LevelPlay, ReplayLevelPlaysThePreviousIndexBelow5001AndKeepsThePlayMode) {
     struct Case {
         int level;
@@ -126,12 +132,23 @@ TEST_F(LevelPlay, ReplayLevelPlaysThePreviousIndexBelow5001AndKeepsThePlayMode) 
         f.gc->replayLevel();
         EXPECT_EQ(f.screens.levelnumber->text, c.label) << c.level;
     }
-    GameFixture f;
-    f.frames(2);
-    f.gc->dailyLevel();
-    f.gc->replayLevel();
-    EXPECT_TRUE(f.gc->isDailyLevel);
-    EXPECT_EQ(f.gc->level, 0) << "a daily replay leaves the numbered level alone";
+    // The daily and weekly puzzles replay themselves, not the numbered level before `level` (-1 here).
+    for (bool weekly : {false, true}) {
+        GameFixture f;
+        f.tp.remote.setActive({{"level6000", flatLevel("0")}, {"level6666", flatLevel("0,1")}});
+        f.frames(2);
+        weekly ? f.gc->weeklyLevel() : f.gc->dailyLevel();
+        completeCurrent(f);
+        f.gc->replayLevel();
+        EXPECT_EQ(f.gc->isDailyLevel, !weekly);
+        EXPECT_EQ(f.gc->isWeeklyLevel, weekly);
+        EXPECT_EQ(f.screens.levelnumber->text, weekly ? "NOPE" : "DAILY");
+        EXPECT_FALSE(f.logHas("getting values for level -1"));
+        EXPECT_EQ(f.gc->level, 0) << "a puzzle replay leaves the numbered level alone";
+        completeCurrent(f);
+        EXPECT_EQ(f.tp.settings.savedValues().at(weekly ? "weeklylevel" : "dailylevel"), 2)
+            << "the replayed puzzle is counted as the puzzle it is";
+    }
 }
 
 TEST_F(LevelPlay, PiecesSpawnAtTheirSlotsByTheExactEntryTextTwoSecondsInThenEveryTenthOfASecond) {
@@ -239,12 +256,6 @@ TEST_F(LevelPlay, LevelTextComesFromTheRemoteValueThenTheFallbackLevelThenTheShi
 }
 
 // Puts every piece in place as the snapping would, and runs until the completion check has seen it.
-void completeCurrent(GameFixture& f) {
-    f.frames(60 * 4);
-    f.gc->piecestogo = 0;
-    f.frames(2);
-}
-
 TEST_F(LevelPlay, TheFirstCompletionUnlocksLevelOneReportsAndStoresIt) {
     GameFixture f;
     f.setLevel(0, flatLevel("0"));
@@ -355,6 +366,7 @@ TEST_F(LevelPlay, SynchSetsTheDefaultsAfterASecondAndLoadsAchievementsOnceSigned
     ASSERT_EQ(d.size(), 6u);
     EXPECT_EQ(d[0].first, "level0");
     EXPECT_EQ(d[5], (std::pair<std::string, std::string>{"frequencyAD", "12"}));
+    EXPECT_EQ(f.tp.remote.fetches, (std::vector<std::chrono::seconds>{std::chrono::seconds(0)})) << "no cache";
     EXPECT_TRUE(f.tp.games.achievementLoads == 0);
     f.tp.games.signedIn = true;
     f.tp.games.achievements = {{"a1", 50.0, false}, {"a2", 100.0, true}};
@@ -374,6 +386,41 @@ TEST_F(LevelPlay, ALevelStartedInTheFirstSecondStopsSynchBeforeItSetsDefaults) {
     f.gc->initeLevel();
     f.frames(120);
     EXPECT_TRUE(f.tp.remote.defaultsSet.empty());
+}
+
+TEST_F(LevelPlay, TheFetchCompletionSaysHowItWentAndActivatesOnlyASuccess) {
+    struct Case {
+        FetchOutcome outcome;
+        LastFetchStatus status;
+        FetchFailureReason reason;
+        std::vector<std::string> lines;
+    };
+    const auto until = RemoteConfig::Clock::from_time_t(1798000000);
+    const Case cases[] = {
+        {FetchOutcome::completed, LastFetchStatus::success, FetchFailureReason::none,
+         {"Fetch completed successfully!", "Remote data loaded and ready."}},
+        {FetchOutcome::faulted, LastFetchStatus::failure, FetchFailureReason::error,
+         {"Fetch encountered an error.", "Fetch failed for unknown reason"}},
+        {FetchOutcome::faulted, LastFetchStatus::failure, FetchFailureReason::throttled,
+         {"Fetch encountered an error.", "Fetch throttled until " + localDateTimeText(until)}},
+        {FetchOutcome::faulted, LastFetchStatus::failure, FetchFailureReason::none, {"Fetch encountered an error."}},
+        {FetchOutcome::canceled, LastFetchStatus::pending, FetchFailureReason::none,
+         {"Fetch canceled.", "Latest Fetch call still pending."}},
+    };
+    for (const Case& c : cases) {
+        GameFixture f;
+        f.tp.remote.setActive({{"firstAD", "3"}});
+        f.tp.remote.throttleEnd = until;
+        f.frames(62);
+        f.tp.log.clear();
+        ASSERT_TRUE(f.tp.remote.answerFetch(c.outcome, c.status, c.reason, {{"firstAD", "0"}}));
+        std::vector<std::string> lines;
+        for (const LogLine& l : f.tp.log.lines()) lines.push_back(l.text);
+        EXPECT_EQ(lines, c.lines);
+        bool success = c.status == LastFetchStatus::success;
+        EXPECT_EQ(f.tp.remote.activations, success ? 1 : 0);
+        EXPECT_EQ(f.tp.remote.getString("firstAD"), success ? "0" : "3");
+    }
 }
 
 }  // namespace

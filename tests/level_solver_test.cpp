@@ -250,24 +250,33 @@ TEST(LevelCheck, EveryShippedLevelHasExactlyOneSolution) {
     EXPECT_GT(late, 2 * early);
 }
 
-TEST(LevelCheck, FolderNamesMustBeDistinctAndLeaveTheGamesOwnKeysAlone) {
+TEST(LevelCheck, OnlyTheGamesLevelTextsAreCheckedAndTheirNamesLeaveTheGamesOwnKeysAlone) {
     std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "vt_level_check_names";
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder / "level4.txt");  // a folder, not a text
     std::string good = generateLevel(shippedPieces(), 3, 0.2);
-    for (const char* name : {"level0.txt", "level1.txt", "level1.bak", "level6000.txt", "firstAD.txt"})
+    for (const char* name : {"level0.txt", "level1.txt", "level5.bak", "level6000.txt", "firstAD.txt"})
         std::ofstream(folder / name, std::ios::binary) << good;
     std::ofstream(folder / "level2.txt", std::ios::binary) << "broken";
+    std::ofstream(folder / "notes", std::ios::binary) << "broken";
+    // Bigger than any text the game takes: reported without being read past the limit.
+    std::ofstream(folder / "level3.txt", std::ios::binary) << good << std::string(2 * 1024 * 1024, '\n');
+    if (std::filesystem::exists("/dev/zero")) std::filesystem::create_symlink("/dev/zero", folder / "level7.txt");
 
     FolderReport report = checkLevelFolder(folder, shippedPieces());
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(report.error.empty()) << report.error;
-    std::vector<std::string> failing;
-    for (const NamedLevelReport& level : report.levels)
-        if (!level.report.passed()) failing.push_back(level.name);
-    EXPECT_EQ(failing, (std::vector<std::string>{"level1", "level2", "level6000", "firstAD"}));
+    std::vector<std::string> names, failing;
+    for (const NamedLevelReport& level : report.levels) {
+        names.push_back(level.name);
+        if (!level.report.passed()) failing.push_back(level.name + ": " + level.report.fault);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"level0", "level1", "level2", "level3", "level6000", "firstAD"}));
+    ASSERT_EQ(failing.size(), 4u);
+    EXPECT_EQ(failing[1], "level3: larger than 1048576 bytes");
+    EXPECT_EQ(failing[2], "level6000: name is one of the game's own remote configuration keys");
     EXPECT_EQ(report.failures, 4);
-    EXPECT_EQ(report.unique, 1);
+    EXPECT_EQ(report.unique, 2);
 
     EXPECT_FALSE(checkLevelFolder(folder, shippedPieces()).error.empty());
 }

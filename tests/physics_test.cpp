@@ -231,6 +231,57 @@ TEST_F(PhysicsTest, RaycastDownFindsTheNearestVolumeBelowWithinReach) {
     EXPECT_FALSE(w.raycastDown({0, -1, 0}, 10.0f));    // below everything
 }
 
+TEST_F(PhysicsTest, RaycastDownWithATagSeesOnlyTaggedVolumesOrTheirChildren) {
+    SceneObject& tile = boxAt({0, 0, 0});  // top at 0.5
+    tile.setTag("Ground");
+    SceneObject& part = boxAt({0, 0, 3}, Vec3(1.0f), &tile);  // its parent carries the tag
+    SceneObject& crate = boxAt({0, 0.8f, 0}, Vec3(0.4f));    // untagged, nearer the origin
+    scene->load();
+    PhysicsWorld& w = scene->physics();
+    auto hit = w.raycastDown({0, 1.2f, 0}, 2.0f, nullptr, "Ground");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->volume->object(), &tile);
+    EXPECT_FLOAT_EQ(hit->distance, 0.7f);
+    hit = w.raycastDown({0, 1.2f, 0}, 2.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->volume->object(), &crate);
+    hit = w.raycastDown({0, 1.0f, 3}, 1.0f, nullptr, "Ground");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->volume->object(), &part);
+    EXPECT_FALSE(w.raycastDown({0, 1.2f, 0}, 2.0f, nullptr, "Obstacle"));
+}
+
+TEST_F(PhysicsTest, ASimulatedBodyFallsAndComesToRestOnAStaticVolume) {
+    SceneObject& floor = boxAt({0, -0.5f, 0}, {10, 1, 10});  // top at 0
+    SceneObject& sensor = boxAt({0, 2, 0}, {10, 0.2f, 10});
+    sensor.get<BoxVolume>()->solid = false;  // passed through
+    SceneObject& ledge = boxAt({0, 1, 4}, {2, 0.5f, 2});
+    ledge.add<Body>();  // kinematic: as fixed as a volume without a body
+    SceneObject& ball = boxAt({0, 4, 0}, Vec3(0.5f));
+    Body& b = ball.add<Body>();
+    b.kinematic = false;
+    b.useGravity = true;
+    SceneObject& onLedge = boxAt({0, 3, 4}, Vec3(0.5f));
+    Body& b2 = onLedge.add<Body>();
+    b2.kinematic = false;
+    b2.useGravity = true;
+    scene->load();
+    float lowest = 10;
+    for (int i = 0; i < 150; ++i) {
+        step();
+        lowest = std::min(lowest, ball.worldPosition().y);
+    }
+    EXPECT_NEAR(ball.worldPosition().y, 0.25f, 1e-3f);  // resting on the floor's top
+    EXPECT_GT(lowest, 0.25f - 0.2f);                    // never sank through it
+    EXPECT_EQ(b.velocity.y, 0.0f);
+    EXPECT_NEAR(onLedge.worldPosition().y, 1.25f + 0.25f, 1e-3f);
+    EXPECT_EQ(floor.worldPosition(), Vec3(0, -0.5f, 0));
+    // Taken off the floor's edge, it falls past it.
+    ball.setWorldPosition({7, 0.25f, 0});
+    for (int i = 0; i < 50; ++i) step();
+    EXPECT_LT(ball.worldPosition().y, -1.0f);
+}
+
 struct AngledCamera : PhysicsTest {
     Camera* cam = nullptr;
     void SetUp() override {

@@ -17,7 +17,6 @@
 #include "platform/local/file_log.h"
 #include "platform/local/jsonl_analytics.h"
 #include "platform/local/local_games_service.h"
-#include "platform/local/memory_remote_config.h"
 #include "platform/natural_order.h"
 #include "platform/testing/memory_resources.h"
 #include "platform/testing/recording_games_service.h"
@@ -239,18 +238,6 @@ TEST(TestPlatformTest, TheBundleReachesTheRecordersAndMuteGoesThroughThePrefs) {
     EXPECT_EQ(tp.share.requests.size(), 1u);
     EXPECT_EQ(tp.remote.defaultsSet.size(), 1u);
     EXPECT_EQ(p.resources->load("Levels/level0"), std::nullopt);
-}
-
-TEST(MemoryRemoteConfigTest, ActiveValuesWinOverDefaultsAndUnknownKeysAreEmpty) {
-    MemoryRemoteConfig remote;
-    remote.setDefaults({{"firstAD", "8"}, {"frequencyAD", "12"}});
-    remote.setActive({{"frequencyAD", "5"}, {"level6000", "text"}});
-    EXPECT_EQ(remote.getString("firstAD"), "8");
-    EXPECT_EQ(remote.getString("frequencyAD"), "5");
-    EXPECT_EQ(remote.getString("level6000"), "text");
-    EXPECT_EQ(remote.getString("unknown"), "");
-    remote.setDefaults({{"CRAZY", "1"}});  // replaces the old defaults
-    EXPECT_EQ(remote.getString("firstAD"), "");
 }
 
 using DataDirTest = TempFolder;

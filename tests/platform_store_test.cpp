@@ -284,6 +284,73 @@ TEST_F(EncryptedSettingsStoreTest, AFailedSaveLeavesTheOldFileWholeAndKeepsTheVa
     EXPECT_EQ(later.errorCount(), 0u);
 }
 
+// A disk that is full for a while, then has room again.
+struct FlakyDisk {
+    bool full = true;
+    int writes = 0;
+    WriteBytes writer() {
+        return [this](int fd, std::string_view bytes) {
+            ++writes;
+            if (!full) return writeAllBytes(fd, bytes);
+            errno = ENOSPC;
+            return false;
+        };
+    }
+};
+
+TEST_F(EncryptedSettingsStoreTest, AFailedSaveIsTriedAgainAtTheNextChangeAndTellsWhy) {
+    writeGoodSettings();
+    FlakyDisk disk;
+    RecordingLog log;
+    EncryptedSettingsStore store(settingsFile, keyFile, log, disk.writer());
+    store.setInt("level", 13);
+    store.save();
+    EXPECT_EQ(store.saveTrouble().failures, 1u);
+    EXPECT_EQ(store.saveTrouble().reason, "disk full");
+
+    disk.full = false;
+    store.setInt("gameplayed", 4);  // a change that is not followed by a save of its own
+    EXPECT_EQ(disk.writes, 2);
+    EXPECT_EQ(store.saveTrouble().failures, 1u);
+    EXPECT_TRUE(log.contains("saved again after an earlier failure"));
+    store.setInt("gameplayed", 5);  // nothing failed any more: no save until the game asks
+    EXPECT_EQ(disk.writes, 2);
+
+    RecordingLog later;
+    EncryptedSettingsStore again(settingsFile, keyFile, later);
+    EXPECT_EQ(again.getInt("level"), 13);
+    EXPECT_EQ(again.getInt("gameplayed"), 4);
+}
+
+TEST_F(EncryptedSettingsStoreTest, SaveIfUnsavedWritesOnlyWhatHasNotReachedTheDisk) {
+    FlakyDisk disk;
+    disk.full = false;
+    RecordingLog log;
+    {
+        EncryptedSettingsStore store(settingsFile, keyFile, log, disk.writer());
+        store.saveIfUnsaved();
+        EXPECT_EQ(disk.writes, 0);  // nothing set: nothing written
+        store.setInt("gameplayed", 1);
+        store.saveIfUnsaved();
+        EXPECT_EQ(disk.writes, 1);
+        store.saveIfUnsaved();
+        store.setInt("gameplayed", 1);  // the same value again is no change
+        store.saveIfUnsaved();
+        EXPECT_EQ(disk.writes, 1);
+
+        disk.full = true;
+        store.setInt("level", 2);
+        store.save();
+        disk.full = false;
+        store.saveIfUnsaved();  // at exit: the failed save gets its last chance
+        EXPECT_EQ(disk.writes, 3);
+    }
+    RecordingLog later;
+    EncryptedSettingsStore again(settingsFile, keyFile, later);
+    EXPECT_EQ(again.getInt("gameplayed"), 1);
+    EXPECT_EQ(again.getInt("level"), 2);
+}
+
 TEST_F(EncryptedSettingsStoreTest, AnUnwritableFolderIsLoggedAndTheValuesStay) {
     RecordingLog log;
     EncryptedSettingsStore store(dir / "missing" / "settings.bin", keyFile, log);

@@ -1,6 +1,7 @@
 // The screen manager: what each moment shows, and its delayed and timed steps.
 #include <gtest/gtest.h>
 
+#include "screens/save_notice.h"
 #include "tests/game_fixture.h"
 
 namespace vt {
@@ -341,6 +342,34 @@ TEST_F(Screens, ControlsThatWouldLeadNowhereAreHiddenUntilTheirDestinationIsTher
     ASSERT_TRUE(f.screens.levelEndPanel->activeSelf());
     EXPECT_FALSE(panelShown("panelDailyButton"));
     EXPECT_TRUE(panelShown("panelWeeklyButton"));
+}
+
+TEST_F(Screens, AFailedSaveAtACompletionIsShownForAFewSecondsAndAgainAtTheNextFailure) {
+    GameFixture g(/*load=*/false);
+    SceneObject& noticeObject = addSaveNotice(*g.scene);
+    g.scene->load();
+    auto* label = noticeObject.get<TextLabel>();
+    auto* panel = noticeObject.get<Image>();
+    g.tp.resources.set("Levels/level0", testing::flatLevel("0"));
+    g.frames(2);
+    EXPECT_FALSE(label->shown());
+
+    g.tp.settings.failSaves("disk full");
+    g.gc->initeLevel();
+    g.frames(60 * 4);
+    g.gc->piecestogo = 0;
+    g.frames(2);
+    ASSERT_TRUE(g.gc->levelCompleted);
+    g.frames(1);
+    EXPECT_TRUE(label->shown() && panel->shown());
+    EXPECT_EQ(label->text, "progress could not be saved: disk full");
+
+    g.frames(static_cast<int>(SaveNotice::kShowSeconds * 60) + 1);
+    EXPECT_FALSE(label->shown() || panel->shown());
+
+    g.tp.settings.save();  // the next attempt fails as well: the player is told again
+    g.frames(1);
+    EXPECT_TRUE(label->shown());
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Draws the game's icon (four blocks seen from above at an angle, on a rounded tile) as a PNG,
-with the standard library only:  make_icon.py OUT.png [SIZE]"""
+with the standard library only:  make_icon.py OUT.png [SIZE]
+or as the same drawing in SVG:   make_icon.py OUT.svg"""
 import math
 import struct
 import sys
 import zlib
 
-S = int(sys.argv[2]) if len(sys.argv) > 2 else 256
+SVG = sys.argv[1].endswith(".svg")
+S = 256 if SVG else (int(sys.argv[2]) if len(sys.argv) > 2 else 256)
 SS = 4  # supersampling per axis, for smooth edges
 
 
@@ -40,6 +42,18 @@ shapes += cube_faces(128 * u + dx, 62 * u + dy, e, (75, 200, 110))
 shapes += cube_faces(128 * u, 62 * u + 2 * dy, e, (250, 160, 50))
 tile = (38, 48, 72)
 radius = 44 * u
+
+
+if SVG:
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">',
+           '<rect width="256" height="256" rx="%g" fill="rgb%s"/>' % (radius, str(tile).replace(" ", ""))]
+    for poly, col in shapes:
+        pts = " ".join("%.2f,%.2f" % p for p in poly)
+        out.append('<polygon points="%s" fill="rgb%s"/>' % (pts, str(col).replace(" ", "")))
+    out.append("</svg>")
+    open(sys.argv[1], "w").write("\n".join(out) + "\n")
+    sys.exit(0)
 
 
 def colour_at(x, y):

@@ -75,7 +75,9 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
     if (::close(fd) != 0 && !error) error = describeErrno("cannot close", tmp);
     if (!error && ::rename(tmp.c_str(), file.c_str()) != 0) error = describeErrno("cannot replace", file);
     if (error) {
+        const int why = errno;  // callers read errno to tell a full disk from other faults
         ::unlink(tmp.c_str());
+        errno = why;
         return error;
     }
     syncFolder(file);

@@ -3,6 +3,7 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -36,6 +37,18 @@ struct WipeOnExit {
         if (!text.empty()) sodium_memzero(text.data(), text.size());
     }
 };
+
+// What a failed write means to a player, in a few words.
+std::string reasonForPlayer(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT: return "disk full";
+        case EROFS: return "read-only disk";
+        case EACCES:
+        case EPERM: return "no permission to write";
+        default: return "write error";
+    }
+}
 
 }  // namespace
 
@@ -155,11 +168,24 @@ int32_t EncryptedSettingsStore::getInt(const std::string& name) const {
     return it == values.end() ? 0 : it->second;
 }
 
-void EncryptedSettingsStore::setInt(const std::string& name, int32_t value) { values[name] = value; }
+void EncryptedSettingsStore::setInt(const std::string& name, int32_t value) {
+    auto [it, added] = values.try_emplace(name, value);
+    if (!added && it->second == value && !unsaved) return;
+    it->second = value;
+    unsaved = true;
+    // A save that failed (a full disk, a folder gone read-only) is tried again at the next change, so
+    // progress reaches the device as soon as there is room again.
+    if (lastSaveFailed) save();
+}
+
+void EncryptedSettingsStore::saveIfUnsaved() {
+    if (unsaved || lastSaveFailed) save();
+}
 
 void EncryptedSettingsStore::save() {
     if (!hasUsableKey) {
         log.error("stored settings not saved: there is no usable key; values are kept in memory");
+        noteFailure("no usable key");
         return;
     }
     std::string plain = nlohmann::json(values).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -173,9 +199,22 @@ void EncryptedSettingsStore::save() {
     crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonceSize, &sealedSize, bytesOf(plain), plain.size(),
                                                bytesOf(head), head.size(), nullptr, nonce, key.data());
     blob.resize(kHeaderSize + kNonceSize + static_cast<size_t>(sealedSize));
+    errno = 0;
     if (auto error = writeFileAtomically(file, blob, kOwnerOnly, writer)) {
-        log.error("stored settings not saved (" + *error + "); values are kept in memory");
+        const int why = errno;
+        log.error("stored settings not saved (" + *error + "); values are kept in memory and saved again later");
+        noteFailure(reasonForPlayer(why));
+        return;
     }
+    if (lastSaveFailed) log.info("stored settings saved again after an earlier failure");
+    unsaved = false;
+    lastSaveFailed = false;
+}
+
+void EncryptedSettingsStore::noteFailure(std::string reason) {
+    lastSaveFailed = true;
+    ++trouble.failures;
+    trouble.reason = std::move(reason);
 }
 
 }  // namespace vt

@@ -32,11 +32,14 @@ public:
     int32_t getInt(const std::string& key) const override;
     void setInt(const std::string& key, int32_t value) override;
     void save() override;
+    void saveIfUnsaved() override;
+    SaveTrouble saveTrouble() const override { return trouble; }
 
 private:
     void loadOrCreateKey();
     void loadValues();
     void discardUnreadable(const std::string& why);
+    void noteFailure(std::string reason);
 
     std::filesystem::path file;
     std::filesystem::path keyFile;
@@ -45,6 +48,9 @@ private:
     std::map<std::string, int32_t> values;
     std::array<unsigned char, 32> key{};  // the cipher's key size; checked where the cipher is used
     bool hasUsableKey = false;
+    bool unsaved = false;     // a value changed since the last save that reached the device
+    bool lastSaveFailed = false;
+    SaveTrouble trouble;
 };
 
 }  // namespace vt

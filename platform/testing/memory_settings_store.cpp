@@ -20,8 +20,17 @@ void MemorySettingsStore::setInt(const std::string& key, int32_t value) {
 }
 
 void MemorySettingsStore::save() {
-    saved = current;
     ++saves;
+    if (!failWith.empty()) {
+        ++trouble.failures;
+        trouble.reason = failWith;
+        return;
+    }
+    saved = current;
+}
+
+void MemorySettingsStore::saveIfUnsaved() {
+    if (current != saved) save();
 }
 
 }  // namespace vt

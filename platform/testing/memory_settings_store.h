@@ -19,6 +19,12 @@ public:
     int32_t getInt(const std::string& key) const override;
     void setInt(const std::string& key, int32_t value) override;
     void save() override;
+    // Saves when the values differ from the saved ones, as the real store does at exit.
+    void saveIfUnsaved() override;
+    SaveTrouble saveTrouble() const override { return trouble; }
+
+    // From now on every save fails with reason (like a full disk), until failSaves({}) is called.
+    void failSaves(std::string reason) { failWith = std::move(reason); }
 
     const std::map<std::string, int32_t>& values() const { return current; }
     // What a restart would see: the values as of the last save (or the preload).
@@ -32,6 +38,8 @@ private:
     std::map<std::string, int32_t> saved;
     std::vector<std::pair<std::string, int32_t>> written;
     int saves = 0;
+    std::string failWith;
+    SaveTrouble trouble;
 };
 
 }  // namespace vt

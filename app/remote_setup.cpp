@@ -1,0 +1,31 @@
+#include "app/remote_setup.h"
+
+#include "app/daily_puzzles.h"
+#include "app/local_platform.h"
+#include "platform/local/http_remote_source.h"
+
+namespace vt {
+
+void setUpRemoteConfig(LocalPlatform& local, const RemoteSetup& setup) {
+    Platform& p = local.platform();
+    std::string url = setup.url ? *setup.url : p.prefs->getString("remoteConfigUrl");
+    if (!url.empty()) {
+        std::string shown = urlForLog(url);
+        local.remoteConfig().setSource(httpRemoteSource({url}), shown);
+        local.log().info("remote configuration: fetched from " + shown);
+        return;
+    }
+    std::optional<std::string> text = p.resources->load("pieces");
+    TextResult<PieceSet> pieces = text ? PieceSet::parse(*text) : TextResult<PieceSet>::failure("no piece set is shipped");
+    if (!pieces) {
+        local.log().error("remote configuration: the built-in puzzles cannot be made (" + pieces.error() + ")");
+        return;
+    }
+    std::optional<CalendarDate> date;
+    if (setup.date) date = parseCalendarDate(*setup.date);
+    local.remoteConfig().setSource(builtInPuzzleSource(std::move(pieces).value(), date), "the built-in puzzles");
+    local.log().info("remote configuration: no URL set; the daily and weekly puzzles of " +
+                     calendarDateText(date ? *date : localToday()) + " are made here");
+}
+
+}  // namespace vt

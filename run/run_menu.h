@@ -1,0 +1,40 @@
+#pragma once
+// The run's own screen: the score (accepted taps), a hint until the first tap, the lost-run panel
+// with RETRY, and leaving by BACK or the back key. What leaving and retrying do is the scene's
+// business (onBack, onRetry); each is asked for once.
+#include <functional>
+
+#include "engine/behaviour.h"
+
+namespace vt {
+
+class GroundManager;
+class PlayerController;
+class TextLabel;
+
+class RunMenu final : public BehaviourBase<RunMenu> {
+public:
+    PlayerController* playerController = nullptr;
+    GroundManager* groundManager = nullptr;
+    TextLabel* scoreLabel = nullptr;
+    TextLabel* hintLabel = nullptr;
+    SceneObject* lostPanel = nullptr;  // shown lostPanelDelay seconds after the run is lost
+    TextLabel* lostScore = nullptr;
+    double lostPanelDelay = 1.0;  // the shrink of the strip is seen first
+    std::function<void()> onBack;
+    std::function<void()> onRetry;
+
+    RunMenu();
+    void awake() override;
+    void update() override;
+    void back();
+    void retry();
+
+    bool lostPanelShown() const;
+
+private:
+    double lostAt_ = -1;  // game time the lost run was first seen
+    bool asked_ = false;
+};
+
+}  // namespace vt

@@ -1,0 +1,261 @@
+#include "scenes/run_scene.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/animator.h"
+#include "engine/camera.h"
+#include "engine/destroy_off_view.h"
+#include "engine/physics_world.h"
+#include "engine/shape.h"
+#include "engine/widgets.h"
+#include "run/camera_controller.h"
+#include "run/ground_manager.h"
+#include "run/obstacles_manager.h"
+#include "run/player_controller.h"
+#include "run/run_menu.h"
+
+namespace vt {
+
+namespace {
+
+// The strip: tiles one unit deep along z, tops at y = 0.
+const Vec3 kTileScale{3.0f, 0.6f, 1.0f};
+const Vec3 kFirstTile{0.0f, -0.3f, 0.0f};
+const float kPlayerSize = 0.6f;
+// The spawner sits to the side of the strip; its lanes cross it along -x.
+const Vec3 kSpawner{10.0f, 0.0f, 0.0f};
+
+const Color kTile{0.86f, 0.88f, 0.92f, 1.0f};
+const Color kFirstTileColor{0.98f, 0.80f, 0.42f, 1.0f};
+const Color kPlayer{0.98f, 0.45f, 0.25f, 1.0f};
+const Color kAccent{0.98f, 0.62f, 0.20f, 1.0f};
+const Color kPanel{0.10f, 0.12f, 0.20f, 0.92f};
+const Color kButton{0.22f, 0.50f, 0.86f, 1.0f};
+
+// The backdrops the camera picks from, one per run.
+const std::vector<Color> kBackdrops = {
+    {0.16f, 0.20f, 0.36f, 1.0f},  // night blue
+    {0.30f, 0.18f, 0.36f, 1.0f},  // plum
+    {0.12f, 0.32f, 0.34f, 1.0f},  // deep teal
+    {0.36f, 0.22f, 0.20f, 1.0f},  // dusk
+    {0.18f, 0.30f, 0.20f, 1.0f},  // moss
+};
+
+// A tile's shrink: a small swell, then down to nothing; its end hides the tile's mesh. The grow
+// (which nothing in the run starts) brings it back to its full size.
+void addTileClips(SceneObject& tile) {
+    Animator& anim = tile.add<Animator>();
+    AnimationClip smaller;
+    smaller.scale = {{0.0, Vec3(1.0f)}, {0.08, Vec3(1.08f)}, {0.35, Vec3(0.0f)}};
+    smaller.endOperation = "OnAnimationEnd";
+    anim.addState("ScaleSmaller", smaller);
+    AnimationClip bigger;
+    bigger.relative = false;
+    bigger.scale = {{0.0, Vec3(0.0f)}, {0.35, kTileScale}};
+    anim.addState("ScaleBigger", bigger);
+}
+
+void makeTile(SceneObject& tile, Color color) {
+    tile.setTag(PlayerController::kGroundTag);
+    tile.setLocalScale(kTileScale);
+    // A thin seam between tiles; the volume is the whole tile, so the ground has no gaps.
+    auto& box = tile.add<BoxShape>();
+    box.size = {0.97f, 1.0f, 0.92f};
+    box.color = color;
+    tile.add<BoxVolume>();
+    addTileClips(tile);
+    tile.add<GroundController>();
+}
+
+// An obstacle or item body standing on the strip's level (its lane lies at y = 0).
+SceneObject& kindTemplate(Scene& scene, const std::string& name, Vec3 size, Color color) {
+    SceneObject& t = scene.createTemplate(name);
+    auto& box = t.add<BoxShape>();
+    box.size = size;
+    box.centre = {0.0f, size.y * 0.5f, 0.0f};
+    box.color = color;
+    auto& vol = t.add<BoxVolume>();
+    vol.size = size;
+    vol.centre = box.centre;
+    vol.solid = false;  // they have no effect on the player, not even a falling one
+    vol.pickable = false;
+    t.add<DestroyWhenOffView>();
+    return t;
+}
+
+std::vector<const SceneObject*> obstacleTemplates(Scene& scene) {
+    struct Kind {
+        const char* name;
+        Vec3 size;
+        Color color;
+    };
+    const Kind kinds[] = {
+        {"Crate", {0.8f, 0.8f, 0.8f}, {0.85f, 0.30f, 0.32f, 1.0f}},
+        {"Pillar", {0.6f, 1.6f, 0.6f}, {0.55f, 0.36f, 0.85f, 1.0f}},
+        {"Slab", {1.8f, 0.4f, 0.9f}, {0.20f, 0.68f, 0.72f, 1.0f}},
+        {"Cube", {1.1f, 1.1f, 1.1f}, {0.34f, 0.40f, 0.52f, 1.0f}},
+    };
+    std::vector<const SceneObject*> out;
+    for (const Kind& k : kinds) {
+        SceneObject& t = kindTemplate(scene, k.name, k.size, k.color);
+        t.add<ObstacleController>();
+        out.push_back(&t);
+    }
+    return out;
+}
+
+// A gold gem, a quarter turn about y, bobbing.
+const SceneObject* itemTemplate(Scene& scene) {
+    SceneObject& t = scene.createTemplate("Gem");
+    auto& vol = t.add<BoxVolume>();
+    vol.size = {0.5f, 0.5f, 0.5f};
+    vol.centre = {0.0f, 0.6f, 0.0f};
+    vol.solid = false;
+    vol.pickable = false;
+    t.add<ItemController>();
+    t.add<DestroyWhenOffView>();
+    SceneObject& gem = scene.createTemplatePart("gemBody", t);
+    gem.setLocalPosition({0.0f, 0.6f, 0.0f});
+    gem.setLocalRotation(yawDegrees(45.0f));
+    auto& box = gem.add<BoxShape>();
+    box.size = {0.45f, 0.45f, 0.45f};
+    box.color = {1.0f, 0.84f, 0.25f, 1.0f};
+    Animator& anim = gem.add<Animator>();
+    AnimationClip bob;
+    bob.loop = true;
+    bob.position = {{0.0, Vec3(0.0f)}, {0.4, Vec3(0.0f, 0.18f, 0.0f)}, {0.8, Vec3(0.0f)}};
+    anim.addState("Bob", bob);
+    anim.initialState = "Bob";
+    return &t;
+}
+
+template <class W>
+W& place(W& w, Vec2 anchor, Vec2 offset, Vec2 size, int layer) {
+    w.anchor = anchor;
+    w.offset = offset;
+    w.size = size;
+    w.layer = layer;
+    return w;
+}
+
+TextLabel& label(SceneObject& o, std::string text, float fontSize, Vec2 anchor, Vec2 offset, Vec2 size, int layer) {
+    auto& l = place(o.add<TextLabel>(), anchor, offset, size, layer + 1);
+    l.text = std::move(text);
+    l.fontSize = fontSize;
+    return l;
+}
+
+SceneObject& button(Scene& scene, std::string name, SceneObject* parent, std::string caption, Vec2 anchor, Vec2 offset,
+                    Vec2 size, Color face, std::function<void()> onClick, int layer) {
+    SceneObject& o = scene.create(std::move(name), parent);
+    place(o.add<Button>(), anchor, offset, size, layer).onClick = std::move(onClick);
+    place(o.add<Image>(), anchor, offset, size, layer).color = face;
+    label(o, std::move(caption), size.y * 0.42f, anchor, offset, size, layer);
+    return o;
+}
+
+}  // namespace
+
+RunSceneRefs buildRunScene(Scene& scene, RunExits exits) {
+    RunSceneRefs r;
+    scene.setTargetFrameRate(60);
+    scene.log().info("run: a new run");
+
+    SceneObject& grounds = scene.create("Grounds");
+    SceneObject& first = scene.create("FirstGround", &grounds);
+    first.setLocalPosition(kFirstTile);
+    makeTile(first, kFirstTileColor);
+    SceneObject& tile = scene.createTemplate("GroundTile");
+    makeTile(tile, kTile);
+    r.firstGround = &first;
+
+    SceneObject& camTarget = scene.create("CameraTarget");
+    camTarget.setLocalPosition({0.0f, 0.0f, 0.0f});
+    SceneObject& camObj = scene.create("RunCamera");
+    // From above the front end: the strip runs up the picture, obstacles cross it from the right.
+    camObj.setLocalPosition({7.0f, 14.0f, 13.0f});
+    Camera& cam = camObj.add<Camera>();
+    cam.main = true;
+    cam.orthographicSize = 8.0f;
+    r.camera = &cam;
+
+    SceneObject& player = scene.create("Player");
+    player.setLocalPosition({0.0f, kPlayerSize * 0.5f, 0.0f});
+    auto& pbox = player.add<BoxShape>();
+    pbox.size = Vec3(kPlayerSize);
+    pbox.color = kPlayer;
+    player.add<BoxVolume>().size = Vec3(kPlayerSize);
+    auto& body = player.add<Body>();
+    body.kinematic = true;  // released to gravity when the run is lost
+    body.useGravity = true;
+    r.playerObject = &player;
+
+    SceneObject& managers = scene.create("RunManagers");
+    CameraController& cc = managers.add<CameraController>();
+    cc.target = &camTarget;
+    cc.cam = &cam;
+    cc.colors = kBackdrops;
+    r.cameraController = &cc;
+
+    GroundManager& gm = managers.add<GroundManager>();
+    gm.firstGround = &first;
+    gm.groundPrefab = &tile;
+    gm.parentObject = &grounds;
+    gm.cameraController = &cc;
+    r.ground = &gm;
+
+    PlayerController& pc = player.add<PlayerController>();
+    pc.player = &player;
+    pc.groundManager = &gm;
+    pc.cameraController = &cc;
+    cc.playerController = &pc;
+    r.player = &pc;
+
+    SceneObject& spawner = scene.create("ObstacleManager");
+    spawner.setTag(ObstaclesManager::kTag);
+    spawner.setLocalPosition(kSpawner);
+    ObstaclesManager& om = spawner.add<ObstaclesManager>();
+    om.groundManager = &gm;
+    om.playerController = &pc;
+    om.cameraController = &cc;
+    om.obstaclesManager = &spawner;
+    om.arrayObstacles = obstacleTemplates(scene);
+    om.item = itemTemplate(scene);
+    om.itemFrequency = 0.4f;
+    r.obstacles = &om;
+
+    // The run's screen.
+    const Vec2 top{0.5f, 0.0f};
+    SceneObject& hud = scene.create("RunHud");
+    RunMenu& menu = hud.add<RunMenu>();
+    menu.playerController = &pc;
+    menu.groundManager = &gm;
+    menu.onBack = std::move(exits.back);
+    menu.onRetry = std::move(exits.retry);
+    r.menu = &menu;
+    RunMenu* m = &menu;
+
+    SceneObject& score = scene.create("runScore", &hud);
+    menu.scoreLabel = &label(score, "0", 56, top, {0, 60}, {220, 70}, 4);
+    menu.scoreLabel->color = kAccent;
+    SceneObject& hint = scene.create("runHint", &hud);
+    menu.hintLabel = &label(hint, "GET READY", 30, {0.5f, 1.0f}, {0, -120}, {460, 50}, 4);
+    r.backButton = &button(scene, "runBackButton", &hud, "BACK", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
+                           [m] { m->back(); }, 5);
+
+    const Vec2 mid{0.5f, 0.62f};
+    SceneObject& panel = scene.create("runLostPanel", &hud);
+    place(panel.add<Image>(), mid, {0, 0}, {420, 330}, 10).color = kPanel;
+    SceneObject& title = scene.create("runLostTitle", &panel);
+    label(title, "YOU FELL!", 44, mid, {0, -110}, {400, 60}, 10).color = kAccent;
+    SceneObject& lostScore = scene.create("runLostScore", &panel);
+    menu.lostScore = &label(lostScore, "", 30, mid, {0, -45}, {400, 44}, 10);
+    r.retryButton = &button(scene, "runRetryButton", &panel, "RETRY", mid, {0, 40}, {300, 80}, kAccent,
+                            [m] { m->retry(); }, 11);
+    button(scene, "runMenuButton", &panel, "MENU", mid, {0, 125}, {200, 60}, kButton, [m] { m->back(); }, 11);
+    menu.lostPanel = &panel;
+    return r;
+}
+
+}  // namespace vt

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The game installed into a prefix, as a user or a package would install it: run from another
+# working folder with no environment hints, it finds its data next to itself and plays level 0; the
+# desktop entry and the AppStream metainfo validate.
+# $1: the folder of the executables, $2: the source folder.
+set -u
+bin="$1"
+build="$(cd "$bin/.." && pwd)"
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix="$tmp/prefix"
+mkdir -p "$tmp/elsewhere" "$tmp/home"
+
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; rc=$?
+check "cmake --install into a prefix succeeds" "[ $rc -eq 0 ]"
+check "the executables are in games/" "[ -x '$prefix/games/voxtangle' ] && [ -x '$prefix/games/voxtangle-levels' ]"
+for f in share/voxtangle/pieces.txt share/voxtangle/Levels/level0.txt share/voxtangle/Levels/level999.txt \
+         share/applications/org.voxtangle.Voxtangle.desktop share/metainfo/org.voxtangle.Voxtangle.metainfo.xml \
+         share/icons/hicolor/16x16/apps/org.voxtangle.Voxtangle.png share/icons/hicolor/512x512/apps/org.voxtangle.Voxtangle.png \
+         share/icons/hicolor/scalable/apps/org.voxtangle.Voxtangle.svg share/man/man6/voxtangle.6 share/man/man6/voxtangle-levels.6; do
+  check "installs $f" "[ -s '$prefix/$f' ]"
+done
+
+# No PATH to the build, no VOXTANGLE_DATA, no XDG variables: only what the installed tree holds.
+run() { (cd "$tmp/elsewhere" && env -i HOME="$tmp/home" PATH=/usr/bin:/bin "$@"); }
+run "$prefix/games/voxtangle-levels" --version >"$tmp/lv.out" 2>&1; rc=$?
+check "voxtangle-levels --version" "[ $rc -eq 0 ] && grep -q '^voxtangle-levels ' '$tmp/lv.out'"
+run "$prefix/games/voxtangle-levels" solve 0 --script >"$tmp/solve0.txt" 2>"$tmp/solve.err"; rc=$?
+check "the installed level tool writes the script of level 0" "[ $rc -eq 0 ] && grep -q 'widget playButton' '$tmp/solve0.txt'"
+run "$prefix/games/voxtangle" --headless --script "$tmp/solve0.txt" --seconds 30 2>"$tmp/play.log"; rc=$?
+check "the installed game reads the installed data" "grep -qF 'shipped data from $prefix/share/voxtangle' '$tmp/play.log'"
+check "the installed game plays level 0 to its end" "[ $rc -eq 0 ] && grep -q 'level unlocked progress for 1 -> False' '$tmp/play.log'"
+check "its files go to the default data folder" "[ -s '$tmp/home/.local/share/voxtangle/settings.bin' ]"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/org.voxtangle.Voxtangle.desktop" >"$tmp/dfv.out" 2>&1; rc=$?
+  check "the desktop entry validates" "[ $rc -eq 0 ]" || cat "$tmp/dfv.out"
+else
+  echo "skip: desktop-file-validate is not installed"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/org.voxtangle.Voxtangle.metainfo.xml" >"$tmp/asv.out" 2>&1; rc=$?
+  check "the AppStream metainfo validates" "[ $rc -eq 0 ]" || cat "$tmp/asv.out"
+else
+  echo "skip: appstreamcli is not installed"
+fi
+exit $fail
