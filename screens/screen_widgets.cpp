@@ -146,7 +146,7 @@ void Celebration::show(float t) {
         // Spread evenly round the circle (the golden angle apart), at scattered speeds, thrown a
         // little upwards.
         float angle = static_cast<float>(k) * 2.3999632f;
-        float scatter = std::fmod(static_cast<float>(k) * 0.618034f, 1.0f);
+        float scatter = static_cast<float>((k * 37) % 11) / 10.0f;  // not tied to the angle
         float speed = 160.0f + 340.0f * scatter;
         Vec2 v(std::cos(angle) * speed, std::sin(angle) * speed - 260.0f);
         c->offset = origin + v * t + Vec2(0.0f, 0.5f * gravity * t * t);

@@ -5,7 +5,7 @@
 # in; the start screen comes back with its tagline and a flat board; and at 360x640, 540x960,
 # 1080x1920 and 1920x1080 the pieces and the header stay inside the window and off the board.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
-# VT_SHOTS=DIR keeps the pictures (the README's are made this way).
+# VT_SHOTS=DIR keeps the README's pictures (the README's are made this way).
 set -u
 bin=$1
 src=$2
@@ -30,9 +30,9 @@ check() {  # description, then the command that must succeed
   local what=$1; shift
   if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
 }
-shot() {  # name: a picture of the window as it is now
+shot() {  # name [keep]: a picture of the window as it is now; "keep": one of the README's
   import -window "$wid" "PNG24:$work/$1.png"
-  if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/$1.png" "$VT_SHOTS/$1.png"; fi
+  if [ -n "${VT_SHOTS:-}" ] && [ "${2:-}" = keep ]; then mkdir -p "$VT_SHOTS"; cp "$work/$1.png" "$VT_SHOTS/$1.png"; fi
 }
 start_game() {  # WxH
   rm -rf "$work/data"
@@ -63,7 +63,7 @@ sleep 0.3
 shot start
 xdotool mousemove --window "$wid" 270 750   # over the play button, not pressed
 sleep 0.3
-shot hover
+shot hover keep
 xdotool mousedown 1
 sleep 0.3
 shot pressed
@@ -96,9 +96,9 @@ while read -r _ x0 y0 _ x1 y1; do
   sleep 0.5
 done <<<"$moves"
 sleep 0.05
-shot celebration
+shot celebration keep
 sleep 1.6
-shot solved
+shot solved keep
 confetti=$($png "$work/celebration.png" huecount 0 0 540 960 $green)
 title=$($png "$work/celebration.png" huecount 70 500 470 570 $accent)
 check "a solved level bursts into confetti ($confetti pixels) before the panel shows ($title title pixels)" \
@@ -131,7 +131,7 @@ for size in 360x640 540x960 1080x1920 1920x1080; do
   sleep 2
   xdotool mousemove --window "$wid" $((w / 2)) "$(python3 -c "print(int($h - 210 * $scale))")" click 1
   sleep 3.5
-  shot "layout-$size"
+  case $size in 360x640|1920x1080) shot "layout-$size" keep ;; *) shot "layout-$size" ;; esac
   top=$(python3 -c "print(int(100 * $scale))")
   read -r _ _ _ headerBottom <<<"$($png "$work/layout-$size.png" huebox 0 0 "$w" "$top" $blue)"
   read -r _ _ _ labelBottom <<<"$($png "$work/layout-$size.png" huebox 0 0 "$w" "$top" $accent)"
