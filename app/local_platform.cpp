@@ -16,7 +16,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       eventLog_(analytics_),
       ratePrompt_(log_),
       ads_(log_),
-      cloud_(mainThread_) {
+      cloud_(mainThread_),
+      documents_(dataDir, log_) {
     bundle_.log = &log_;
     bundle_.resources = &resources_;
     bundle_.settings = &settings_;
@@ -30,6 +31,8 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.ratePrompt = &ratePrompt_;
     bundle_.ads = &ads_;
     bundle_.cloud = &cloud_;
+    bundle_.documents = &documents_;
+    bundle_.calendar = &calendar_;
 }
 
 void LocalPlatform::pump() {

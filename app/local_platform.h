@@ -5,6 +5,7 @@
 
 #include "platform/local/dir_resources.h"
 #include "platform/local/encrypted_settings_store.h"
+#include "platform/local/file_documents.h"
 #include "platform/local/file_log.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/local/jsonl_analytics.h"
@@ -14,6 +15,7 @@
 #include "platform/local/log_share_sheet.h"
 #include "platform/local/local_remote_config.h"
 #include "platform/local/null_audio_output.h"
+#include "platform/local/system_calendar.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
 
@@ -43,6 +45,7 @@ public:
     // reaches the game at the same frame on every run.
     void setAnswersEveryFrame(bool wait) { waitForAnswers_ = wait; }
     LocalCloudSdk& cloud() { return cloud_; }
+    SystemCalendar& calendar() { return calendar_; }
     Log& log() { return log_; }
 
 private:
@@ -61,6 +64,8 @@ private:
     LocalRatePrompt ratePrompt_;
     LocalAds ads_;
     LocalCloudSdk cloud_;
+    FileDocuments documents_;
+    SystemCalendar calendar_;
     Platform bundle_;
     bool waitForAnswers_ = false;
 };

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/daily_puzzles.h"
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
@@ -40,6 +41,9 @@ constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 // The player's data folder, held for the session, and the platform on its files.
 struct PlayerFiles {
     vt::DataDir dir;
+    // With --copy-data: the private copy dir points to; declared first, so it goes after the platform
+    // and the lock that use it.
+    std::unique_ptr<vt::DataFolderCopy> copy;
     std::unique_ptr<vt::DataDirLock> lock;
     std::unique_ptr<vt::LocalPlatform> local;
     int exitStatus = 0;  // when local is null: why the game cannot go on
@@ -53,6 +57,18 @@ PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path&
         files.exitStatus = 1;
         return files;
     }
+    // A run on a copy reads the player's folder once, as it is, and writes only to the copy.
+    std::filesystem::path copyOf;
+    if (opt.copyData) {
+        files.copy = std::make_unique<vt::DataFolderCopy>(files.dir.path);
+        if (!files.copy->ok()) {
+            std::cerr << "voxtangle: " << files.copy->error() << "\n";
+            files.exitStatus = 1;
+            return files;
+        }
+        copyOf = files.dir.path;
+        files.dir.path = files.copy->path();
+    }
     // Taken before any file of the folder is opened, and held until the process ends.
     files.lock = std::make_unique<vt::DataDirLock>(files.dir.path);
     if (files.lock->state() == vt::DataDirLock::State::heldElsewhere) {
@@ -65,7 +81,10 @@ PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path&
     files.local = std::make_unique<vt::LocalPlatform>(files.dir.path, shipped, echoLog);
     vt::LocalPlatform& local = *files.local;
     local.log().info("shipped data from " + shipped.string());
+    if (opt.date)
+        if (auto d = vt::parseCalendarDate(*opt.date)) local.calendar().fix(vt::dayNumber(d->year, d->month, d->day));
     if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
+    if (files.copy) local.log().info("playing on a copy of " + copyOf.string() + " in " + files.dir.path.string());
     if (!files.lock->locked())
         local.log().error(files.lock->error() + "; another instance could overwrite this one's files");
     if (staleRemoved > 0)

@@ -76,6 +76,7 @@ std::string usageText() {
            "  --screenshot FILE  write a PNG of the window to FILE (at exit, or see --screenshot-frame)\n"
            "  --screenshot-frame N  take the screenshot after N frames\n"
            "  --headless         run without a window on a fixed 1/60 s frame, log to stderr\n"
+           "  --copy-data        headless: play on a copy of the data folder, left as it was (it may be in use)\n"
            "  --frames N         headless: stop after N frames\n"
            "  --seconds S        headless: stop after S seconds of game time\n"
            "  --script FILE      headless: input events by frame (see README)\n"
@@ -83,7 +84,7 @@ std::string usageText() {
            "  --screen WxH       headless: virtual screen size (default 540x960)\n"
            "  --scene NAME       start in the puzzle (default) or in the ground-strip run (run)\n"
            "  --remote-config URL  fetch the remote configuration from URL (http, https or file)\n"
-           "  --date YYYY-MM-DD  play the built-in daily and weekly puzzles of that day\n"
+           "  --date YYYY-MM-DD  play the built-in daily and weekly puzzles of that day; the streaks count it as today\n"
            "  --services-latency MS  the local online services answer after MS milliseconds (default 50)\n"
            "  --games-offline    the games service refuses the sign-in\n"
            "  --cloud-status NAME  the cloud SDK's dependency check reports NAME (e.g. UnavailableOther)\n"
@@ -176,6 +177,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.servicesLatencyMs = *latency;
         } else if (arg == "--games-offline") {
             o.gamesOffline = true;
+        } else if (arg == "--copy-data") {
+            o.copyData = true;
         } else if (arg == "--cloud-status") {
             if (!next(v) || !dependencyStatusFromName(v))
                 return fail("--cloud-status needs a status name such as Available or UnavailableOther");
@@ -184,6 +187,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             return fail("unknown option " + arg);
         }
     }
+    if (o.copyData && !o.headless) return fail("--copy-data is for --headless runs");
     return r;
 }
 

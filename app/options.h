@@ -11,6 +11,7 @@ struct Options {
     std::optional<long long> frames;     // headless: stop after this many frames
     std::optional<double> seconds;       // headless: stop after this much game time
     std::optional<std::string> dataDir;  // where the player's files are kept
+    bool copyData = false;               // headless: run on a private copy of the data folder
     std::optional<std::string> script;   // headless input script
     unsigned long long seed = 1;
     int screenW = 540;
@@ -22,7 +23,7 @@ struct Options {
     long long screenshotFrame = 0;          // ...after this many frames (0: at exit)
     bool verbose = false;  // the libraries' own messages and the log on stderr, in a window too
     std::optional<std::string> remoteConfig;  // URL of the remote configuration document
-    std::optional<std::string> date;          // YYYY-MM-DD: the day whose built-in puzzles are played
+    std::optional<std::string> date;          // YYYY-MM-DD: the day whose built-in puzzles are played and the streaks count
     // The local online services: how long their answers take, whether the games service refuses the
     // sign-in, and the status the cloud SDK's dependency check reports (a name of that status table).
     long long servicesLatencyMs = 50;

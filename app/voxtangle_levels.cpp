@@ -12,8 +12,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/difficulty_plot.h"
 #include "app/daily_puzzles.h"
 #include "levelgen/level_check.h"
 #include "levelgen/level_generator.h"
@@ -32,9 +34,15 @@ namespace {
 constexpr const char* kUsage = R"(usage: voxtangle-levels [--data DIR] COMMAND [ARGS]
 
 Commands:
-  check [DIR]        check every level text (NAME.txt) in DIR (default: the shipped Levels folder):
-                     it parses, names known pieces that fit the spawn slots, and its
-                     pieces fill the hole in exactly one way. Exit 1 if any level fails.
+  check [DIR] [--summary] [--plot FILE.png]
+                     check the level folder DIR (default: the shipped Levels folder):
+                     every file is a level named levelN.txt, numbered from 0 without a
+                     gap; each parses, names known pieces that fit the spawn slots, fills
+                     the hole in exactly one way, is like no other level and keeps the
+                     difficulty curve's rule at its number; every hundred is harder than
+                     the one before. Prints each level's difficulty measure (--summary:
+                     only the failures) and a summary per hundred; --plot draws the
+                     difficulty against the level number. Exit 1 if anything fails.
   solve N|FILE [--script | --pixels] [--screen WxH]
                      print one solution of numbered level N (or of a level file) as a
                      10 x 10 grid of template indices, laid out like the level text;
@@ -47,9 +55,11 @@ Commands:
                      print the built-in daily (weekly) puzzle of the date (default: today)
                      the game plays when no remote configuration is set, then one
                      solution as solve does; --script presses DAILY (WEEKLY) instead of play
-  generate --count N --seed S [--from K] --out DIR
-                     write levelK.txt ... level(K+N-1).txt, each with exactly one
-                     solution, harder as the index rises (K defaults to 0)
+  generate [--count N] [--seed S] [--from K] [--jobs J] --out DIR
+                     write levelK.txt ... level(K+N-1).txt along the difficulty curve,
+                     each with exactly one solution and none alike; the defaults
+                     (N 1000, the shipped seed, K 0) rebuild the shipped set exactly;
+                     J threads (default: one per core) do not change the result
 
 Options:
   --data DIR         the data folder holding pieces.txt and Levels/ (default: the installed
@@ -98,17 +108,61 @@ bool loadPieces(const fs::path& dataDir, vt::PieceSet& out) {
     return true;
 }
 
-int runCheck(const fs::path& folder, const vt::PieceSet& pieces) {
+void printMeasureHeader() {
+    std::printf("%-10s %6s %7s %7s %6s %6s %8s %10s\n", "level", "pieces", "choices", "search", "forced", "spread",
+                "effort", "difficulty");
+}
+
+void printMeasure(const std::string& name, const vt::LevelMeasure& m) {
+    std::printf("%-10s %6d %7d %7llu %6d %6d %8.1f %10.2f\n", name.c_str(), m.pieces, m.choices,
+                static_cast<unsigned long long>(m.searchSize), m.forcedAtStart, m.sizeSpread, m.effort, m.difficulty);
+}
+
+void printHundreds(const std::vector<vt::HundredSummary>& hundreds) {
+    if (hundreds.empty()) return;
+    std::printf("\n%-10s %6s %7s %7s %7s %7s %11s %7s\n", "levels", "count", "mean", "median", "lowest", "highest",
+                "forced-only", "greedy");
+    for (const vt::HundredSummary& h : hundreds) {
+        std::string range = std::to_string(h.first) + "-" + std::to_string(h.first + h.levels - 1);
+        std::printf("%-10s %6d %7.2f %7.2f %7.2f %7.2f %11d %7d\n", range.c_str(), h.levels, h.mean, h.median, h.lowest,
+                    h.highest, h.forcedOnly, h.greedy);
+    }
+}
+
+int runCheck(const fs::path& folder, const vt::PieceSet& pieces, bool summaryOnly, const std::optional<fs::path>& plot) {
     vt::FolderReport report = vt::checkLevelFolder(folder, pieces);
     if (!report.error.empty()) {
         std::cerr << "voxtangle-levels: " << report.error << "\n";
         return 1;
     }
-    for (const vt::NamedLevelReport& level : report.levels)
-        if (!level.report.passed()) std::cout << level.name << ": " << level.report.fault << "\n";
-    std::cout << report.levels.size() << " levels, " << report.solvable << " solvable, " << report.unique
-              << " unique, " << report.failures << " failures\n";
-    return report.failures == 0 && !report.levels.empty() ? 0 : 1;
+    bool header = false;
+    for (const vt::NamedLevelReport& level : report.levels) {
+        if (!level.report.passed()) {
+            std::printf("%s: %s\n", level.name.c_str(), level.report.fault.c_str());
+        } else if (!summaryOnly) {
+            if (!header) printMeasureHeader();
+            header = true;
+            printMeasure(level.name, level.report.measure);
+        }
+    }
+    printHundreds(report.hundreds);
+    if (!report.folderFaults.empty()) std::printf("\n");
+    for (const std::string& fault : report.folderFaults) std::printf("%s: %s\n", folder.string().c_str(), fault.c_str());
+    std::printf("\n%zu files, %d solvable, %d unique, %d failures\n", report.levels.size(), report.solvable, report.unique,
+                report.failures);
+    std::fflush(stdout);
+    if (plot) {
+        std::vector<double> difficulty;
+        for (const vt::NamedLevelReport& level : report.levels)
+            if (level.index >= 0 && level.index == static_cast<int>(difficulty.size()))
+                difficulty.push_back(level.report.measure.difficulty);
+        std::string error = vt::writeDifficultyPlot(*plot, difficulty);
+        if (!error.empty()) {
+            std::cerr << "voxtangle-levels: " << error << "\n";
+            return 1;
+        }
+    }
+    return report.failures == 0 ? 0 : 1;
 }
 
 void printSolution(const vt::Puzzle& puzzle, const std::vector<vt::Cell>& roots) {
@@ -210,7 +264,13 @@ std::optional<vt::Vec2> readScreen(const std::string& text) {
     return vt::Vec2(static_cast<float>(*w), static_cast<float>(*h));
 }
 
-void showProgress(int done, int total) {
+// A bar redrawn in place on a terminal; otherwise a line at every tenth, so a log shows it too.
+void showProgress(int done, int total, bool terminal) {
+    if (!terminal) {
+        if (total > 0 && (done == total || done * 10 / total != (done - 1) * 10 / total))
+            std::fprintf(stderr, "generated %d/%d levels\n", done, total);
+        return;
+    }
     constexpr int kWidth = 40;
     int filled = total > 0 ? done * kWidth / total : kWidth;
     std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(static_cast<std::size_t>(filled), '#').c_str(),
@@ -219,39 +279,52 @@ void showProgress(int done, int total) {
     std::fflush(stderr);
 }
 
-int runGenerate(int count, std::uint64_t seed, int from, const fs::path& out, const vt::PieceSet& pieces) {
+bool writeLevel(const fs::path& path, const std::string& text) {
+    fs::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.flush();
+        if (!file) {
+            std::cerr << "voxtangle-levels: cannot write " << temporary.string() << "\n";
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        std::cerr << "voxtangle-levels: cannot write " << path.string() << ": " << ec.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+int runGenerate(int count, std::uint64_t seed, int from, int jobs, const fs::path& out, const vt::PieceSet& pieces) {
     std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) {
         std::cerr << "voxtangle-levels: cannot create " << out.string() << ": " << ec.message() << "\n";
         return 1;
     }
-    // The curve spans the run from level 0 to the last one written, so a run continued with
-    // --from keeps rising where the earlier one stopped.
-    const int last = from + count;
-    const bool progress = isatty(STDERR_FILENO) != 0;
-    for (int k = 0; k < count; ++k) {
-        int index = from + k;
-        std::string text = vt::generateLevel(pieces, vt::seedOfLevel(seed, index), vt::difficultyOfLevel(index, last));
-        fs::path path = out / ("level" + std::to_string(index) + ".txt");
-        fs::path temporary = path;
-        temporary += ".tmp";
-        {
-            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-            file << text;
-            file.flush();
-            if (!file) {
-                std::cerr << "\nvoxtangle-levels: cannot write " << temporary.string() << "\n";
-                return 1;
-            }
-        }
-        fs::rename(temporary, path, ec);
-        if (ec) {
-            std::cerr << "\nvoxtangle-levels: cannot write " << path.string() << ": " << ec.message() << "\n";
-            return 1;
-        }
-        if (progress) showProgress(k + 1, count);
+    // A run continued with --from must not repeat the levels already there.
+    std::vector<std::string> earlier;
+    for (int index = 0; index < from; ++index) {
+        std::string why;  // a level that is missing or unreadable there has nothing to repeat
+        if (std::optional<std::string> text = vt::readWholeFile(out / ("level" + std::to_string(index) + ".txt"), why))
+            earlier.push_back(std::move(*text));
     }
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    std::vector<std::string> texts;
+    try {
+        texts = vt::generateRun(pieces, seed, from, count, earlier, jobs,
+                                [terminal](int done, int total) { showProgress(done, total, terminal); });
+    } catch (const std::exception& e) {
+        std::cerr << "\nvoxtangle-levels: " << e.what() << "\n";
+        return 1;
+    }
+    for (int k = 0; k < count; ++k)
+        if (!writeLevel(out / ("level" + std::to_string(from + k) + ".txt"), texts[static_cast<std::size_t>(k)])) return 1;
     return 0;
 }
 
@@ -298,10 +371,25 @@ int runTool(int argc, char** argv) {
     vt::PieceSet pieces;
 
     if (command == "check") {
-        if (rest.size() > 1 || (rest.size() == 1 && rest[0].starts_with("-")))
-            return usageError("check takes at most one folder");
+        std::optional<fs::path> folder, plot;
+        bool summaryOnly = false;
+        for (std::size_t k = 0; k < rest.size(); ++k) {
+            const std::string& a = rest[k];
+            if (a == "--summary") {
+                summaryOnly = true;
+            } else if (a == "--plot") {
+                if (k + 1 >= rest.size()) return usageError("--plot needs a file");
+                plot = fs::path(rest[++k]);
+            } else if (a.starts_with("-")) {
+                return usageError("unknown option '" + a + "' for check");
+            } else if (!folder) {
+                folder = fs::path(a);
+            } else {
+                return usageError("check takes at most one folder");
+            }
+        }
         if (!loadPieces(*dataDir, pieces)) return 1;
-        return runCheck(rest.empty() ? *dataDir / "Levels" : fs::path(rest[0]), pieces);
+        return runCheck(folder ? *folder : *dataDir / "Levels", pieces, summaryOnly, plot);
     }
 
     if (command == "solve" || command == "daily" || command == "weekly") {
@@ -341,12 +429,13 @@ int runTool(int argc, char** argv) {
         return runSolve(which, output, screen, *dataDir, pieces);
     }
 
-    std::optional<int> count, from = 0;
-    std::optional<std::uint64_t> seed;
+    std::optional<int> count = vt::kShippedLevelCount, from = 0;
+    std::optional<int> jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::optional<std::uint64_t> seed = vt::kShippedSeed;
     std::optional<fs::path> out;
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
-        if (a != "--count" && a != "--seed" && a != "--from" && a != "--out")
+        if (a != "--count" && a != "--seed" && a != "--from" && a != "--out" && a != "--jobs")
             return usageError("unknown option '" + a + "' for generate");
         if (k + 1 >= rest.size()) return usageError(a + " needs a value");
         const std::string& value = rest[++k];
@@ -359,17 +448,20 @@ int runTool(int argc, char** argv) {
         } else if (a == "--from") {
             from = readNumber<int>(value);
             if (!from || *from < 0) return usageError("--from needs a whole number from 0");
+        } else if (a == "--jobs") {
+            jobs = readNumber<int>(value);
+            if (!jobs || *jobs < 1) return usageError("--jobs needs a whole number from 1");
         } else {
             out = fs::path(value);
         }
     }
-    if (!count || !seed || !out) return usageError("generate needs --count, --seed and --out");
-    // from + count, one past the last index written, must still be an int: the difficulty curve spans it.
+    if (!out) return usageError("generate needs --out");
+    // from + count, one past the last index written, must still be an int.
     if (*from > std::numeric_limits<int>::max() - *count)
         return usageError("--from " + std::to_string(*from) + " --count " + std::to_string(*count) +
                           " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
     if (!loadPieces(*dataDir, pieces)) return 1;
-    return runGenerate(*count, *seed, *from, *out, pieces);
+    return runGenerate(*count, *seed, *from, *jobs, *out, pieces);
 }
 
 }  // namespace

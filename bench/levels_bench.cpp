@@ -1,5 +1,6 @@
 // How long the level tools take: checking every shipped level (parse, piece rules, solution count
-// up to two) should stay well under a second on one core, so the check can run on every build.
+// up to two, the difficulty measure and its greedy fills) and the folder as a whole (numbering,
+// look-alikes, the curve) should stay under a second on one core, so the check can run on every build.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,18 @@ void BM_CheckShippedLevels(benchmark::State& state) {
     state.counters["levels"] = static_cast<double>(texts.size());
 }
 BENCHMARK(BM_CheckShippedLevels)->Unit(benchmark::kMillisecond);
+
+// What `voxtangle-levels check` does: the folder read from disk, every level held to its place on
+// the curve, the look-alikes and the hundreds.
+void BM_CheckShippedFolder(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::path(VT_SOURCE_DATA_DIR) / "Levels";
+    for (auto _ : state) {
+        vt::FolderReport report = vt::checkLevelFolder(folder, shippedPieces());
+        benchmark::DoNotOptimize(report.failures);
+        if (report.failures != 0 || report.levels.empty()) state.SkipWithError("the shipped folder does not pass");
+    }
+}
+BENCHMARK(BM_CheckShippedFolder)->Unit(benchmark::kMillisecond);
 
 // One level at a difficulty given in percent.
 void BM_GenerateLevel(benchmark::State& state) {

@@ -34,7 +34,18 @@ void snapToGrid::dragEnd() {
     else
         log().error("dragEnd of " + object().name() + ": the piece has no physics body");
     snap();
+    deciding = true;
     start(Released());
+}
+
+bool snapToGrid::sendHome() {
+    if (deciding) return false;
+    object().setWorldPosition(startpos);
+    if (inplace) {
+        inplace = false;
+        if (int32_t* piecestogo = pieceCounter()) ++*piecestogo;
+    }
+    return true;
 }
 
 Routine snapToGrid::Released() {
@@ -57,6 +68,7 @@ Routine snapToGrid::Released() {
     }
     checktrigger = false;
     nomatch = false;
+    deciding = false;
 }
 
 void snapToGrid::onOverlap(const Overlap&) {

@@ -20,6 +20,7 @@ public:
     bool nomatch = false;       // an overlap was seen in this check window
     bool inplace = false;       // counted out of piecestogo
     bool checktrigger = false;  // the overlap test is armed
+    bool deciding = false;      // a drop is being checked (from dragEnd to the decision)
 
     snapToGrid();
 
@@ -28,6 +29,11 @@ public:
     void onOverlap(const Overlap&) override;
 
     Routine Released();
+
+    // Back to where the piece appeared, as a rejected drop goes, and counted back into
+    // piecestogo when it was placed. Refused (false) while a drop is being checked, so that the
+    // count is never changed twice for one piece.
+    bool sendHome();
 
 private:
     void snap();

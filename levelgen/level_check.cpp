@@ -1,8 +1,13 @@
 #include "levelgen/level_check.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -13,24 +18,77 @@ namespace vt {
 
 namespace {
 
-// The game takes no shipped text larger than this; neither does the check, which reports it instead.
-constexpr std::size_t kMaxLevelBytes = 1024 * 1024;
+// Level numbers the game keeps for its own remote keys: a shipped text under them would shadow the
+// daily or the weekly puzzle.
+constexpr std::array<long, 2> kReservedNumbers = {6000, 6666};
 
-constexpr std::array<std::string_view, 4> kReservedKeys = {"level6000", "level6666", "firstAD", "frequencyAD"};
-
-// The index of a name "level<digits>" without leading zeros, for ordering the report.
-std::optional<long> levelNumberOf(const std::string& name) {
-    if (name.size() <= 5 || name.compare(0, 5, "level") != 0) return std::nullopt;
-    std::string digits = name.substr(5);
+// The number of a file name "level<digits>.txt" without leading zeros.
+std::optional<long> levelNumberOf(const std::string& fileName) {
+    constexpr std::string_view prefix = "level", suffix = ".txt";
+    if (fileName.size() <= prefix.size() + suffix.size() || !fileName.starts_with(prefix) || !fileName.ends_with(suffix))
+        return std::nullopt;
+    std::string digits = fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
     if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
     return std::stol(digits);
 }
 
+struct ReadResult {
+    std::string text;
+    std::string fault;
+};
+
+// Opens without blocking (a pipe or a device that slipped in between the listing and the open is
+// refused by the check on the open descriptor) and reads at most one byte past the size limit.
+ReadResult readLevelFile(const std::filesystem::path& path) {
+    ReadResult r;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        r.fault = "cannot open: " + std::string(std::strerror(errno));
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        r.fault = "not a regular file";
+        return r;
+    }
+    std::array<char, 4096> buffer{};
+    while (r.text.size() <= kMaxLevelFileBytes) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r.fault = "cannot read: " + std::string(std::strerror(errno));
+            break;
+        }
+        if (n == 0) break;
+        r.text.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (r.fault.empty() && r.text.size() > kMaxLevelFileBytes)
+        r.fault = "larger than " + std::to_string(kMaxLevelFileBytes) + " bytes, not a level";
+    return r;
+}
+
+std::string rangeText(long first, long last) {
+    return first == last ? "level" + std::to_string(first) : "levels " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+// Levels that are alike, each named after the first one of its kind.
+void markAlikeLevels(std::vector<NamedLevelReport>& levels, const std::vector<std::optional<std::string>>& keys) {
+    std::map<std::string, std::size_t> firstOf;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        if (!keys[k]) continue;
+        auto [it, fresh] = firstOf.emplace(*keys[k], k);
+        if (fresh || !levels[k].report.passed()) continue;
+        levels[k].report.fault = "alike " + levels[it->second].name + ": the same pieces in the same hole, moved";
+    }
+}
+
 }  // namespace
 
-LevelReport checkLevelText(std::string_view text, const PieceSet& pieces) {
+LevelReport checkLevelText(std::string_view text, const PieceSet& pieces, int index) {
     LevelReport report;
     TextResult<LevelDefinition> level = parseLevel(text);
     if (!level) {
@@ -67,6 +125,16 @@ LevelReport checkLevelText(std::string_view text, const PieceSet& pieces) {
     report.solutions = countSolutions(puzzle.value(), 2);
     if (report.solutions == 0) report.fault = "no solution";
     if (report.solutions > 1) report.fault = "more than one solution";
+    if (report.solutions != 1) return report;
+    report.measure = measurePuzzle(puzzle.value());
+    if (!report.measure.measured) {
+        report.fault = "the difficulty search grew past its limit";
+        return report;
+    }
+    if (index >= 0) {
+        std::string broken = ruleFault(ruleOfLevel(index), report.measure);
+        if (!broken.empty()) report.fault = broken;
+    }
     return report;
 }
 
@@ -78,42 +146,82 @@ FolderReport checkLevelFolder(const std::filesystem::path& folder, const PieceSe
         result.error = "cannot read " + folder.string() + ": " + ec.message();
         return result;
     }
-    // Only what the game lists as a shipped text: a regular file named "<key>.txt". Anything else (a
-    // folder, a device, a backup copy, the files of /proc) is not read at all.
-    std::map<std::string, std::filesystem::path> byName;
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (it->path().extension() != ".txt" || !it->is_regular_file(typeError)) continue;
-        byName.emplace(it->path().stem().string(), it->path());
-    }
-
-    for (const auto& [name, path] : byName) {
-        NamedLevelReport named{name, {}};
-        std::ifstream in(path, std::ios::binary);
-        std::string text(kMaxLevelBytes + 1, '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-        if (std::find(kReservedKeys.begin(), kReservedKeys.end(), name) != kReservedKeys.end())
+    std::vector<NamedLevelReport> numbered, others;
+    std::vector<std::optional<std::string>> keys;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            result.error = "cannot read " + folder.string() + ": " + ec.message();
+            return result;
+        }
+        const std::string fileName = it->path().filename().string();
+        std::optional<long> number = levelNumberOf(fileName);
+        std::error_code statError;
+        const bool regular = it->is_regular_file(statError);  // follows a link to where it leads
+        if (!number) {
+            others.push_back({fileName, -1, {}});
+            others.back().report.fault = regular ? "not a level file: levels are named levelN.txt"
+                                                 : "not a level file: not a regular file";
+            continue;
+        }
+        NamedLevelReport named{fileName.substr(0, fileName.size() - 4), static_cast<int>(*number), {}};
+        std::optional<std::string> key;
+        if (!regular) {
+            named.report.fault = "not a regular file";
+        } else if (std::find(kReservedNumbers.begin(), kReservedNumbers.end(), *number) != kReservedNumbers.end()) {
             named.report.fault = "name is one of the game's own remote configuration keys";
-        else if (in.bad() || (!in && in.gcount() == 0 && !in.eof()))
-            named.report.fault = "cannot read " + path.string();
-        else if (text.size() > kMaxLevelBytes)
-            named.report.fault = "larger than " + std::to_string(kMaxLevelBytes) + " bytes";
-        else
-            named.report = checkLevelText(text, pieces);
-        result.levels.push_back(std::move(named));
+        } else {
+            ReadResult read = readLevelFile(it->path());
+            if (!read.fault.empty()) {
+                named.report.fault = read.fault;
+            } else {
+                named.report = checkLevelText(read.text, pieces, named.index);
+                TextResult<LevelDefinition> level = parseLevel(read.text);
+                TextResult<Puzzle> puzzle = level ? makePuzzle(level.value(), pieces) : TextResult<Puzzle>::failure("");
+                if (puzzle) key = likenessKey(puzzle.value());
+            }
+        }
+        numbered.push_back(std::move(named));
+        keys.push_back(std::move(key));
     }
 
-    std::stable_sort(result.levels.begin(), result.levels.end(), [](const NamedLevelReport& a, const NamedLevelReport& b) {
-        std::optional<long> na = levelNumberOf(a.name), nb = levelNumberOf(b.name);
-        if (na && nb) return *na < *nb;
-        return na.has_value() && !nb.has_value();
-    });
+    // Index order, so that of two alike levels the later one is named.
+    std::vector<std::size_t> order(numbered.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return numbered[a].index < numbered[b].index; });
+    std::vector<std::optional<std::string>> sortedKeys;
+    for (std::size_t k : order) {
+        result.levels.push_back(std::move(numbered[k]));
+        sortedKeys.push_back(std::move(keys[k]));
+    }
+    markAlikeLevels(result.levels, sortedKeys);
+
+    // The numbering runs from 0 without a gap; the reserved numbers stand apart.
+    long expected = 0;
+    std::vector<LevelMeasure> measures;
+    bool gapless = true;
+    for (const NamedLevelReport& level : result.levels) {
+        if (std::find(kReservedNumbers.begin(), kReservedNumbers.end(), level.index) != kReservedNumbers.end()) continue;
+        if (level.index > expected) {
+            result.folderFaults.push_back(rangeText(expected, level.index - 1) + " missing: the numbering has a gap");
+            gapless = false;
+        }
+        expected = level.index + 1;
+        if (gapless) measures.push_back(level.report.measure);
+    }
+    if (result.levels.empty()) result.folderFaults.push_back("no level files");
+
+    // The curve is judged only on a gapless run, whose hundreds mean what they say.
+    result.hundreds = summarizeHundreds(measures);
+    for (std::string& fault : curveFaults(result.hundreds)) result.folderFaults.push_back(std::move(fault));
+
+    std::sort(others.begin(), others.end(), [](const NamedLevelReport& a, const NamedLevelReport& b) { return a.name < b.name; });
+    for (NamedLevelReport& other : others) result.levels.push_back(std::move(other));
     for (const NamedLevelReport& level : result.levels) {
         if (level.report.solutions >= 1) ++result.solvable;
         if (level.report.solutions == 1) ++result.unique;
         if (!level.report.passed()) ++result.failures;
     }
+    result.failures += static_cast<int>(result.folderFaults.size());
     return result;
 }
 

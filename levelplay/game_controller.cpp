@@ -97,7 +97,11 @@ Routine GameController::startSequence() {
 }
 
 void GameController::update() {
-    if (input().backKeyDown()) _quitNow();
+    if (!input().backKeyDown()) return;
+    if (Overlay::open)
+        Overlay::open->closeOverlay();
+    else
+        _quitNow();
 }
 
 void GameController::_quitNow() {
@@ -174,6 +178,23 @@ void GameController::replayLevel() {
     start(initLevel(l));
 }
 
+bool GameController::selectLevel(int32_t l) {
+    if (l < 0 || l > levelUnlocked) {
+        log().error("level " + std::to_string(l) + " is not unlocked yet");
+        return false;
+    }
+    if (l == levelUnlocked) {
+        level = l;
+        initeLevel();
+        return true;
+    }
+    stopAllRoutines();
+    isDailyLevel = false;
+    isWeeklyLevel = false;
+    start(initLevel(l));
+    return true;
+}
+
 void GameController::Bragshare(std::string /*facebook*/) {
     require(platform().share, "screenshot share")
         .shareScreenshot("I solved the level " + std::to_string(level) +
@@ -237,6 +258,7 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
     }
 
     std::string text = resolveLevelText(l);
+    levelText = text;
     std::vector<std::string> parts = splitParts(text);
     GridRead grid = readGrid(parts);
     for (int i = 0; i < kBoardSize; ++i)

@@ -40,6 +40,8 @@ public:
     std::string braglink;
     // Shown when a level cannot start, so the player is not left on an empty board.
     TextLabel* unavailableNotice = nullptr;
+    // The definition text of the level last started (for the hint's solver).
+    std::string levelText;
 
     GameController();
 
@@ -52,6 +54,10 @@ public:
     void dailyLevel();
     void weeklyLevel();
     void replayLevel();
+    // A numbered level chosen from the level select: one below levelUnlocked is a replay (no
+    // analytics, no games-service event; its completion unlocks and reports nothing), the
+    // unlocked one is played as initeLevel plays it, and one beyond is refused (false).
+    bool selectLevel(int32_t l);
     void quitgame();
     void Bragshare(std::string facebook = {});
 

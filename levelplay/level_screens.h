@@ -19,6 +19,21 @@ protected:
     ~ScreenModes() = default;
 };
 
+// A page shown over the start screen (the level select, the statistics...). While one is open the
+// back key closes it instead of ending the game.
+class Overlay {
+public:
+    static inline Overlay* open = nullptr;
+
+    virtual void closeOverlay() = 0;
+
+protected:
+    Overlay() = default;
+    Overlay(const Overlay&) = default;
+    Overlay& operator=(const Overlay&) = default;
+    ~Overlay() = default;
+};
+
 // Found on the controller's own object by this interface.
 class AdPacing {
 public:

@@ -3,8 +3,10 @@
 // The pointers are never null once the game runs; tests wire the recording implementations.
 #include "platform/ads.h"
 #include "platform/analytics.h"
+#include "platform/calendar.h"
 #include "platform/cloud_sdk.h"
 #include "platform/event_log.h"
+#include "platform/document_store.h"
 #include "platform/games_service.h"
 #include "platform/log.h"
 #include "platform/rate_prompt.h"
@@ -34,6 +36,8 @@ struct Platform {
     RatePrompt* ratePrompt = nullptr;
     AdsService* ads = nullptr;
     CloudSdk* cloud = nullptr;
+    DocumentStore* documents = nullptr;
+    Calendar* calendar = nullptr;
 };
 
 }  // namespace vt

@@ -64,6 +64,8 @@ GameSceneRefs buildGameScene(Scene& scene) {
 
     scene.create("socialActions").add<socialActions>();
     addSaveNotice(scene);
+    r.assist = buildAssistControls(scene);
+    r.menus = buildMenus(scene, r.screens);
     return r;
 }
 

@@ -2,6 +2,8 @@
 // The whole game scene: the board, the piece templates, the screens, the controller and the
 // single-instance behaviours around them. Built before the scene is loaded.
 #include "engine/scene.h"
+#include "scenes/assist_layout.h"
+#include "scenes/menu_layout.h"
 #include "scenes/puzzle_board.h"
 #include "scenes/screens_layout.h"
 
@@ -15,6 +17,8 @@ struct GameSceneRefs {
     ScreenRefs screens;
     GameController* controller = nullptr;
     UIManager* ui = nullptr;
+    AssistRefs assist;
+    MenuRefs menus;
 };
 
 GameSceneRefs buildGameScene(Scene& scene);

@@ -14,9 +14,10 @@ ParseResult parse(std::vector<const char*> args) {
 
 TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
     ParseResult ok = parse({"--headless", "--frames", "120", "--data-dir=/tmp/x", "--script", "s.txt", "--seed", "7",
-                            "--screen", "720x1280"});
+                            "--screen", "720x1280", "--copy-data"});
     ASSERT_TRUE(ok.error.empty()) << ok.error;
     EXPECT_TRUE(ok.options.headless);
+    EXPECT_TRUE(ok.options.copyData);
     EXPECT_EQ(*ok.options.frames, 120);
     EXPECT_EQ(*ok.options.dataDir, "/tmp/x");
     EXPECT_EQ(*ok.options.script, "s.txt");
@@ -45,7 +46,8 @@ TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
                          Bad{{"--services-latency", "-1"}, "--services-latency"},
                          Bad{{"--cloud-status", "Broken"}, "--cloud-status"},
                          Bad{{"--remote-config"}, "--remote-config"}, Bad{{"--date", "2023-02-29"}, "--date"},
-                         Bad{{"--date", "23-12-2026"}, "--date"}}) {
+                         Bad{{"--date", "23-12-2026"}, "--date"},
+                         Bad{{"--copy-data"}, "--copy-data is for --headless runs"}}) {
         ParseResult r = parse(b.args);
         EXPECT_NE(r.error.find(b.says), std::string::npos) << b.args[0] << ": " << r.error;
     }

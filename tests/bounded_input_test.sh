@@ -33,7 +33,13 @@ check "generate past the last level index is refused with exit 2 and writes noth
   "[ $rc -eq 2 ] && grep -q 'goes past the last level index' '$tmp/out' && [ -z \"\$(ls -A '$tmp/gen' 2>/dev/null)\" ]"
 rc=$(run "$bin/voxtangle-levels" generate --from 5 --count x --seed 1 --out "$tmp/gen")
 check "generate --count x is refused with exit 2" "[ $rc -eq 2 ] && grep -q -- '--count needs' '$tmp/out'"
+if [ -x "$bin/vt-desktop-demo" ]; then  # not in every build
+  for bad in "--window axb" "--frames 1e3" "--screenshot-frame -1"; do
+    rc=$(run "$bin/vt-desktop-demo" $bad)
+    check "the demo refuses $bad with exit 2" "[ $rc -eq 2 ] && grep -q -- '${bad%% *} needs' '$tmp/out'"
+  done
+fi
 rc=$(run "$bin/voxtangle-levels" check /proc)
-check "check /proc ends at once: none of its files is a level text" "[ $rc -eq 1 ] && grep -q '^0 levels' '$tmp/out'"
+check "check /proc ends at once: none of its files is a level text" "[ $rc -eq 1 ] && grep -q ' 0 solvable' '$tmp/out' && grep -q 'no level files' '$tmp/out'"
 
 exit $fail

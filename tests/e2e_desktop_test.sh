@@ -120,6 +120,27 @@ shot_at() {  # name, frame, whether to press play first
 shot_at start-screen 120 no
 shot_at level-in-play 360 play
 
+# --- a level start counts "gameplayed" with no save of its own; the window saves it when it is
+# hidden (as an application sent to the background is) and when it closes -----------------------
+for how in hide close; do
+  start_game "$how"
+  sleep 1.5
+  xdotool mousemove --window "$wid" 270 750 click 1
+  sleep 1
+  check "a level start alone writes no stored settings ($how)" test ! -e "$work/$how/data/settings.bin"
+  if [ "$how" = hide ]; then
+    xdotool windowunmap "$wid"
+    for ((i = 0; i < 30; i++)); do [ -e "$work/$how/data/settings.bin" ] && break; sleep 0.1; done
+    check "hiding the window saves them" test -e "$work/$how/data/settings.bin"
+    kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=
+  else
+    kill -TERM "$game_pid"
+    wait_exit "$game_pid" 10
+    check "closing the window saves them (status $status)" \
+      test "$status" = 0 -a -e "$work/$how/data/settings.bin"
+  fi
+done
+
 # --- Esc on the start screen ----------------------------------------------------------------
 start_game esc
 sleep 1.5

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "levelgen/level_check.h"
+#include "levelgen/level_curve.h"
 #include "levelgen/level_generator.h"
+#include "levelgen/level_measure.h"
 #include "levelgen/level_solver.h"
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
@@ -224,7 +229,7 @@ TEST(LevelGenerator, PieceCountRisesFromTwoToAllTheSlots) {
     for (double d = 0.0; d < 1.0; d += 0.01) EXPECT_LE(pieceCountFor(d), pieceCountFor(d + 0.01)) << d;
 }
 
-TEST(LevelCheck, EveryShippedLevelHasExactlyOneSolution) {
+TEST(LevelCheck, EveryShippedLevelHasExactlyOneSolutionAndTheSetFollowsTheCurve) {
     FolderReport report = checkLevelFolder(std::filesystem::path(VT_SOURCE_DATA_DIR) / "Levels", shippedPieces());
     ASSERT_TRUE(report.error.empty()) << report.error;
     ASSERT_EQ(report.levels.size(), 1000u);
@@ -234,51 +239,348 @@ TEST(LevelCheck, EveryShippedLevelHasExactlyOneSolution) {
         EXPECT_TRUE(level.report.passed()) << level.name << ": " << level.report.fault;
     }
     EXPECT_EQ(report.unique, 1000);
+    EXPECT_EQ(report.failures, 0);
+    for (const std::string& fault : report.folderFaults) ADD_FAILURE() << fault;
 
-    // The first levels are gentle; the last ones have many more pieces.
-    auto piecesOf = [](int k) {
-        TextResult<LevelDefinition> level =
-            parseLevel(DirResources().load("Levels/level" + std::to_string(k)).value_or(""));
-        return level ? static_cast<int>(level->entries.size()) : 0;
-    };
-    for (int k = 0; k < 5; ++k) EXPECT_LE(piecesOf(k), 3) << "level" << k;
-    int early = 0, late = 0;
-    for (int k = 0; k < 100; ++k) {
-        early += piecesOf(k);
-        late += piecesOf(900 + k);
+    // The teaching levels are small and fall to forced moves; past the first hundred nothing does,
+    // and no greedy fill gets through either.
+    for (int k = 0; k < kTeachingLevels; ++k) {
+        const LevelMeasure& m = report.levels[static_cast<std::size_t>(k)].report.measure;
+        EXPECT_TRUE(m.forcedOnly) << "level" << k;
+        if (k < 5) {
+            EXPECT_LE(m.pieces, 3) << "level" << k;
+        }
     }
-    EXPECT_GT(late, 2 * early);
+    ASSERT_EQ(report.hundreds.size(), 10u);
+    for (std::size_t h = 1; h < report.hundreds.size(); ++h) {
+        EXPECT_EQ(report.hundreds[h].forcedOnly, 0) << "hundred " << h;
+        EXPECT_EQ(report.hundreds[h].greedy, 0) << "hundred " << h;
+    }
 }
 
-TEST(LevelCheck, OnlyTheGamesLevelTextsAreCheckedAndTheirNamesLeaveTheGamesOwnKeysAlone) {
-    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "vt_level_check_names";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "level4.txt");  // a folder, not a text
-    std::string good = generateLevel(shippedPieces(), 3, 0.2);
-    for (const char* name : {"level0.txt", "level1.txt", "level5.bak", "level6000.txt", "firstAD.txt"})
-        std::ofstream(folder / name, std::ios::binary) << good;
-    std::ofstream(folder / "level2.txt", std::ios::binary) << "broken";
-    std::ofstream(folder / "notes", std::ios::binary) << "broken";
-    // Bigger than any text the game takes: reported without being read past the limit.
-    std::ofstream(folder / "level3.txt", std::ios::binary) << good << std::string(2 * 1024 * 1024, '\n');
-    if (std::filesystem::exists("/dev/zero")) std::filesystem::create_symlink("/dev/zero", folder / "level7.txt");
+std::string shippedText(int index) { return DirResources().load("Levels/level" + std::to_string(index)).value_or(""); }
 
-    FolderReport report = checkLevelFolder(folder, shippedPieces());
-    std::filesystem::remove_all(folder);
-    ASSERT_TRUE(report.error.empty()) << report.error;
-    std::vector<std::string> names, failing;
-    for (const NamedLevelReport& level : report.levels) {
-        names.push_back(level.name);
-        if (!level.report.passed()) failing.push_back(level.name + ": " + level.report.fault);
+LevelMeasure measureOf(const std::string& text) {
+    TextResult<LevelDefinition> level = parseLevel(text);
+    EXPECT_TRUE(level) << level.error();
+    TextResult<Puzzle> puzzle = makePuzzle(level.value(), shippedPieces());
+    EXPECT_TRUE(puzzle) << puzzle.error();
+    return measurePuzzle(puzzle.value());
+}
+
+// The same hole one column over (grid character c moves to c + 1): alike, but not the same text.
+std::string shifted(const std::string& text) {
+    LevelDefinition level = parseLevel(text).value();
+    RaisedGrid moved;
+    for (auto& row : moved) row.fill(true);
+    for (int i = 0; i < kBoardSize; ++i)
+        for (int j = 0; j < kBoardSize; ++j)
+            if (!level.raised[i][j]) {
+                EXPECT_GT(j, 0) << "no room to move the hole";
+                if (j > 0) moved[i][j - 1] = false;
+            }
+    level.raised = moved;
+    return formatLevel(level);
+}
+
+struct TempFolder {
+    std::filesystem::path path;
+    explicit TempFolder(const char* name) : path(std::filesystem::path(testing::TempDir()) / name) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"level0", "level1", "level2", "level3", "level6000", "firstAD"}));
-    ASSERT_EQ(failing.size(), 4u);
-    EXPECT_EQ(failing[1], "level3: larger than 1048576 bytes");
-    EXPECT_EQ(failing[2], "level6000: name is one of the game's own remote configuration keys");
-    EXPECT_EQ(report.failures, 4);
-    EXPECT_EQ(report.unique, 2);
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(path / name, std::ios::binary) << text; }
+};
 
-    EXPECT_FALSE(checkLevelFolder(folder, shippedPieces()).error.empty());
+std::map<std::string, std::string> faultsOf(const FolderReport& report) {
+    std::map<std::string, std::string> faults;
+    for (const NamedLevelReport& level : report.levels)
+        if (!level.report.passed()) faults[level.name] = level.report.fault;
+    return faults;
+}
+
+bool anyContains(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST(LevelCheck, FolderNamesMustBeLevelsAndLeaveTheGamesOwnKeysAlone) {
+    TempFolder folder("vt_level_check_names");
+    for (int k = 0; k < 3; ++k) folder.write("level" + std::to_string(k) + ".txt", shippedText(k));
+    for (const char* name : {"level1.bak", "README.md", "level01.txt", "firstAD.txt"}) folder.write(name, shippedText(3));
+    folder.write("level6000.txt", shippedText(3));
+    folder.write("level3.txt", "broken");
+    std::filesystem::create_directories(folder.path / "level4.txt");
+    ASSERT_EQ(::mkfifo((folder.path / "level5.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder.path / "pipe").c_str(), 0600), 0);
+    // Bigger than any level: reported without being read past the limit.
+    folder.write("level6.txt", shippedText(3) + std::string(2 * 1024 * 1024, '\n'));
+    std::filesystem::create_symlink("/dev/zero", folder.path / "level7.txt");
+
+    // Returns at all: nothing that is not a regular file is opened, so the pipes cannot block it.
+    FolderReport report = checkLevelFolder(folder.path, shippedPieces());
+    ASSERT_TRUE(report.error.empty()) << report.error;
+    std::map<std::string, std::string> faults = faultsOf(report);
+    const std::map<std::string, std::string> expected = {
+        {"README.md", "not a level file"},   {"firstAD.txt", "not a level file"},
+        {"level01.txt", "not a level file"}, {"level1.bak", "not a level file"},
+        {"pipe", "not a level file"},        {"level3", "part"},
+        {"level4", "not a regular file"},    {"level5", "not a regular file"},
+        {"level6", "larger than 65536 bytes"}, {"level7", "not a regular file"},
+        {"level6000", "game's own remote configuration keys"},
+    };
+    EXPECT_EQ(faults.size(), expected.size());
+    for (const auto& [name, part] : expected)
+        EXPECT_NE(faults[name].find(part), std::string::npos) << name << ": " << faults[name];
+    EXPECT_EQ(report.unique, 3);
+    EXPECT_EQ(report.failures, static_cast<int>(expected.size()));
+    EXPECT_TRUE(report.folderFaults.empty()) << report.folderFaults.front();
+}
+
+TEST(LevelCheck, FailsOnAGapInTheNumberingAndOnLevelsAlikeUpToTranslation) {
+    TempFolder folder("vt_level_check_folder");
+    folder.write("level0.txt", shippedText(0));
+    folder.write("level1.txt", shippedText(1));
+    folder.write("level2.txt", shippedText(1));           // the same text
+    folder.write("level3.txt", shifted(shippedText(1)));  // the same hole one column over
+    LevelDefinition level = parseLevel(shippedText(1)).value();
+    std::reverse(level.entries.begin(), level.entries.end());
+    ASSERT_NE(formatLevel(level), shippedText(1));
+    folder.write("level4.txt", formatLevel(level));  // the same pieces in another order
+    folder.write("level7.txt", shippedText(7));
+    folder.write("level9.txt", shippedText(9));
+
+    FolderReport report = checkLevelFolder(folder.path, shippedPieces());
+    std::map<std::string, std::string> faults = faultsOf(report);
+    EXPECT_EQ(faults.size(), 3u);
+    for (const char* alike : {"level2", "level3", "level4"})
+        EXPECT_NE(faults[alike].find("alike level1"), std::string::npos) << alike << ": " << faults[alike];
+    EXPECT_TRUE(anyContains(report.folderFaults, "levels 5-6 missing")) << report.folderFaults.size();
+    EXPECT_TRUE(anyContains(report.folderFaults, "level8 missing"));
+    EXPECT_EQ(report.failures, 5);
+    ASSERT_EQ(report.hundreds.size(), 1u);
+    EXPECT_EQ(report.hundreds[0].levels, 5);  // the summary stops at the gap
+
+    std::filesystem::remove_all(folder.path);
+    EXPECT_FALSE(checkLevelFolder(folder.path, shippedPieces()).error.empty());
+}
+
+TEST(LevelCheck, HoldsEachLevelToTheRuleOfItsPlaceOnTheCurve) {
+    // Shipped fixtures: a level of forced moves only, and one that needs a choice a greedy fill gets right.
+    int forced = -1, greedy = -1, hard = -1;
+    for (int k = kTeachingLevels; k < kGentleLevels; ++k) {
+        LevelMeasure m = measureOf(shippedText(k));
+        if (m.forcedOnly && forced < 0) forced = k;
+        if (!m.forcedOnly && m.greedy && greedy < 0) greedy = k;
+        if (!m.greedy && hard < 0) hard = k;
+    }
+    ASSERT_GE(forced, 0);
+    ASSERT_GE(greedy, 0);
+    ASSERT_GE(hard, 0);
+    struct Case {
+        int level, index;
+        const char* fault;  // "" when the level passes there
+    };
+    const std::vector<Case> cases = {
+        {forced, 5, ""},
+        {forced, 50, ""},
+        {forced, kGentleLevels, "falls to forced moves alone"},
+        {greedy, 50, ""},
+        {greedy, 999, "falls to a greedy fill"},
+        {greedy, 5, "teaching level must fall to forced moves alone"},
+        {hard, 500, ""},
+        {hard, -1, ""},
+    };
+    for (const Case& c : cases) {
+        LevelReport report = checkLevelText(shippedText(c.level), shippedPieces(), c.index);
+        if (std::string(c.fault).empty())
+            EXPECT_TRUE(report.passed()) << "level" << c.level << " at " << c.index << ": " << report.fault;
+        else
+            EXPECT_NE(report.fault.find(c.fault), std::string::npos) << "level" << c.level << " at " << c.index;
+    }
+}
+
+TEST(LevelCurve, AHundredThatIsNotHarderThanTheOneBeforeIsAFault) {
+    auto run = [](std::vector<double> hundredMeans) {
+        std::vector<LevelMeasure> measures;
+        for (double mean : hundredMeans)
+            for (int k = 0; k < 100; ++k) {
+                LevelMeasure m;
+                m.difficulty = mean + (k % 2 ? 0.2 : -0.2);  // a sawtooth around the mean
+                measures.push_back(m);
+            }
+        return curveFaults(summarizeHundreds(measures));
+    };
+    EXPECT_TRUE(run({2.0, 3.0, 4.0}).empty());
+    std::vector<std::string> flat = run({2.0, 3.0, 3.0 + kMinStepPerHundred / 2, 4.0});
+    ASSERT_EQ(flat.size(), 1u);
+    EXPECT_NE(flat[0].find("levels 200-299 are not harder than levels 100-199"), std::string::npos) << flat[0];
+    EXPECT_EQ(run({3.0, 2.0}).size(), 1u);
+}
+
+// A player of our own, as plain as can be, for checking the measure: it walks the search of the
+// careful player with every way of each choice tried in a random order and counts its placements.
+struct PlainPlayer {
+    struct Way {
+        int piece;
+        std::set<std::pair<int, int>> cells;
+    };
+    std::vector<std::vector<std::pair<int, int>>> shapes;  // blocks of each piece
+    std::vector<Way> all;                                  // every place of every piece in the hole
+    std::set<std::pair<int, int>> open;                    // free cells not yet covered
+    std::vector<bool> used;
+    std::mt19937_64 rng;
+    long long placements = 0;
+
+    PlainPlayer(const Puzzle& puzzle, std::uint64_t seed) : rng(seed) {
+        for (int i = 0; i < kBoardSize; ++i)
+            for (int j = 0; j < kBoardSize; ++j)
+                if (!puzzle.raised[i][j]) open.insert({i, j});
+        for (const PuzzlePiece& piece : puzzle.pieces) {
+            std::vector<std::pair<int, int>> blocks;
+            for (const BlockOffset& b : piece.shape.blocks) blocks.push_back({b.x, b.z});
+            std::sort(blocks.begin(), blocks.end());
+            shapes.push_back(blocks);
+        }
+        used.assign(shapes.size(), false);
+        for (int p = 0; p < static_cast<int>(shapes.size()); ++p)
+            for (int ri = -10; ri < 20; ++ri)
+                for (int rj = -10; rj < 20; ++rj) {
+                    Way way{p, {}};
+                    for (auto [x, z] : shapes[p]) way.cells.insert({ri + x, rj + z});
+                    if (std::all_of(way.cells.begin(), way.cells.end(), [&](auto c) { return open.count(c) > 0; }))
+                        all.push_back(way);
+                }
+    }
+
+    bool fits(const Way& w) const {
+        return !used[w.piece] && std::all_of(w.cells.begin(), w.cells.end(), [&](auto c) { return open.count(c) > 0; });
+    }
+
+    // The open ways that cover cell, or (piece >= 0) that place that piece; identical pieces on the
+    // same cells are one way.
+    std::vector<const Way*> ways(std::pair<int, int> cell, int piece) const {
+        std::vector<const Way*> out;
+        std::set<std::pair<std::vector<std::pair<int, int>>, std::set<std::pair<int, int>>>> seen;
+        for (const Way& w : all) {
+            if (piece >= 0 ? w.piece != piece : w.cells.count(cell) == 0) continue;
+            if (fits(w) && seen.insert({shapes[w.piece], w.cells}).second) out.push_back(&w);
+        }
+        return out;
+    }
+
+    bool solve() {
+        if (std::all_of(used.begin(), used.end(), [](bool u) { return u; })) return true;
+        // The most constrained spot: cells in scan order, then the last piece of each shape.
+        std::vector<const Way*> best;
+        bool found = false;
+        for (auto cell : open) {
+            auto w = ways(cell, -1);
+            if (!found || w.size() < best.size()) best = w, found = true;
+        }
+        for (int p = 0; p < static_cast<int>(shapes.size()); ++p) {
+            if (used[p]) continue;
+            int same = 0;
+            for (int q = 0; q < static_cast<int>(shapes.size()); ++q) same += !used[q] && shapes[q] == shapes[p];
+            auto w = ways({}, p);
+            if (w.empty()) return false;
+            if (same == 1 && w.size() < best.size()) best = w;
+        }
+        std::shuffle(best.begin(), best.end(), rng);
+        for (const Way* w : best) {
+            ++placements;
+            used[w->piece] = true;
+            for (auto c : w->cells) open.erase(c);
+            if (solve()) return true;
+            for (auto c : w->cells) open.insert(c);
+            used[w->piece] = false;
+        }
+        return false;
+    }
+};
+
+TEST(LevelMeasure, TheEffortIsWhatAPlayerTryingWaysInRandomOrderSpendsOnAverage) {
+    for (int k : {3, 150, 420}) {
+        std::string text = shippedText(k);
+        LevelMeasure m = measureOf(text);
+        ASSERT_TRUE(m.measured);
+        Puzzle puzzle = makePuzzle(parseLevel(text).value(), shippedPieces()).value();
+        double total = 0;
+        constexpr int kRuns = 300;
+        for (int run = 0; run < kRuns; ++run) {
+            PlainPlayer player(puzzle, static_cast<std::uint64_t>(run));
+            ASSERT_TRUE(player.solve()) << "level" << k;
+            total += static_cast<double>(player.placements);
+        }
+        EXPECT_NEAR(total / kRuns, m.effort, 0.1 * m.effort) << "level" << k;
+        EXPECT_EQ(m.solutions, 1u) << "level" << k;
+        EXPECT_EQ(m.pieces, static_cast<int>(puzzle.pieces.size()));
+        if (m.forcedOnly) {
+            EXPECT_EQ(m.effort, m.pieces) << "level" << k;
+            EXPECT_EQ(m.forcedAtStart, freeCellCount(puzzle)) << "level" << k;
+            EXPECT_EQ(m.choices, 0);
+        } else {
+            EXPECT_GT(m.effort, m.pieces) << "level" << k;
+            EXPECT_GE(m.choices, 1);
+        }
+    }
+}
+
+TEST(LevelMeasure, CountsForcedMovesChoicesAndTheCostOfWrongWaysOnSmallBoards) {
+    // In the 2 x 2 hole the far corner cell takes only the single: forced, and the corner then is too.
+    Puzzle corner = board({"..", ".."}, {{0, kOne}, {4, kCorner}});
+    LevelMeasure m = measurePuzzle(corner);
+    ASSERT_TRUE(m.measured);
+    EXPECT_TRUE(m.forcedOnly);
+    EXPECT_EQ(m.effort, 2.0);
+    EXPECT_EQ(m.difficulty, 1.0);
+    EXPECT_EQ(m.forcedAtStart, 4);
+    EXPECT_EQ(m.sizeSpread, 2);
+    EXPECT_TRUE(solvedByGreedyFill(corner));
+
+    // In the 2 x 3 hole the last cell of the second row is the most constrained spot: the bar or the
+    // single. The bar is right and the rest is forced (2 placements); the single is wrong, and
+    // both ways of the next spot (the first cell) are dead ends (1 + 2 placements). Effort:
+    // 1 + 2 + (1 + 2) / 2.
+    Puzzle choice = board({"...", "..."}, {{4, kCorner}, {3, kBarZ2}, {0, kOne}});
+    m = measurePuzzle(choice);
+    ASSERT_TRUE(m.measured);
+    EXPECT_EQ(m.solutions, 1u);
+    EXPECT_FALSE(m.forcedOnly);
+    EXPECT_EQ(m.choices, 1);
+    EXPECT_EQ(m.forcedAtStart, 0);
+    EXPECT_EQ(m.searchSize, 6u);
+    EXPECT_DOUBLE_EQ(m.effort, 4.5);
+    EXPECT_TRUE(m.greedy) << "the biggest piece first is right here";
+
+    Puzzle loose = board({"...", "..."}, {{5, kBarX3}});
+    EXPECT_FALSE(measurePuzzle(loose).measured);
+    EXPECT_FALSE(solvedByGreedyFill(loose));
+}
+
+TEST(LevelGenerator, TheRunRebuildsTheShippedLevelsWhateverTheThreads) {
+    constexpr int kLevels = 30;
+    std::vector<std::string> one = generateRun(shippedPieces(), kShippedSeed, 0, kLevels, {}, 1);
+    std::vector<int> seen;
+    std::vector<std::string> three =
+        generateRun(shippedPieces(), kShippedSeed, 0, kLevels, {}, 3, [&](int done, int total) {
+            EXPECT_EQ(total, kLevels);
+            seen.push_back(done);
+        });
+    EXPECT_EQ(one, three);
+    ASSERT_EQ(one.size(), static_cast<std::size_t>(kLevels));
+    for (int k = 0; k < kLevels; ++k) EXPECT_EQ(one[static_cast<std::size_t>(k)], shippedText(k)) << "level" << k;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), kLevels);
+
+    // A continued run steers clear of the levels already there.
+    std::vector<std::string> again = generateRun(shippedPieces(), kShippedSeed, 1, 1, {shippedText(1)}, 1);
+    ASSERT_EQ(again.size(), 1u);
+    Puzzle before = makePuzzle(parseLevel(shippedText(1)).value(), shippedPieces()).value();
+    Puzzle after = makePuzzle(parseLevel(again[0]).value(), shippedPieces()).value();
+    EXPECT_NE(likenessKey(before), likenessKey(after));
+    EXPECT_TRUE(checkLevelText(again[0], shippedPieces(), 1).passed());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/local/data_dir.h"
 #include "platform/local/dir_resources.h"
+#include "platform/local/file_documents.h"
 #include "platform/local/file_log.h"
 #include "platform/local/jsonl_analytics.h"
 #include "platform/local/local_games_service.h"
@@ -314,6 +315,22 @@ TEST_F(FileLogTest, EveryCallIsOneWholeLineEvenFromTwoThreads) {
     FileLog appended(file, false);
     appended.error("after restart");
     EXPECT_EQ(readLines(file).size(), 602u);
+}
+
+TEST_F(TempFolder, DocumentsAreReplacedWholeAndOneThatCannotBeReadIsKeptAside) {
+    RecordingLog log;
+    FileDocuments docs(dir, log);
+    EXPECT_FALSE(docs.load("stats")) << "none yet";
+    EXPECT_TRUE(docs.save("stats", "{\"a\": 1}\n"));
+    EXPECT_TRUE(docs.save("stats", "{}\n"));
+    EXPECT_EQ(docs.load("stats"), "{}\n");
+    EXPECT_EQ(log.errorCount(), 0u);
+
+    fs::create_directories(dir / "other.json");  // a folder where the file should be
+    EXPECT_FALSE(docs.load("other"));
+    EXPECT_TRUE(log.contains("other.json cannot be read"));
+    EXPECT_TRUE(fs::exists(dir / "other.json.corrupt"));
+    EXPECT_TRUE(docs.save("other", "{}\n")) << "the place is free again";
 }
 
 }  // namespace

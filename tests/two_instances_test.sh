@@ -25,6 +25,14 @@ check "and says why" "grep -q 'the game is already running with the data folder'
 check "and touches nothing in the folder" \
   "[ \"\$(sha256sum '$data/settings.key' | cut -d' ' -f1)\" = '$key_before' ] && ! grep -q 'GameController' '$tmp/second.out'"
 
+printf '60 widget playButton\n' >"$tmp/play.txt"
+"$bin/voxtangle" --headless --data-dir "$data" --copy-data --script "$tmp/play.txt" --frames 120 >"$tmp/copy.out" 2>&1; rc=$?
+copy=$(sed -n 's/.*playing on a copy of .* in \(.*\)$/\1/p' "$tmp/copy.out")
+check "a headless run on a copy of the folder runs beside it" \
+  "[ $rc -eq 0 ] && [ -n '$copy' ] && grep -q 'level: 0' '$tmp/copy.out'"
+check "and leaves the folder as it was and removes its copy" \
+  "[ \"\$(sha256sum '$data/settings.key' | cut -d' ' -f1)\" = '$key_before' ] && [ ! -e '$data/settings.bin' ] && [ ! -e '$copy' ]"
+
 "$bin/voxtangle" --headless --data-dir "$tmp/other" --seconds 1 >"$tmp/other.out" 2>&1; rc=$?
 check "a game on another folder runs alongside" "[ $rc -eq 0 ]"
 

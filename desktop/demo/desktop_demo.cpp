@@ -5,10 +5,12 @@
 //                   [--frames N] [--spin]
 // --frames ends the run after N frames and prints how many were drawn; --spin turns one piece
 // every frame so that every frame has something new to draw.
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "desktop/desktop_window.h"
 #include "desktop/sdl_audio_output.h"
@@ -56,24 +58,51 @@ W& widget(vt::Scene& s, const char* name, vt::Vec2 anchor, vt::Vec2 offset, vt::
     return w;
 }
 
-}  // namespace
+// A whole decimal number within [min, max], nothing before or after it; nullopt otherwise.
+std::optional<long long> readNumber(std::string_view text, long long min, long long max) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
 
-int main(int argc, char** argv) {
+int usage(const std::string& why) {
+    std::fprintf(stderr, "vt-desktop-demo: %s\n", why.c_str());
+    return 2;
+}
+
+int runDemo(int argc, char** argv) {
     vt::DesktopOptions opt;
     unsigned long long frames = 0;
     bool spin = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--window") std::sscanf(next(), "%dx%d", &opt.windowWidth, &opt.windowHeight);
-        else if (a == "--fullscreen") opt.fullscreen = true;
-        else if (a == "--screenshot") opt.screenshotPath = next();
-        else if (a == "--screenshot-frame") opt.screenshotAtFrame = std::atol(next());
-        else if (a == "--frames") frames = std::strtoull(next(), nullptr, 10);
-        else if (a == "--spin") spin = true;
-        else {
-            std::fprintf(stderr, "unknown option %s\n", a.c_str());
-            return 2;
+        auto next = [&]() -> std::string_view { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--window") {
+            std::string_view v = next();
+            std::size_t x = v.find('x');
+            auto w = x == std::string_view::npos ? std::nullopt : readNumber(v.substr(0, x), 1, 16384);
+            auto h = x == std::string_view::npos ? std::nullopt : readNumber(v.substr(x + 1), 1, 16384);
+            if (!w || !h) return usage("--window needs WxH, each from 1 to 16384");
+            opt.windowWidth = static_cast<int>(*w);
+            opt.windowHeight = static_cast<int>(*h);
+        } else if (a == "--fullscreen") {
+            opt.fullscreen = true;
+        } else if (a == "--screenshot") {
+            opt.screenshotPath = next();
+        } else if (a == "--screenshot-frame") {
+            auto n = readNumber(next(), 0, 1000000000);
+            if (!n) return usage("--screenshot-frame needs a whole number of frames from 0 to 1000000000");
+            opt.screenshotAtFrame = *n;
+        } else if (a == "--frames") {
+            auto n = readNumber(next(), 0, 1000000000);
+            if (!n) return usage("--frames needs a whole number of frames from 0 to 1000000000");
+            frames = static_cast<unsigned long long>(*n);
+        } else if (a == "--spin") {
+            spin = true;
+        } else {
+            return usage("unknown option " + a);
         }
     }
 
@@ -158,4 +187,18 @@ int main(int argc, char** argv) {
     window.run(scene);
     std::printf("frames %llu drawn %llu skipped %llu\n", scene.frameIndex(), window.framesDrawn(), window.framesSkipped());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Anything that escapes ends the demo with one line and a failure status.
+    try {
+        return runDemo(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vt-desktop-demo: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "vt-desktop-demo: stopped by an unexpected error\n");
+    }
+    return 1;
 }

@@ -66,4 +66,22 @@ DataDir resolveDataDir(const std::optional<std::string>& flagDir, const EnvLooku
     return DataDir{dir, {}};
 }
 
+DataFolderCopy::DataFolderCopy(const std::filesystem::path& from) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "voxtangle-copy-XXXXXX").string();
+    if (ec || ::mkdtemp(pattern.data()) == nullptr) {  // mkdtemp makes it 0700
+        why = "cannot make a folder for the copy of " + from.string() + ": " + std::strerror(errno);
+        return;
+    }
+    copy = pattern;
+    std::filesystem::copy(from, copy, std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_symlinks,
+                          ec);
+    if (ec) why = "cannot copy " + from.string() + " to " + copy.string() + ": " + ec.message();
+}
+
+DataFolderCopy::~DataFolderCopy() {
+    std::error_code ec;
+    if (!copy.empty()) std::filesystem::remove_all(copy, ec);
+}
+
 }  // namespace vt

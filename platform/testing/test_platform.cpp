@@ -16,6 +16,8 @@ TestPlatform::TestPlatform() {
     bundle.ratePrompt = &ratePrompt;
     bundle.ads = &ads;
     bundle.cloud = &cloud;
+    bundle.documents = &documents;
+    bundle.calendar = &calendar;
 }
 
 }  // namespace vt

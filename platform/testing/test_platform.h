@@ -3,6 +3,7 @@
 //   TestPlatform tp;  SomeScene scene(tp.platform());  ...  EXPECT_TRUE(tp.log.contains("..."));
 // The bundle points into this object, so it is neither copied nor moved.
 #include "platform/platform.h"
+#include "platform/testing/memory_documents.h"
 #include "platform/testing/memory_prefs_store.h"
 #include "platform/testing/memory_resources.h"
 #include "platform/testing/memory_settings_store.h"
@@ -38,6 +39,8 @@ struct TestPlatform {
     RecordingRatePrompt ratePrompt;
     RecordingAds ads;
     RecordingCloudSdk cloud;
+    MemoryDocuments documents;
+    FixedCalendar calendar;
 
 private:
     Platform bundle;

@@ -1,0 +1,254 @@
+#include "levelplay/level_assist.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/snap_to_grid.h"
+#include "engine/physics_world.h"
+#include "engine/scene.h"
+#include "levelplay/game_controller.h"
+#include "levelplay/level_text.h"
+
+namespace vt {
+
+LevelAssist* LevelAssist::instance = nullptr;
+
+namespace {
+
+// Far more than any shipped level needs, and little enough that a bad level cannot stall a frame long.
+constexpr std::uint64_t kHintSolveBudget = 20'000'000;
+
+PieceTemplate shapeOf(const SceneObject& piece) {
+    PieceTemplate shape;
+    for (const SceneObject* block : piece.children()) {
+        if (!block->get<BoxVolume>()) continue;
+        Vec3 p = block->localPosition();
+        shape.blocks.push_back({static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.z))});
+    }
+    if (shape.blocks.empty()) shape.blocks.push_back({0, 0});
+    return shape;
+}
+
+}  // namespace
+
+void LevelAssist::awake() {
+    if (!instance) instance = this;
+    marks_ = object().get<DrawHint>();
+    if (!marks_) marks_ = &object().add<DrawHint>();
+    if (controls) controls->setActive(false);
+    if (hintText) hintText->setEnabled(false);
+    loadStats();
+}
+
+void LevelAssist::loadStats() {
+    DocumentStore* docs = platform().documents;
+    if (!docs) return;
+    std::optional<std::string> text = docs->load("stats");
+    if (!text) return;
+    TextResult<PlayerStats> parsed = PlayerStats::parse(*text);
+    if (!parsed) {
+        log().error("statistics: " + parsed.error() + "; kept aside, starting afresh");
+        docs->setAside("stats");
+        return;
+    }
+    stats_ = std::move(parsed).value();
+}
+
+int64_t LevelAssist::today() const {
+    const Calendar* cal = platform().calendar;
+    return cal ? cal->today() : 0;
+}
+
+void LevelAssist::recordSolve() {
+    const GameController* gc = GameController::instance;
+    if (!gc) return;
+    int32_t index = gc->isDailyLevel ? PlayerStats::kDaily : gc->isWeeklyLevel ? PlayerStats::kWeekly : gc->level - 1;
+    stats_.recordSolve(index, timing_ ? playSeconds() : 0.0, moves_, hintsUsed_, today());
+    if (DocumentStore* docs = platform().documents) docs->save("stats", stats_.toJson());
+}
+
+void LevelAssist::clearStats() {
+    stats_ = PlayerStats{};
+    if (DocumentStore* docs = platform().documents) docs->save("stats", stats_.toJson());
+}
+
+void LevelAssist::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+bool LevelAssist::inPlay() const {
+    const GameController* gc = GameController::instance;
+    return gc && gc->isPlaying && !gc->levelCompleted;
+}
+
+double LevelAssist::playSeconds() const { return time() - startTime_; }
+
+std::vector<SceneObject*> LevelAssist::pieces() const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : scene().findWithTag("Obstacle"))
+        if (o->get<snapToGrid>() && !o->isTemplate()) out.push_back(o);
+    std::sort(out.begin(), out.end(), [](const SceneObject* a, const SceneObject* b) { return a->id() < b->id(); });
+    return out;
+}
+
+void LevelAssist::startedLevel() {
+    placed_.clear();
+    hintsUsed_ = 0;
+    moves_ = 0;
+    startTime_ = time();
+    timing_ = false;
+    wasCompleted_ = false;
+    solved_ = false;
+    solution_.clear();
+    clearHint();
+}
+
+void LevelAssist::update() {
+    if (const GameController* gc = GameController::instance; gc && gc->gameplayed != seenStart_) {
+        seenStart_ = gc->gameplayed;
+        startedLevel();
+    }
+    trackPlacements();
+    if (!timing_ && !pieces().empty()) {
+        timing_ = true;
+        startTime_ = time();
+    }
+    if (const GameController* gc = GameController::instance) {
+        bool completed = gc->isPlaying && gc->levelCompleted;
+        if (completed && !wasCompleted_) recordSolve();
+        wasCompleted_ = completed;
+    }
+    bool playing = inPlay();
+    if (controls && controls->activeSelf() != playing) controls->setActive(playing);
+    if (!playing && shown_.kind != Hint::Kind::none) clearHint();
+}
+
+void LevelAssist::trackPlacements() {
+    std::vector<SceneObject*> all = pieces();
+    bool changed = false;
+    // Pieces sent back or gone leave the order; newly placed ones join it at the back.
+    auto gone = [&](ObjectId id) {
+        SceneObject* o = scene().findById(id);
+        snapToGrid* s = o ? o->get<snapToGrid>() : nullptr;
+        return !s || !s->inplace;
+    };
+    size_t before = placed_.size();
+    placed_.erase(std::remove_if(placed_.begin(), placed_.end(), gone), placed_.end());
+    changed = placed_.size() != before;
+    for (SceneObject* o : all) {
+        if (!o->get<snapToGrid>()->inplace) continue;
+        if (std::find(placed_.begin(), placed_.end(), o->id()) != placed_.end()) continue;
+        placed_.push_back(o->id());
+        ++moves_;
+        changed = true;
+    }
+    if (changed && shown_.kind != Hint::Kind::none) clearHint();
+}
+
+bool LevelAssist::undo() {
+    if (!inPlay()) return false;
+    trackPlacements();
+    if (placed_.empty()) return false;
+    SceneObject* o = scene().findById(placed_.back());
+    if (!o || !o->get<snapToGrid>()->sendHome()) return false;
+    placed_.pop_back();
+    clearHint();
+    return true;
+}
+
+void LevelAssist::restart() {
+    if (!inPlay()) return;
+    for (SceneObject* o : pieces()) o->get<snapToGrid>()->sendHome();
+    trackPlacements();
+    clearHint();
+}
+
+Cell LevelAssist::cellOf(const SceneObject& piece) const {
+    Vec3 origin(0.0f);
+    if (const SceneObject* first = scene().find("0,0")) origin = first->worldPosition();
+    Vec3 p = piece.worldPosition() - origin;
+    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.z))};
+}
+
+bool LevelAssist::solve() {
+    if (solved_) return !solution_.empty();
+    const GameController* gc = GameController::instance;
+    if (!gc) return false;
+    TextResult<LevelDefinition> level = parseLevel(gc->levelText);
+    if (!level) return false;
+    std::vector<SceneObject*> all = pieces();
+    // Until every piece has appeared, the pieces on the table are not the level's puzzle.
+    if (all.size() != level.value().entries.size()) return false;
+    solved_ = true;
+    Puzzle puzzle;
+    puzzle.raised = level.value().raised;
+    for (size_t k = 0; k < all.size(); ++k) puzzle.pieces.push_back({static_cast<int>(k), shapeOf(*all[k])});
+    SolveStats stats;
+    std::optional<std::vector<Cell>> roots = solveOne(puzzle, &stats, kHintSolveBudget);
+    if (!roots) {
+        log().error(stats.gaveUp ? "hint: the level's solution takes too long to find" : "hint: the level has no solution");
+        return false;
+    }
+    solution_ = std::move(*roots);
+    return true;
+}
+
+Hint LevelAssist::hint() {
+    if (!inPlay()) return {};
+    trackPlacements();
+    if (!solve()) return {};
+    std::vector<SceneObject*> all = pieces();
+    std::vector<PieceInPlay> state;
+    for (SceneObject* o : all) {
+        PieceInPlay p{shapeOf(*o), std::nullopt};
+        if (o->get<snapToGrid>()->inplace) p.placedAt = cellOf(*o);
+        state.push_back(std::move(p));
+    }
+    Hint h = findHint(state, solution_);
+    if (h.kind == Hint::Kind::none) return h;
+    ++hintsUsed_;
+    shown_ = h;
+
+    // The cells light up on the surface they lie on: the hole's floor, or the top of the piece.
+    Vec3 origin(0.0f);
+    if (const SceneObject* first = scene().find("0,0")) origin = first->worldPosition();
+    const SceneObject* piece = all[h.piece];
+    auto markAt = [&](Vec3 at, Color c, GroundMark::Style style) {
+        auto hit = scene().physics().raycastDown({at.x, at.y + 3.0f, at.z}, 20.0f, piece);
+        GroundMark m;
+        m.centre = {at.x, (hit ? at.y + 3.0f - hit->distance : at.y) + 0.03f, at.z};
+        m.size = 0.96f;
+        m.color = c;
+        m.style = style;
+        marks_->marks.push_back(m);
+    };
+    marks_->marks.clear();
+    bool wrong = h.kind == Hint::Kind::misplaced;
+    for (const Cell& c : h.cells)
+        markAt(origin + Vec3(static_cast<float>(c.i), piece->worldPosition().y - origin.y, static_cast<float>(c.j)),
+               wrong ? wrongColor : placeColor, wrong ? GroundMark::Style::crossed : GroundMark::Style::outline);
+    if (!wrong)  // and the piece that goes there, where it waits
+        for (const SceneObject* block : piece->children())
+            if (block->get<BoxVolume>()) {
+                Vec3 b = block->worldPosition();
+                GroundMark m;
+                m.centre = {b.x, b.y + 0.5f, b.z};
+                m.size = 0.96f;
+                m.color = placeColor;
+                marks_->marks.push_back(m);
+            }
+    if (hintText) {
+        hintText->text = wrong ? "This piece is in the wrong place" : "This piece goes on the lit cells";
+        hintText->color = wrong ? wrongColor : placeColor;
+        hintText->setEnabled(true);
+    }
+    return h;
+}
+
+void LevelAssist::clearHint() {
+    shown_ = {};
+    if (marks_) marks_->marks.clear();
+    if (hintText) hintText->setEnabled(false);
+}
+
+}  // namespace vt

@@ -1,0 +1,25 @@
+#pragma once
+// Documents as "<name>.json" files in the data folder, written atomically.
+#include <filesystem>
+
+#include "platform/document_store.h"
+#include "platform/log.h"
+
+namespace vt {
+
+class FileDocuments final : public DocumentStore {
+public:
+    FileDocuments(std::filesystem::path folder, Log& log);
+
+    std::optional<std::string> load(const std::string& name) override;
+    bool save(const std::string& name, std::string_view text) override;
+    void setAside(const std::string& name) override;
+
+    std::filesystem::path fileOf(const std::string& name) const { return folder_ / (name + ".json"); }
+
+private:
+    std::filesystem::path folder_;
+    Log& log_;
+};
+
+}  // namespace vt

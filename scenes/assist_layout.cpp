@@ -1,0 +1,37 @@
+#include "scenes/assist_layout.h"
+
+#include "levelplay/level_assist.h"
+#include "scenes/widget_build.h"
+
+namespace vt {
+
+namespace {
+void withAssist(void (*fn)(LevelAssist&)) {
+    if (LevelAssist::instance) fn(*LevelAssist::instance);
+}
+}  // namespace
+
+AssistRefs buildAssistControls(Scene& scene) {
+    using namespace ui;
+    AssistRefs r;
+    // Along the bottom edge, below the spawn slots, where a thumb reaches.
+    const Vec2 bottom{0.5f, 1.0f};
+    r.controls = &scene.create("assistControls");
+    const Vec2 size{150, 56};
+    button(scene, "undoButton", r.controls, "UNDO", bottom, {-170, -40}, size, kButton,
+           [] { withAssist([](LevelAssist& a) { a.undo(); }); }, 5);
+    button(scene, "restartButton", r.controls, "RESTART", bottom, {0, -40}, size, kButton,
+           [] { withAssist([](LevelAssist& a) { a.restart(); }); }, 5);
+    button(scene, "hintButton", r.controls, "HINT", bottom, {170, -40}, size, kAccent,
+           [] { withAssist([](LevelAssist& a) { a.hint(); }); }, 5);
+
+    SceneObject& assistObj = scene.create("LevelAssist");
+    LevelAssist& assist = assistObj.add<LevelAssist>();
+    assist.controls = r.controls;
+    SceneObject& text = scene.create("hintText");
+    assist.hintText = &label(text, "", 26, {0.5f, 1.0f}, {0, -104}, {500, 40}, 6);
+    r.assist = &assist;
+    return r;
+}
+
+}  // namespace vt

@@ -1,0 +1,106 @@
+#include "scenes/menu_layout.h"
+
+#include "scenes/widget_build.h"
+#include "screens/level_select.h"
+
+namespace vt {
+
+namespace {
+
+constexpr int kPageLayer = 20;
+
+// A page: a panel over the whole screen that also takes every press not meant for its controls,
+// its title and its back control.
+SceneObject& page(Scene& scene, const std::string& name, const std::string& title, std::function<void()> onBack) {
+    using namespace ui;
+    SceneObject& p = scene.create(name);
+    place(p.add<Image>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2}, kPageLayer).color =
+        {0.08f, 0.10f, 0.17f, 1.0f};
+    place(p.add<Button>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2}, kPageLayer).onClick = [] {};
+    SceneObject& t = scene.create(name + "Title", &p);
+    label(t, title, 44, {0.5f, 0.0f}, {0, 110}, {420, 60}, kPageLayer + 1).color = kAccent;
+    button(scene, name + "Back", &p, "BACK", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton, std::move(onBack),
+           kPageLayer + 1);
+    return p;
+}
+
+}  // namespace
+
+MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
+    using namespace ui;
+    MenuRefs r;
+    StartScreenParts start{screens.logo, screens.introanim, screens.playButton};
+
+    // Along the top left, where the quit button stands during play; children of the play button,
+    // so they hide with it.
+    const Vec2 bottom{0.5f, 1.0f};
+    const Vec2 topLeft{0.0f, 0.0f};
+    r.menuRow = &scene.create("menuRow", screens.playButton);
+    button(scene, "levelsButton", r.menuRow, "LEVELS", topLeft, {58, 44}, {100, 50}, kMuted,
+           [] { if (LevelSelect::instance) LevelSelect::instance->open(); });
+    button(scene, "statsButton", r.menuRow, "STATS", topLeft, {164, 44}, {100, 50}, kMuted,
+           [] { if (StatsPage::instance) StatsPage::instance->open(); });
+
+    // The level select.
+    SceneObject& selectObj = scene.create("LevelSelect");
+    LevelSelect& select = selectObj.add<LevelSelect>();
+    select.start = start;
+    select.panel = &page(scene, "levelSelectPage", "LEVELS", [] {
+        if (LevelSelect::instance) LevelSelect::instance->closeOverlay();
+    });
+    const Vec2 top{0.5f, 0.0f};
+    const float cellW = 112, cellH = 118, gap = 10;
+    for (int k = 0; k < LevelSelect::kPerPage; ++k) {
+        int col = k % LevelSelect::kColumns, row = k / LevelSelect::kColumns;
+        Vec2 at{(static_cast<float>(col) - 1.5f) * (cellW + gap), 230 + static_cast<float>(row) * (cellH + gap)};
+        SceneObject& cell = button(scene, "levelCell" + std::to_string(k), select.panel, "", top, at, {cellW, cellH},
+                                   kButton, [k] { if (LevelSelect::instance) LevelSelect::instance->pick(k); },
+                                   kPageLayer + 1);
+        LevelSelect::CellWidgets w;
+        w.button = cell.get<Button>();
+        w.face = cell.get<Image>();
+        w.number = &label(cell, "", 40, top, at + Vec2(0, -14), {cellW, 50}, kPageLayer + 1);
+        SceneObject& note = scene.create("levelCellNote" + std::to_string(k), &cell);
+        w.note = &label(note, "", 20, top, at + Vec2(0, 30), {cellW, 28}, kPageLayer + 1);
+        select.cells.push_back(w);
+    }
+    button(scene, "levelPagePrev", select.panel, "<", bottom, {-170, -70}, {110, 70}, kButton,
+           [] { if (LevelSelect::instance) LevelSelect::instance->turn(-1); }, kPageLayer + 1);
+    button(scene, "levelPageNext", select.panel, ">", bottom, {170, -70}, {110, 70}, kButton,
+           [] { if (LevelSelect::instance) LevelSelect::instance->turn(1); }, kPageLayer + 1);
+    SceneObject& pageNo = scene.create("levelPageLabel", select.panel);
+    select.pageLabel = &label(pageNo, "", 30, bottom, {0, -70}, {200, 50}, kPageLayer + 1);
+    r.levelSelect = &select;
+
+    // The statistics.
+    SceneObject& statsObj = scene.create("StatsPage");
+    StatsPage& stats = statsObj.add<StatsPage>();
+    stats.panel = &page(scene, "statsPage", "STATS", [] {
+        if (StatsPage::instance) StatsPage::instance->closeOverlay();
+    });
+    SceneObject& summary = scene.create("statsSummary", stats.panel);
+    stats.summary = &label(summary, "", 24, top, {0, 200}, {500, 40}, kPageLayer + 1);
+    SceneObject& streaks = scene.create("statsStreaks", stats.panel);
+    stats.streaks = &label(streaks, "", 30, top, {0, 250}, {500, 44}, kPageLayer + 1);
+    streaks.get<TextLabel>()->color = kAccent;
+    const char* weekdays[] = {"M", "T", "W", "T", "F", "S", "S"};
+    const float sq = 56, sgap = 8;
+    for (int d = 0; d < 7; ++d) {
+        SceneObject& head = scene.create("statsWeekday" + std::to_string(d), stats.panel);
+        label(head, weekdays[d], 22, top, {(static_cast<float>(d) - 3.0f) * (sq + sgap), 320}, {sq, 30},
+              kPageLayer + 1);
+    }
+    for (int k = 0; k < StatsPage::kWeeks * 7; ++k) {
+        int d = k % 7, w = k / 7;
+        SceneObject& sqObj = scene.create("statsDay" + std::to_string(k), stats.panel);
+        Image& img = place(sqObj.add<Image>(), top,
+                           {(static_cast<float>(d) - 3.0f) * (sq + sgap), 370 + static_cast<float>(w) * (sq + sgap)},
+                           {sq, sq}, kPageLayer + 1);
+        img.cornerRadius = 8;
+        stats.calendarDays.push_back(&img);
+    }
+    r.stats = &stats;
+    return r;
+}
+
+}  // namespace vt

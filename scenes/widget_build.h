@@ -1,0 +1,44 @@
+#pragma once
+// Building blocks for laying out screens: a widget placed by anchor and offset, a label, and a
+// button with its hit area, face and caption on one object.
+#include <functional>
+#include <string>
+
+#include "engine/scene.h"
+#include "engine/widgets.h"
+
+namespace vt::ui {
+
+inline const Color kAccent{0.98f, 0.62f, 0.20f, 1.0f};
+inline const Color kPanel{0.10f, 0.12f, 0.20f, 0.92f};
+inline const Color kButton{0.22f, 0.50f, 0.86f, 1.0f};
+inline const Color kMuted{0.30f, 0.33f, 0.42f, 1.0f};
+
+template <class W>
+W& place(W& w, Vec2 anchor, Vec2 offset, Vec2 size, int layer = 0) {
+    w.anchor = anchor;
+    w.offset = offset;
+    w.size = size;
+    w.layer = layer;
+    return w;
+}
+
+inline TextLabel& label(SceneObject& o, std::string text, float fontSize, Vec2 anchor, Vec2 offset, Vec2 size,
+                        int layer = 0) {
+    auto& l = place(o.add<TextLabel>(), anchor, offset, size, layer + 1);
+    l.text = std::move(text);
+    l.fontSize = fontSize;
+    return l;
+}
+
+inline SceneObject& button(Scene& scene, std::string name, SceneObject* parent, std::string caption, Vec2 anchor,
+                           Vec2 offset, Vec2 size, Color face, std::function<void()> onClick, int layer = 0) {
+    SceneObject& o = scene.create(std::move(name), parent);
+    auto& b = place(o.add<Button>(), anchor, offset, size, layer);
+    b.onClick = std::move(onClick);
+    place(o.add<Image>(), anchor, offset, size, layer).color = face;
+    if (!caption.empty()) label(o, std::move(caption), size.y * 0.42f, anchor, offset, size, layer);
+    return o;
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,182 @@
+#include "screens/level_select.h"
+
+#include <cstdio>
+
+#include "engine/scene.h"
+#include "levelplay/game_controller.h"
+#include "levelplay/level_assist.h"
+#include "platform/calendar.h"
+
+namespace vt {
+
+LevelSelect* LevelSelect::instance = nullptr;
+StatsPage* StatsPage::instance = nullptr;
+
+namespace {
+
+const Color kSolved{0.16f, 0.55f, 0.34f, 1.0f};
+const Color kNext{0.98f, 0.62f, 0.20f, 1.0f};
+const Color kOpen{0.22f, 0.50f, 0.86f, 1.0f};
+const Color kLocked{0.24f, 0.26f, 0.34f, 1.0f};
+
+std::string minutesSeconds(double s) {
+    long total = static_cast<long>(s + 0.5);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%ld:%02ld", total / 60, total % 60);
+    return buf;
+}
+
+void click(Platform& p) {
+    if (p.sound) p.sound->play("hitButton", true, 1.0f);
+}
+
+}  // namespace
+
+void LevelSelect::awake() {
+    if (!instance) instance = this;
+    if (panel) panel->setActive(false);
+}
+
+void LevelSelect::onDestroy() {
+    if (instance == this) instance = nullptr;
+    if (Overlay::open == this) Overlay::open = nullptr;
+}
+
+int LevelSelect::levelCount() {
+    if (count_ < 0) {
+        count_ = 0;
+        if (Resources* r = platform().resources) {
+            // The numbered levels run from level0 without a gap.
+            while (r->load("Levels/level" + std::to_string(count_))) ++count_;
+        }
+    }
+    return count_;
+}
+
+LevelSelect::CellState LevelSelect::stateOf(int32_t index) const {
+    const GameController* gc = GameController::instance;
+    int32_t unlocked = gc ? gc->levelUnlocked : 0;
+    if (index < unlocked) {
+        const LevelAssist* a = LevelAssist::instance;
+        return a && a->stats().level(index) ? CellState::solved : CellState::open;
+    }
+    return index == unlocked ? CellState::next : CellState::locked;
+}
+
+void LevelSelect::open() {
+    if (Overlay::open) Overlay::open->closeOverlay();
+    click(platform());
+    const GameController* gc = GameController::instance;
+    int32_t unlocked = gc ? gc->levelUnlocked : 0;
+    if (panel) panel->setActive(true);
+    Overlay::open = this;
+    showPage(unlocked / kPerPage);
+}
+
+void LevelSelect::closeOverlay() {
+    if (panel) panel->setActive(false);
+    if (Overlay::open == this) Overlay::open = nullptr;
+}
+
+void LevelSelect::turn(int delta) {
+    click(platform());
+    showPage(page + delta);
+}
+
+void LevelSelect::showPage(int p) {
+    int pages = std::max(1, pageCount());
+    page = std::clamp(p, 0, pages - 1);
+    const LevelAssist* assist = LevelAssist::instance;
+    for (int k = 0; k < static_cast<int>(cells.size()); ++k) {
+        CellWidgets& c = cells[static_cast<size_t>(k)];
+        int32_t index = page * kPerPage + k;
+        bool exists = index < levelCount();
+        c.button->object().setActive(exists);
+        if (!exists) continue;
+        CellState state = stateOf(index);
+        c.number->text = std::to_string(index + 1);
+        c.button->interactable = state != CellState::locked;
+        switch (state) {
+        case CellState::solved: {
+            const LevelRecord* r = assist->stats().level(index);
+            c.face->color = kSolved;
+            c.note->text = minutesSeconds(r->bestSeconds) + (r->fewestHints > 0 ? " H" : "");
+            break;
+        }
+        case CellState::next:
+            c.face->color = kNext;
+            c.note->text = "NEXT";
+            break;
+        case CellState::open:
+            c.face->color = kOpen;
+            c.note->text = "";
+            break;
+        case CellState::locked:
+            c.face->color = kLocked;
+            c.note->text = "LOCKED";
+            break;
+        }
+    }
+    if (pageLabel) pageLabel->text = std::to_string(page + 1) + " / " + std::to_string(pages);
+}
+
+void LevelSelect::pick(int slot) {
+    int32_t index = page * kPerPage + slot;
+    GameController* gc = GameController::instance;
+    if (!gc || index >= levelCount() || stateOf(index) == CellState::locked) return;
+    click(platform());
+    closeOverlay();
+    if (start.logo) start.logo->setActive(false);
+    if (start.introanim) start.introanim->setActive(false);
+    if (start.playButton) start.playButton->setActive(false);
+    gc->selectLevel(index);
+}
+
+// ---- statistics -----------------------------------------------------------------------------
+
+void StatsPage::awake() {
+    if (!instance) instance = this;
+    if (panel) panel->setActive(false);
+}
+
+void StatsPage::onDestroy() {
+    if (instance == this) instance = nullptr;
+    if (Overlay::open == this) Overlay::open = nullptr;
+}
+
+int64_t StatsPage::dayOfSquare(size_t k) const {
+    const LevelAssist* a = LevelAssist::instance;
+    int64_t today = a ? a->today() : 0;
+    int64_t monday = weekOfDay(today) * 7 - 3;  // the Monday of this week
+    return monday - 7 * (kWeeks - 1) + static_cast<int64_t>(k);
+}
+
+void StatsPage::open() {
+    if (Overlay::open) Overlay::open->closeOverlay();
+    click(platform());
+    const LevelAssist* a = LevelAssist::instance;
+    PlayerStats none;
+    const PlayerStats& s = a ? a->stats() : none;
+    int64_t today = a ? a->today() : 0;
+    if (summary)
+        summary->text = "Levels solved: " + std::to_string(s.solvedLevels()) + "   Puzzles: " +
+                        std::to_string(s.totalSolves()) + "   Hints: " + std::to_string(s.totalHints());
+    if (streaks) {
+        int d = s.dailyStreak(today), w = s.weeklyStreak(today);
+        streaks->text = "Streak: " + std::to_string(d) + (d == 1 ? " day" : " days") + ", " + std::to_string(w) +
+                        (w == 1 ? " week" : " weeks");
+    }
+    for (size_t k = 0; k < calendarDays.size(); ++k) {
+        int64_t day = dayOfSquare(k);
+        calendarDays[k]->color = day > today ? futureDay : s.solvedOn(day) ? solvedDay : emptyDay;
+    }
+    if (panel) panel->setActive(true);
+    Overlay::open = this;
+}
+
+void StatsPage::closeOverlay() {
+    if (panel) panel->setActive(false);
+    if (Overlay::open == this) Overlay::open = nullptr;
+}
+
+}  // namespace vt

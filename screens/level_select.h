@@ -1,0 +1,83 @@
+#pragma once
+// The level select: a page of the numbered levels at a time, solved ones marked with their best
+// time (and an H when every solve used a hint), the next unlocked one highlighted, locked ones
+// shown locked; and the statistics page. Both are opened from the start screen and closed with
+// their back control or the back key.
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/scene_object.h"
+#include "engine/widgets.h"
+#include "levelplay/level_screens.h"
+
+namespace vt {
+
+// The start screen's objects a page hides when a level starts from it.
+struct StartScreenParts {
+    SceneObject* logo = nullptr;
+    SceneObject* introanim = nullptr;
+    SceneObject* playButton = nullptr;
+};
+
+class LevelSelect final : public BehaviourBase<LevelSelect>, public Overlay {
+public:
+    static LevelSelect* instance;
+    static constexpr int kColumns = 4;
+    static constexpr int kRows = 5;
+    static constexpr int kPerPage = kColumns * kRows;
+
+    enum class CellState { solved, next, open, locked };
+
+    struct CellWidgets {
+        Button* button = nullptr;
+        Image* face = nullptr;
+        TextLabel* number = nullptr;
+        TextLabel* note = nullptr;
+    };
+
+    SceneObject* panel = nullptr;
+    std::vector<CellWidgets> cells;  // kPerPage of them, row by row
+    TextLabel* pageLabel = nullptr;
+    StartScreenParts start;
+    int page = 0;
+
+    void awake() override;
+    void onDestroy() override;
+
+    // Opens on the page of the next level to play.
+    void open();
+    void closeOverlay() override;
+    void showPage(int p);
+    void turn(int delta);
+    void pick(int slot);
+
+    CellState stateOf(int32_t index) const;
+    int levelCount();
+    int pageCount() { return (levelCount() + kPerPage - 1) / kPerPage; }
+
+private:
+    int count_ = -1;
+};
+
+class StatsPage final : public BehaviourBase<StatsPage>, public Overlay {
+public:
+    static StatsPage* instance;
+    static constexpr int kWeeks = 5;  // rows of the calendar, the current week last
+
+    SceneObject* panel = nullptr;
+    TextLabel* summary = nullptr;       // levels, solves, hints
+    TextLabel* streaks = nullptr;       // the daily and weekly streaks
+    std::vector<Image*> calendarDays;   // kWeeks * 7, Monday first, row by row
+    Color solvedDay{0.20f, 0.72f, 0.42f, 1.0f};
+    Color emptyDay{0.26f, 0.29f, 0.38f, 1.0f};
+    Color futureDay{0.14f, 0.16f, 0.24f, 1.0f};
+
+    void awake() override;
+    void onDestroy() override;
+    void open();
+    void closeOverlay() override;
+    // The day number of each calendar square (the Monday of the first row first).
+    int64_t dayOfSquare(size_t k) const;
+};
+
+}  // namespace vt
