@@ -32,6 +32,7 @@ bool hasImageBelow(const SceneObject& obj) {
 
 Color shaded(Color c, const SceneObject& obj, const Button* hovered) {
     const Button* b = buttonAbove(obj);
+    if (b && !b->showsState) b = nullptr;
     if (b && b->pressed()) return Color(Vec3(c) * kPressedShade, c.a);
     if (b && b == hovered) return Color(glm::mix(Vec3(c), Vec3(1.0f), kHoverLift), c.a);
     if (b && !b->interactable) return Color(c.r, c.g, c.b, c.a * 0.5f);

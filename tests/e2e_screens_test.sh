@@ -3,7 +3,8 @@
 # the mouse and darkens while pressed; a press dragged off it starts nothing; the start screen is
 # gone at once when play is pressed; a solved level bursts into confetti before its panel fades
 # in; the start screen comes back with its tagline and a flat board; and at 360x640, 540x960,
-# 1080x1920 and 1920x1080 the pieces and the header stay inside the window and off the board.
+# 1080x1920 and 1920x1080 the pieces and the header stay inside the window and off the board, and
+# the pieces clear of the play controls along the bottom.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 # VT_SHOTS=DIR keeps the README's pictures (the README's are made this way).
 set -u
@@ -78,8 +79,9 @@ check "a press dragged off the button starts nothing" test "$(brightness dragged
 xdotool mousemove --window "$wid" 270 750 click 1
 sleep 0.1
 shot leaving
-check "the start screen's buttons are gone at once ($($png "$work/leaving.png" huecount 100 690 440 900 $accent) accent pixels)" \
-  test "$($png "$work/leaving.png" huecount 100 690 440 900 $accent)" -lt 30
+playFace=$($png "$work/leaving.png" huecount 100 700 440 800 $accent)
+check "the start screen's buttons are gone at once ($playFace accent pixels where the play button was)" \
+  test "$playFace" -lt 30
 sleep 3.2   # the pieces fly in
 
 # Level 0 solved with real drags: the confetti first, then the panel over it.
@@ -118,7 +120,7 @@ xdotool key Escape
 sleep 2.5
 shot start-again
 tagline=$($png "$work/start-again.png" huecount 30 630 510 670 $white)
-raised=$($png "$work/start-again.png" nearbox 0 0 540 540 $raisedTop)
+raised=$($png "$work/start-again.png" nearbox 0 80 540 540 $raisedTop)  # below the page buttons
 check "back on the start screen the tagline is there ($tagline pixels) and the board flat (raised tops: $raised)" \
   test "$tagline" -ge 300 -a "$raised" = none
 stop_game
@@ -138,11 +140,13 @@ for size in 360x640 540x960 1080x1920 1920x1080; do
   read -r bx0 by0 bx1 by1 <<<"$($png "$work/layout-$size.png" nearbox 0 0 "$w" "$h" $raisedTop)"
   # Below the header: the icons' smoothed edges hold a few pixels of nearly every blue.
   stray=$(python3 -c "print(int(20 + 30 * $scale * $scale))")
+  controlsTop=$(python3 -c "print(int($h - 90 * $scale))")
   for colour in "$orange" "$sky"; do
     under=$($png "$work/layout-$size.png" huecount 0 0 "$w" $((headerBottom + 1)) $colour)
-    read -r x0 y0 x1 y1 <<<"$($png "$work/layout-$size.png" huebox 0 $((headerBottom + 1)) "$w" "$h" $colour)"
-    check "$size: the piece of colour $colour ($x0 $y0 $x1 $y1) is inside the window, off the board, none under the header ($under)" \
-      test "${x1:-9999}" -lt $((w - 1)) -a "${y1:-9999}" -lt $((h - 1)) -a "${x0:-0}" -gt 0 -a "${y0:-0}" -gt "$by1" -a "$under" -lt "$stray"
+    # Above the row of play controls along the bottom (blue and orange buttons).
+    read -r x0 y0 x1 y1 <<<"$($png "$work/layout-$size.png" huebox 0 $((headerBottom + 1)) "$w" "$controlsTop" $colour)"
+    check "$size: the piece of colour $colour ($x0 $y0 $x1 $y1) is inside the window above the play controls, off the board, none under the header ($under)" \
+      test "${x1:-9999}" -lt $((w - 1)) -a "${y1:-9999}" -lt $((controlsTop - 1)) -a "${x0:-0}" -gt 0 -a "${y0:-0}" -gt "$by1" -a "$under" -lt "$stray"
   done
   stop_game
 done
