@@ -1,22 +1,44 @@
 #include "app/local_platform.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "levelplay/game_config.h"
+#include "scenes/scene_sketch.h"
+
 namespace vt {
 
-LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog)
+namespace {
+
+std::optional<TokenPublicKey> readTokenKey(const std::filesystem::path& file, Log& log) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto key = parsePublicKey(text);
+    if (!key) log.error(file.string() + " is not a public key of 64 hex digits: tokens are refused");
+    return key;
+}
+
+}  // namespace
+
+LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog,
+                             LocalServiceOptions services)
     : log_(dataDir / "voxtangle.log", echoLog),
       resources_(resourceDir),
       settings_(dataDir / "settings.bin", dataDir / "settings.key", log_),
       prefs_(dataDir / "prefs.json", log_),
       sound_(std::make_unique<SoundPlayer>(silence_, prefs_)),
       analytics_(dataDir / "analytics.jsonl", log_),
-      games_(log_),
-      share_(log_),
+      games_(log_, worker_, std::move(services.catalogue), services.playerName),
+      share_(log_, notices_),
       remote_(nullptr, "no source", mainThread_, log_, {dataDir / "remote_config.json", std::chrono::seconds(30),
                                                          std::chrono::seconds(60), nullptr}),
       eventLog_(analytics_),
-      ratePrompt_(log_),
-      ads_(log_),
-      cloud_(mainThread_),
+      ratePrompt_(urls_, config::kStorePageUrl),
+      ads_(log_, nullptr, true),
+      headlessCapture_(log_, dataDir),
+      cloud_([this](std::function<void()> answer) { worker_.answerLater(std::move(answer)); }, services.cloudStatus),
+      identity_(log_, worker_, games_, readTokenKey(resourceDir / "identity-token.pub", log_)),
       documents_(dataDir, log_) {
     bundle_.log = &log_;
     bundle_.resources = &resources_;
@@ -30,15 +52,44 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     bundle_.eventLog = &eventLog_;
     bundle_.ratePrompt = &ratePrompt_;
     bundle_.ads = &ads_;
+    bundle_.notices = &notices_;
+    bundle_.urls = &urls_;
+    bundle_.capture = capture_;
+    bundle_.console = &console_;
     bundle_.cloud = &cloud_;
+    bundle_.identity = &identity_;
+    worker_.setLatency(services.latencySeconds);
+    games_.setOffline(services.gamesOffline);
+    games_.setSignInDelay(services.gamesSignInDelaySeconds);
+    games_.open(dataDir / "games.db");
+    identity_.open(dataDir / "identity.db");
     bundle_.documents = &documents_;
     bundle_.calendar = &calendar_;
+}
+
+void LocalPlatform::attachScene(Scene& scene) {
+    scene_ = &scene;
+    ads_.setClock([&scene] { return scene.realTimeSinceStart(); });
 }
 
 void LocalPlatform::pump() {
     if (waitForAnswers_) remote_.waitForAnswers();
     mainThread_.drain();
-    games_.pump();
+    worker_.pump();
+    writeHeadlessCaptures();
+}
+
+void LocalPlatform::setCapture(LocalScreenCapture& capture) {
+    capture_ = &capture;
+    bundle_.capture = capture_;
+}
+
+// Without a window nothing is drawn: a capture is a sketch of the screens, written at the next frame start.
+void LocalPlatform::writeHeadlessCaptures() {
+    if (capture_ != &headlessCapture_ || !scene_ || !headlessCapture_.hasPending()) return;
+    int w = static_cast<int>(scene_->screenSize().x), h = static_cast<int>(scene_->screenSize().y);
+    std::vector<uint8_t> picture = sketchScene(*scene_, w, h);
+    for (const std::string& name : headlessCapture_.takePending()) headlessCapture_.write(name, w, h, picture);
 }
 
 void LocalPlatform::setAudio(AudioOutput& out) {

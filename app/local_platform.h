@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/scene.h"
+
 #include "platform/local/dir_resources.h"
 #include "platform/local/encrypted_settings_store.h"
 #include "platform/local/file_documents.h"
@@ -11,27 +13,56 @@
 #include "platform/local/jsonl_analytics.h"
 #include "platform/local/local_cloud_sdk.h"
 #include "platform/local/local_games_service.h"
+#include "platform/local/local_identity_service.h"
 #include "platform/local/local_services.h"
+#include "platform/local/local_screen_capture.h"
 #include "platform/local/log_share_sheet.h"
 #include "platform/local/local_remote_config.h"
 #include "platform/local/null_audio_output.h"
+#include "platform/local/service_worker.h"
+#include "platform/local/xdg_url_opener.h"
 #include "platform/local/system_calendar.h"
 #include "platform/main_thread_queue.h"
 #include "platform/platform.h"
+#include "platform/window_requests.h"
 
 namespace vt {
+
+// How the local online services behave: how long their answers take, whether the games service can be
+// reached, what the cloud SDK's dependency check reports, and what the games service knows.
+struct LocalServiceOptions {
+    double latencySeconds = 0.05;
+    bool gamesOffline = false;
+    double gamesSignInDelaySeconds = 0;  // the games sign-in's own time, beyond latencySeconds
+    DependencyStatus cloudStatus = DependencyStatus::Available;
+    GamesCatalogue catalogue;
+    std::string playerName;  // the local games player's name; empty: "Player"
+};
 
 class LocalPlatform {
 public:
     // dataDir holds the player's files; resourceDir the shipped texts. echoLog: the log's lines also
-    // go to stderr (headless runs and --verbose; a window keeps the player's terminal quiet).
-    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog = true);
+    // go to stderr (headless runs and --verbose; a window keeps the player's terminal quiet). The
+    // custom and social tokens the identity service accepts are checked against
+    // resourceDir/identity-token.pub (64 hex digits); without that file they are refused.
+    LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog = true,
+                  LocalServiceOptions services = {});
     LocalPlatform(const LocalPlatform&) = delete;
     LocalPlatform& operator=(const LocalPlatform&) = delete;
 
     // Replace the silent audio output or the logging share sheet (the desktop window does).
     void setAudio(AudioOutput& out);
     void setShare(ShareSheet& share) { bundle_.share = &share; }
+    // The window's captures (into the pictures folder) instead of the headless ones (into the data folder).
+    void setCapture(LocalScreenCapture& capture);
+    // The scene the platform's in-scene parts draw into (headless captures); before its first frame.
+    // The house adverts read its clock from then on.
+    void attachScene(Scene& scene);
+    Scene* attachedScene() const { return scene_; }
+    // The standard-output texts go to the log instead (a window keeps the terminal quiet).
+    void keepTerminalQuiet() { bundle_.console = &logConsole_; }
+    // In a window the player closes an advert; headless it closes itself after its countdown.
+    void setAdvertsCloseThemselves(bool closes) { ads_.setClosesItself(closes); }
 
     Platform& platform() { return bundle_; }
     // Where worker threads of the local services post their answers.
@@ -45,12 +76,19 @@ public:
     // reaches the game at the same frame on every run.
     void setAnswersEveryFrame(bool wait) { waitForAnswers_ = wait; }
     LocalCloudSdk& cloud() { return cloud_; }
+    LocalIdentityService& identity() { return identity_; }
+    // The clock the services' delay is measured on (the scene's real time); main thread, before play.
+    void setServicesClock(std::function<double()> clock) { worker_.setClock(std::move(clock)); }
     SystemCalendar& calendar() { return calendar_; }
     Log& log() { return log_; }
+    NoticeBoard& notices() { return notices_; }
 
 private:
+    void writeHeadlessCaptures();
+
     FileLog log_;
     MainThreadQueue mainThread_;
+    NoticeBoard notices_;  // before the services that post to it
     DirResources resources_;
     EncryptedSettingsStore settings_;
     JsonPrefsStore prefs_;
@@ -61,13 +99,22 @@ private:
     LogShareSheet share_;
     LocalRemoteConfig remote_;  // after mainThread_: its worker posts there until it is joined
     LocalEventLog eventLog_;
-    LocalRatePrompt ratePrompt_;
-    LocalAds ads_;
+    XdgUrlOpener urls_{log_};
+    DialogRatePrompt ratePrompt_;  // after urls_: "Rate Now" opens the store page
+    HouseAds ads_;
+    LocalScreenCapture headlessCapture_;
+    LocalScreenCapture* capture_ = &headlessCapture_;
+    StdoutConsole console_;
+    LogConsole logConsole_{log_};
+    Scene* scene_ = nullptr;
     LocalCloudSdk cloud_;
+    LocalIdentityService identity_;
     FileDocuments documents_;
     SystemCalendar calendar_;
     Platform bundle_;
     bool waitForAnswers_ = false;
+    // Last, so it is the first to go: it finishes its jobs while the services' files are still open.
+    ServiceWorker worker_;
 };
 
 }  // namespace vt

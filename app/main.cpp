@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/game_session.h"
 #include "app/daily_puzzles.h"
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
@@ -21,8 +22,7 @@
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
 #include "platform/local/shipped_data.h"
-#include "scenes/game_scene.h"
-#include "scenes/scene_flow.h"
+#include "scenes/games_catalogue.h"
 
 #ifdef VT_HAVE_DESKTOP
 #include "desktop/desktop_app.h"
@@ -78,12 +78,17 @@ PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path&
     }
     const int staleRemoved = files.lock->locked() ? vt::removeStaleTemporaries(files.dir.path) : 0;
 
-    files.local = std::make_unique<vt::LocalPlatform>(files.dir.path, shipped, echoLog);
+    vt::LocalServiceOptions services;
+    services.latencySeconds = static_cast<double>(opt.servicesLatencyMs) / 1000.0;
+    services.gamesOffline = opt.gamesOffline;
+    services.gamesSignInDelaySeconds = static_cast<double>(opt.gamesSignInDelayMs) / 1000.0;
+    if (opt.cloudStatus) services.cloudStatus = *vt::dependencyStatusFromName(*opt.cloudStatus);
+    services.catalogue = vt::gamesCatalogue();
+    files.local = std::make_unique<vt::LocalPlatform>(files.dir.path, shipped, echoLog, std::move(services));
     vt::LocalPlatform& local = *files.local;
     local.log().info("shipped data from " + shipped.string());
     if (opt.date)
         if (auto d = vt::parseCalendarDate(*opt.date)) local.calendar().fix(vt::dayNumber(d->year, d->month, d->day));
-    if (opt.cloudStatus) local.cloud().setStatus(*vt::dependencyStatusFromName(*opt.cloudStatus));
     if (files.copy) local.log().info("playing on a copy of " + copyOf.string() + " in " + files.dir.path.string());
     if (!files.lock->locked())
         local.log().error(files.lock->error() + "; another instance could overwrite this one's files");
@@ -100,18 +105,6 @@ void watchStopSignals() {
     action.sa_handler = [](int signal) { stopSignal = signal; };
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
-
-// Builds and loads the game's scenes; the services answer at the start of each frame of the scene
-// in front.
-void startGame(vt::SceneStack& stack, vt::LocalPlatform& local, const vt::Options& opt,
-               std::function<double()> realClock = {}) {
-    vt::LocalPlatform* services = &local;
-    stack.prepare = [services, realClock](vt::Scene& scene) {
-        scene.onFrameStart = [services] { services->pump(); };
-        if (realClock) scene.setRealClock(realClock);
-    };
-    vt::startScenes(stack, opt.scene == "run");
 }
 
 // The input script, read before anything else so a bad one costs nothing.
@@ -167,14 +160,19 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     // Audio and sharing must be in the bundle before the scene copies it.
     vt::SdlAudioOutput audio(&local.log(), opt.verbose);
     local.setAudio(audio);
-    vt::DesktopShareSheet share(local.log(), files.dir.path / "screenshots");
+    vt::DesktopShareSheet share(local.log(), local.notices());
     local.setShare(share);
-    window.setShareSheet(&share);
+    local.setAdvertsCloseThemselves(false);
+    if (!opt.verbose) local.keepTerminalQuiet();
+    std::filesystem::path pictures = vt::userPicturesDir();
+    vt::LocalScreenCapture capture(local.log(), pictures.empty() ? files.dir.path / "pictures" : pictures / "Voxtangle");
+    local.setCapture(capture);
+    window.setCapture(&capture);
 
     vt::SceneStack stack(local.platform(), opt.seed, window.drawableSize());
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.
     auto started = std::chrono::steady_clock::now();
-    startGame(stack, local, opt, [started] {
+    vt::GameSession session(stack, local, opt.scene == "run", [started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     });
     vt::SettingsStore* settings = local.platform().settings;
@@ -196,7 +194,7 @@ int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped
 
     local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed
     vt::SceneStack stack(local.platform(), opt.seed, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
-    startGame(stack, local, opt);
+    vt::GameSession session(stack, local, opt.scene == "run");
 
     vt::HeadlessRun run;
     if (opt.frames)

@@ -87,6 +87,7 @@ std::string usageText() {
            "  --date YYYY-MM-DD  play the built-in daily and weekly puzzles of that day; the streaks count it as today\n"
            "  --services-latency MS  the local online services answer after MS milliseconds (default 50)\n"
            "  --games-offline    the games service refuses the sign-in\n"
+           "  --games-sign-in-delay MS  the games sign-in takes MS milliseconds more (default 0)\n"
            "  --cloud-status NAME  the cloud SDK's dependency check reports NAME (e.g. UnavailableOther)\n"
            "  --verbose          also print the log and the system libraries' messages on stderr\n"
            "  --help             show this text\n"
@@ -175,6 +176,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             auto latency = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
             if (!latency) return fail("--services-latency needs a whole number of milliseconds from 0 to 600000");
             o.servicesLatencyMs = *latency;
+        } else if (arg == "--games-sign-in-delay") {
+            auto delay = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
+            if (!delay) return fail("--games-sign-in-delay needs a whole number of milliseconds from 0 to 600000");
+            o.gamesSignInDelayMs = *delay;
         } else if (arg == "--games-offline") {
             o.gamesOffline = true;
         } else if (arg == "--copy-data") {

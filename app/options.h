@@ -28,6 +28,7 @@ struct Options {
     // sign-in, and the status the cloud SDK's dependency check reports (a name of that status table).
     long long servicesLatencyMs = 50;
     bool gamesOffline = false;
+    long long gamesSignInDelayMs = 0;
     std::optional<std::string> cloudStatus;
     bool help = false;
     bool version = false;

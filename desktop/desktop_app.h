@@ -21,7 +21,7 @@ namespace vt {
 
 class Scene;
 class Log;
-class DesktopShareSheet;
+class LocalScreenCapture;
 
 enum class DesktopStatus {
     ok,          // the scene quit or the window was closed
@@ -43,8 +43,8 @@ struct DesktopOptions {
     long screenshotAtFrame = -1;
     // Ends the run once that screenshot is written (for scripted captures).
     bool quitAfterScreenshot = false;
-    // Screenshots the game shares are taken from the window's next drawn frame; may be null.
-    DesktopShareSheet* share = nullptr;
+    // The captures the game asks for are taken from the window's next drawn frame; may be null.
+    LocalScreenCapture* capture = nullptr;
     // Where the front end reports what went wrong or what it chose. Until there is one, its lines
     // wait and go to the log given later with setLog (or to stderr with verbose).
     Log* log = nullptr;

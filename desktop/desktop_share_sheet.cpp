@@ -1,29 +1,32 @@
 #include "desktop/desktop_share_sheet.h"
 
-#include <ctime>
-#include <utility>
+#include <SDL.h>
 
 #include "platform/log.h"
+#include "platform/notice.h"
 
 namespace vt {
 
-void DesktopShareSheet::shareScreenshot(const std::string& text) {
-    char stamp[32] = "shot";
-    std::time_t now = std::time(nullptr);
-    if (std::tm* t = std::localtime(&now)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", t);
-    std::lock_guard lock(mutex_);
-    std::string path = (folder_ / ("share-" + std::string(stamp) + "-" + std::to_string(++count_) + ".png")).string();
-    pending_ = path;
-    log_.info("share screenshot " + path + ": " + text);
+bool DesktopShareSheet::toClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        log_.error(std::string("cannot copy to the clipboard: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
-void DesktopShareSheet::shareText(const std::string& subject, const std::string& text) {
-    log_.info("share text " + subject + ": " + text);
+void DesktopShareSheet::shareText(const std::string& text, bool, const std::string& chooserTitle) {
+    log_.info("share text (" + chooserTitle + "): " + text);
+    if (toClipboard(text))
+        notices_.post("Copied to the clipboard\nPaste it into any app to share it");
+    else
+        notices_.post("Could not copy to the clipboard");
 }
 
-std::optional<std::string> DesktopShareSheet::takeScreenshotRequest() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(pending_, std::nullopt);
+void DesktopShareSheet::shareImage(const std::string& file, const std::string& text, const std::string& chooserTitle) {
+    log_.info("share picture " + file + " (" + chooserTitle + "): " + text);
+    bool copied = toClipboard(text);
+    notices_.post(std::string(copied ? "Picture saved, text copied" : "Picture saved") + "\n" + file, 5.0);
 }
 
 }  // namespace vt

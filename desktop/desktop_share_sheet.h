@@ -1,10 +1,7 @@
 #pragma once
-// The share sheet of the desktop: there is no system chooser to hand things to, so a shared
-// screenshot is saved as a PNG in a folder (the window captures its next drawn frame) and the
-// text goes to the log with the file's path, where the player can pick both up.
-#include <filesystem>
-#include <mutex>
-#include <optional>
+// The share sheet of the desktop. There is no system chooser to hand things to, so a shared text goes to
+// the clipboard, where the player pastes it into the app of their choice, and a shared picture stays in the
+// pictures folder it was captured into, with its text on the clipboard. A notice in the window says so.
 #include <string>
 
 #include "platform/share.h"
@@ -12,23 +9,21 @@
 namespace vt {
 
 class Log;
+class NoticeBoard;
 
 class DesktopShareSheet final : public ShareSheet {
 public:
-    DesktopShareSheet(Log& log, std::filesystem::path folder) : log_(log), folder_(std::move(folder)) {}
+    DesktopShareSheet(Log& log, NoticeBoard& notices) : log_(log), notices_(notices) {}
 
-    void shareScreenshot(const std::string& text) override;
-    void shareText(const std::string& subject, const std::string& text) override;
-
-    // The window's side: the file the next drawn frame should go to, if one was asked for.
-    std::optional<std::string> takeScreenshotRequest();
+    // Main thread (SDL's clipboard is).
+    void shareText(const std::string& text, bool showChooser, const std::string& chooserTitle) override;
+    void shareImage(const std::string& file, const std::string& text, const std::string& chooserTitle) override;
 
 private:
+    bool toClipboard(const std::string& text);
+
     Log& log_;
-    std::filesystem::path folder_;
-    std::mutex mutex_;
-    std::optional<std::string> pending_;
-    int count_ = 0;
+    NoticeBoard& notices_;
 };
 
 }  // namespace vt

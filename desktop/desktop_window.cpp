@@ -9,7 +9,6 @@
 #include <GLES3/gl3.h>
 
 #include "desktop/box_renderer.h"
-#include "desktop/desktop_share_sheet.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/frame_signature.h"
 #include "desktop/gl_surface.h"
@@ -22,6 +21,7 @@
 #include "engine/scene.h"
 #include "engine/scene_stack.h"
 #include "engine/widgets.h"
+#include "platform/local/local_screen_capture.h"
 #include "platform/log.h"
 
 namespace vt {
@@ -300,8 +300,8 @@ void DesktopWindow::draw() {
     if (!scene_) return;
     std::string shot = std::move(pendingShot_);
     pendingShot_.clear();
-    if (shot.empty() && options_.share)
-        if (auto asked = options_.share->takeScreenshotRequest()) shot = *asked;
+    std::vector<std::string> captures;
+    if (options_.capture) captures = options_.capture->takePending();
     if (shot.empty() && options_.screenshotAtFrame > 0 &&
         scene_->frameIndex() == static_cast<unsigned long long>(options_.screenshotAtFrame))
         shot = options_.screenshotPath;
@@ -314,7 +314,7 @@ void DesktopWindow::draw() {
     hoveredDrawn_ = hoveredId;
 
     uint64_t signature = frameSignature(*scene_, drawable_);
-    if (!forceDraw_ && shot.empty() && signature == lastSignature_) {
+    if (!forceDraw_ && shot.empty() && captures.empty() && signature == lastSignature_) {
         ++skipped_;
         return;
     }
@@ -332,6 +332,10 @@ void DesktopWindow::draw() {
         } else {
             error("cannot write the screenshot " + shot);
         }
+    }
+    if (!captures.empty()) {
+        std::vector<uint8_t> pixels = readFramebuffer(w, h);
+        for (const std::string& name : captures) options_.capture->write(name, w, h, pixels);
     }
     surface_->swap();
     ++drawn_;

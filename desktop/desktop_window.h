@@ -55,12 +55,12 @@ public:
     // Writes the next drawn frame to path.
     void requestScreenshot(std::string path) { pendingShot_ = std::move(path); }
 
-    // For a window opened before the platform exists: where to log, whose shared screenshots to take.
+    // For a window opened before the platform exists: where to log, whose screen captures to take.
     // Lines written before the log was given are handed to it now.
     void setLog(Log* log);
     // A message of SDL's own log, while this window is open.
     void sdlSaid(bool isError, const std::string& message);
-    void setShareSheet(DesktopShareSheet* share) { options_.share = share; }
+    void setCapture(LocalScreenCapture* capture) { options_.capture = capture; }
     // Called when the application may be about to end without a word: it goes to the background, is
     // minimised or hidden, or loses the focus. The game saves what is unsaved there.
     void setOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }

@@ -16,6 +16,12 @@ namespace vt {
 
 bool writeFramebufferPng(const std::string& path, int width, int height) {
     if (width <= 0 || height <= 0) return false;
+    std::vector<unsigned char> flipped = readFramebuffer(width, height);
+    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), width * 4) != 0;
+}
+
+std::vector<uint8_t> readFramebuffer(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<unsigned char> pixels(row * static_cast<size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -32,7 +38,7 @@ bool writeFramebufferPng(const std::string& path, int width, int height) {
             dst[i + 3] = 255;
         }
     }
-    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+    return flipped;
 }
 
 }  // namespace vt

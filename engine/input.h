@@ -26,6 +26,9 @@ public:
 
     // Reading (game).
     bool backKeyDown() const { return backPressed_; }  // went down during this frame
+    // A layer drawn over the game (a modal dialog, a service's own screen) that answered the back key
+    // takes it, so nothing under it sees it this frame.
+    void takeBackKey() { backPressed_ = false; }
     Vec2 pointerPosition() const { return pointer_; }
     bool pointerHeld() const { return held_; }
     bool pointerPressedThisFrame() const { return pressedThisFrame_; }

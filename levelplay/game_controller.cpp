@@ -16,6 +16,7 @@
 #include "levelplay/piece_set.h"
 #include "levelplay/remote_sync.h"
 #include "levelplay/stored_keys.h"
+#include "services/share_components.h"
 #include "services/social_actions.h"
 
 namespace vt {
@@ -196,7 +197,7 @@ bool GameController::selectLevel(int32_t l) {
 }
 
 void GameController::Bragshare(std::string /*facebook*/) {
-    require(platform().share, "screenshot share")
+    require(firstLive<ScreenshotShare>(scene()), "screenshot share component")
         .shareScreenshot("I solved the level " + std::to_string(level) +
                          " on Voxtangle. Do you think can you do better? " + braglink);
 }

@@ -4,17 +4,23 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/calendar.h"
+#include "platform/console.h"
 #include "platform/cloud_sdk.h"
 #include "platform/event_log.h"
 #include "platform/document_store.h"
 #include "platform/games_service.h"
+#include "platform/identity_service.h"
 #include "platform/log.h"
+#include "platform/notice.h"
 #include "platform/rate_prompt.h"
 #include "platform/remote_config.h"
 #include "platform/resources.h"
+#include "platform/screen_capture.h"
+#include "platform/android_share.h"
 #include "platform/settings_store.h"
 #include "platform/share.h"
 #include "platform/sound.h"
+#include "platform/url_opener.h"
 
 namespace vt {
 
@@ -35,9 +41,16 @@ struct Platform {
     EventLog* eventLog = nullptr;
     RatePrompt* ratePrompt = nullptr;
     AdsService* ads = nullptr;
+    NoticeBoard* notices = nullptr;  // short notices the window shows the player
+    UrlOpener* urls = nullptr;
+    ScreenCapture* capture = nullptr;
+    Console* console = nullptr;  // the process's standard output
+    android::Intents* intents = nullptr;  // only on Android; null elsewhere
     CloudSdk* cloud = nullptr;
     DocumentStore* documents = nullptr;
     Calendar* calendar = nullptr;
+    // Null until the cloud SDK has made its identity service available.
+    IdentityService* identity = nullptr;
 };
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 #pragma once
-// The share sheet: a screenshot with a text, or a text alone.
+// The share sheet: offers a text, or a picture with a text, to the other apps of the device through the
+// system's chooser. It reports nothing back: what the player picks in the chooser is not seen here.
 #include <string>
 
 namespace vt {
@@ -7,8 +8,10 @@ namespace vt {
 class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
-    virtual void shareScreenshot(const std::string& text) = 0;
-    virtual void shareText(const std::string& subject, const std::string& text) = 0;
+    // The game always asks for the chooser; chooserTitle heads it.
+    virtual void shareText(const std::string& text, bool showChooser, const std::string& chooserTitle) = 0;
+    // file: a finished PNG; text goes with it.
+    virtual void shareImage(const std::string& file, const std::string& text, const std::string& chooserTitle) = 0;
 };
 
 }  // namespace vt

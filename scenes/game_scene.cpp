@@ -2,11 +2,16 @@
 
 #include "board/backdrop.h"
 #include "engine/camera.h"
+#include "levelplay/game_config.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/piece_set.h"
 #include "screens/interstitial_behaviour.h"
+#include "screens/notice_toast.h"
 #include "screens/save_notice.h"
 #include "screens/ui_manager.h"
+#include "services/share_components.h"
+#include "services/share_image.h"
+#include "services/auth_behaviour_script.h"
 #include "services/social_actions.h"
 
 namespace vt {
@@ -31,11 +36,20 @@ PieceSet loadPieceSet(Scene& scene) {
 
 }  // namespace
 
+void addShareSheet(Scene& scene) {
+    SceneObject& sheet = scene.create("shareSheet");
+    sheet.add<TextShare>().text = std::string("Voxtangle: fit every block into the board. ") + config::kDownloadLink;
+    sheet.add<ScreenshotShare>();
+    scene.create("ShareImage").add<ShareImage>();
+}
+
 GameSceneRefs buildGameScene(Scene& scene) {
     GameSceneRefs r;
     PieceSet pieces = loadPieceSet(scene);
     r.board = buildPuzzleBoard(scene, pieces);
     r.screens = buildScreens(scene);
+    // Before the controller: a dialog takes the back key before the controller sees it.
+    r.dialogs = buildDialogs(scene);
     if (r.board.camera) r.board.camera->object().add<changebackgound>().colors = r.board.backdropColors;
 
     SceneObject& controllerObj = scene.create("GameController");
@@ -63,6 +77,10 @@ GameSceneRefs buildGameScene(Scene& scene) {
     r.ui = &ui;
 
     scene.create("socialActions").add<socialActions>();
+    scene.create("FBActions").add<FBActions>();
+    addShareSheet(scene);
+    NoticeToast::create(scene);
+    scene.create("AuthBehaviourScript").add<AuthBehaviourScript>();
     addSaveNotice(scene);
     r.assist = buildAssistControls(scene);
     r.menus = buildMenus(scene, r.screens);

@@ -15,6 +15,7 @@ class UIManager;
 struct GameSceneRefs {
     PuzzleBoard board;
     ScreenRefs screens;
+    DialogRefs dialogs;
     GameController* controller = nullptr;
     UIManager* ui = nullptr;
     AssistRefs assist;
@@ -22,5 +23,8 @@ struct GameSceneRefs {
 };
 
 GameSceneRefs buildGameScene(Scene& scene);
+
+// The share sheet's scene components (a text share and a screenshot share) and the game's own ShareImage.
+void addShareSheet(Scene& scene);
 
 }  // namespace vt

@@ -21,11 +21,12 @@ SceneStack::Builder runBuilder(SceneStack& stack) {
 
 void enterRun(SceneStack& stack) { stack.push(runBuilder(stack)); }
 
-void startScenes(SceneStack& stack, bool startInRun) {
+void startScenes(SceneStack& stack, bool startInRun, const std::function<void(Scene&)>& addToPuzzle) {
     SceneStack* st = &stack;
-    stack.pushNow([st](Scene& scene) {
+    stack.pushNow([st, &addToPuzzle](Scene& scene) {
         GameSceneRefs refs = buildGameScene(scene);
         addRunButton(scene, refs.screens, [st] { enterRun(*st); });
+        if (addToPuzzle) addToPuzzle(scene);
     });
     if (startInRun) stack.pushNow(runBuilder(stack));
 }

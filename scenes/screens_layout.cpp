@@ -4,6 +4,8 @@
 #include "scenes/puzzle_board.h"
 #include "screens/screen_widgets.h"
 #include "screens/ui_manager.h"
+#include "screens/window_dialogs.h"
+#include "services/social_actions.h"
 
 namespace vt {
 
@@ -56,6 +58,21 @@ void onlyWithPuzzle(SceneObject& o, int32_t level) {
     };
 }
 
+void withSocial(void (socialActions::*fn)()) {
+    if (socialActions::instance) (socialActions::instance->*fn)();
+}
+
+// A full-screen button that takes every press under a modal dialog, and dims what is below.
+void blocker(Scene& scene, const char* name, SceneObject& parent, int layer, Color dim) {
+    SceneObject& o = scene.create(name, &parent);
+    Button& guard = place(o.add<Button>(), {0.5f, 0.5f}, {0, 0}, {4000, 4000}, layer);
+    guard.onClick = [] {};
+    guard.showsState = false;  // not a control: pressing it must not darken the dialog
+    auto& img = place(o.add<Image>(), {0.5f, 0.5f}, {0, 0}, {4000, 4000}, layer);
+    img.color = dim;
+    img.cornerRadius = 0;
+}
+
 }  // namespace
 
 ScreenRefs buildScreens(Scene& scene) {
@@ -90,6 +107,12 @@ ScreenRefs buildScreens(Scene& scene) {
                    6000);
     onlyWithPuzzle(button(scene, "weeklyButton", r.playButton, "WEEKLY", bottom, {85, -105}, {155, 68}, kButton, play(1)),
                    6666);
+
+    // Children of the play button: they go with the start screen. They flank the RUN button.
+    button(scene, "inviteButton", r.playButton, "INVITE", bottom, {-190, -38}, {130, 52}, kButton,
+           [] { if (socialActions::instance) socialActions::instance->inviteAFriend(); });
+    button(scene, "privacyButton", r.playButton, "PRIVACY", bottom, {190, -38}, {130, 52}, kButton,
+           [] { withSocial(&socialActions::OpenPrivacy); });
 
     r.quitButton = &button(scene, "quitButton", nullptr, "QUIT", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
                            [] { if (GameController::instance) GameController::instance->quitgame(); }, 5);
@@ -164,6 +187,54 @@ ScreenRefs buildScreens(Scene& scene) {
     choices.nextButton = &next;
     choices.puzzleButtons = &puzzles;
     r.levelEndPanel->setActive(false);
+
+    return r;
+}
+
+DialogRefs buildDialogs(Scene& scene) {
+    DialogRefs r;
+    const Vec2 mid{0.5f, 0.5f};
+
+    // The advert first: over the dialog, it takes the back key before the dialog does.
+    SceneObject& adRoot = scene.create("advertOverlay");
+    AdvertOverlay& ad = adRoot.add<AdvertOverlay>();
+    SceneObject& adPanel = scene.create("advertPanel", &adRoot);
+    blocker(scene, "advertBlocker", adPanel, 70, {0.07f, 0.09f, 0.16f, 1.0f});
+    SceneObject& tag = scene.create("advertTag", &adPanel);
+    label(tag, "ADVERT", 18, {0.0f, 0.0f}, {60, 30}, {100, 30}, 71).color = {0.6f, 0.65f, 0.75f, 1.0f};
+    SceneObject& art = scene.create("advertArt", &adPanel);
+    place(art.add<Image>(), mid, {0, -120}, {300, 300}, 71).color = kAccent;
+    ad.headline = &label(scene.create("advertHeadline", &adPanel), "", 40, mid, {0, 90}, {500, 60}, 71);
+    ad.headline->color = kAccent;
+    ad.line = &label(scene.create("advertLine", &adPanel), "", 20, mid, {0, 150}, {500, 40}, 71);
+    ad.countdown = &label(scene.create("advertCountdown", &adPanel), "", 24, {1.0f, 0.0f}, {-90, 40}, {160, 40}, 71);
+    AdvertOverlay* adp = &ad;
+    ad.closeButton = &button(scene, "advertCloseButton", &adPanel, "CLOSE", {1.0f, 0.0f}, {-80, 44}, {130, 60},
+                             kButton, [adp] { adp->closeAdvert(); }, 72);
+    ad.closeButton->setActive(false);
+    ad.panel = &adPanel;
+    adPanel.setActive(false);
+    r.advert = &ad;
+    SceneObject& rateRoot = scene.create("rateDialog");
+    RateDialog& rate = rateRoot.add<RateDialog>();
+    SceneObject& ratePanel = scene.create("rateDialogPanel", &rateRoot);
+    blocker(scene, "rateDialogBlocker", ratePanel, 60, {0.0f, 0.0f, 0.0f, 0.55f});
+    SceneObject& face = scene.create("rateDialogFace", &ratePanel);
+    place(face.add<Image>(), mid, {0, 0}, {460, 400}, 61).color = {0.13f, 0.15f, 0.24f, 1.0f};
+    rate.title = &label(scene.create("rateDialogTitle", &ratePanel), "", 36, mid, {0, -140}, {420, 54}, 61);
+    rate.title->color = kAccent;
+    rate.message = &label(scene.create("rateDialogMessage", &ratePanel), "", 22, mid, {0, -80}, {420, 40}, 61);
+    auto choice = [&](const char* name, Vec2 offset, Vec2 size, Color faceColor, DialogRatePrompt::Choice c) {
+        RateDialog* d = &rate;
+        return button(scene, name, &ratePanel, " ", mid, offset, size, faceColor, [d, c] { d->choose(c); }, 62)
+            .get<TextLabel>();
+    };
+    rate.positive = choice("rateNowButton", {0, 0}, {320, 76}, kAccent, DialogRatePrompt::Choice::rateNow);
+    rate.neutral = choice("rateLaterButton", {-82, 100}, {150, 64}, kButton, DialogRatePrompt::Choice::later);
+    rate.negative = choice("rateNoThanksButton", {82, 100}, {150, 64}, kButton, DialogRatePrompt::Choice::noThanks);
+    rate.panel = &ratePanel;
+    ratePanel.setActive(false);
+    r.rate = &rate;
 
     return r;
 }

@@ -25,6 +25,17 @@ struct ScreenRefs {
     TextLabel* unavailableNotice = nullptr;
 };
 
+class RateDialog;
+class AdvertOverlay;
+
+struct DialogRefs {
+    RateDialog* rate = nullptr;
+    AdvertOverlay* advert = nullptr;
+};
+
+// The rate-app dialog and the house advert, over everything else; hidden until the platform asks.
+DialogRefs buildDialogs(Scene& scene);
+
 // Creates the widgets and binds the controls to the screen manager and the controller, which are
 // reached through their instances when pressed.
 ScreenRefs buildScreens(Scene& scene);

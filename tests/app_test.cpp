@@ -29,10 +29,12 @@ TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
     ASSERT_TRUE(remote.error.empty()) << remote.error;
     EXPECT_EQ(*remote.options.remoteConfig, "https://example.org/c.json");
     EXPECT_EQ(*remote.options.date, "2024-02-29");
-    ParseResult services = parse({"--services-latency", "7000", "--games-offline", "--cloud-status", "UnavilableMissing"});
+    ParseResult services = parse({"--services-latency", "7000", "--games-offline", "--cloud-status", "UnavilableMissing",
+                                  "--games-sign-in-delay", "6000"});
     ASSERT_TRUE(services.error.empty()) << services.error;
     EXPECT_EQ(services.options.servicesLatencyMs, 7000);
     EXPECT_TRUE(services.options.gamesOffline);
+    EXPECT_EQ(services.options.gamesSignInDelayMs, 6000);
     EXPECT_EQ(*services.options.cloudStatus, "UnavilableMissing");
 
     struct Bad {
@@ -44,6 +46,7 @@ TEST(CommandLine, ReadsEveryOptionAndRejectsBadOnesWithAMessage) {
                          Bad{{"--screen", "540"}, "--screen"}, Bad{{"--screen", "0x960"}, "--screen"},
                          Bad{{"--window", "axb"}, "--window"}, Bad{{"--seed", "x"}, "--seed"},
                          Bad{{"--services-latency", "-1"}, "--services-latency"},
+                         Bad{{"--games-sign-in-delay", "soon"}, "--games-sign-in-delay"},
                          Bad{{"--cloud-status", "Broken"}, "--cloud-status"},
                          Bad{{"--remote-config"}, "--remote-config"}, Bad{{"--date", "2023-02-29"}, "--date"},
                          Bad{{"--date", "23-12-2026"}, "--date"},

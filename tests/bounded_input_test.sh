@@ -3,12 +3,7 @@
 # growing without bound or overflowing: devices, folders and oversized files given as inputs,
 # numbers out of range, level indices past the last one.
 # $1: the folder of the executables.
-set -u
-bin="$1"
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/script_checks.sh"
 run() { timeout 20 "$@" >"$tmp/out" 2>&1; echo $?; }
 
 rc=$(run "$bin/voxtangle" --headless --data-dir "$tmp/d" --script /dev/zero --seconds 1)

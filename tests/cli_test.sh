@@ -3,12 +3,7 @@
 # the back key, the same script and seed giving the same log twice, and the level tool checking and
 # rebuilding the levels.
 # $1: the folder of the executables, $2: the source folder.
-set -u
-bin="$1"
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/script_checks.sh"
 
 "$bin/voxtangle" --help >"$tmp/help" 2>&1; rc=$?
 check "--help exits 0 and lists --headless" "[ $rc -eq 0 ] && grep -q -- '--headless' '$tmp/help'"
@@ -31,13 +26,16 @@ printf '10 widget playButton\n200 key back\n300 key back\n' >"$tmp/play.txt"
 for n in 1 2; do
   "$bin/voxtangle" --headless --data-dir "$tmp/det$n" --script "$tmp/play.txt" --seed 5 --seconds 8 2>"$tmp/det$n.log"
 done
-check "the same script and seed give the same log" "cmp -s '$tmp/det1.log' '$tmp/det2.log' && grep -q 'getting values for level 0' '$tmp/det1.log'"
+# Account ids are random per data folder; everything else must match line for line.
+for n in 1 2; do sed -E 's/[0-9a-f]{28}/<user id>/g' "$tmp/det$n.log" >"$tmp/det$n.norm"; done
+check "the same script and seed give the same log" \
+  "cmp -s '$tmp/det1.norm' '$tmp/det2.norm' && grep -q 'getting values for level 0' '$tmp/det1.log' && grep -q 'welcome back user -> <user id>' '$tmp/det1.norm'"
 
 # Level 0 played from the command line with the level tool's script, then progress restored.
 "$bin/voxtangle-levels" solve 0 --script >"$tmp/solve0.txt"
 "$bin/voxtangle" --headless --data-dir "$tmp/story" --script "$tmp/solve0.txt" --seconds 30 2>"$tmp/story.log"; rc=$?
 check "the solve script completes level 0" \
-  "[ $rc -eq 0 ] && grep -q 'level unlocked progress for 1 -> False' '$tmp/story.log'"
+  "[ $rc -eq 0 ] && grep -q 'level unlocked progress for 1 -> True' '$tmp/story.log'"
 # The streak counts the day given with --date: solved on 2026-12-22, the stats file says so.
 "$bin/voxtangle" --headless --data-dir "$tmp/dated" --script "$tmp/solve0.txt" --seconds 30 --date 2026-12-22 2>/dev/null
 check "a solve is recorded on the --date day in stats.json" \

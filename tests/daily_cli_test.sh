@@ -2,12 +2,7 @@
 # The built-in daily and weekly puzzles from the command line: the level tool prints and solves the
 # puzzle of a date, and the game started with that --date plays the very same text from its buttons.
 # $1: the folder of the executables, $2: the source folder.
-set -u
-bin="$1"
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/script_checks.sh"
 day=2026-12-23
 
 for kind in daily weekly; do

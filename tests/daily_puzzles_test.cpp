@@ -55,13 +55,16 @@ TEST(DailyPuzzles, EachDayAndEachWeekHasItsOwnPuzzleWithExactlyOneSolutionTheWee
     std::vector<CalendarDate> week = weekFrom(date("2026-12-21"));
     std::set<std::string> dailies;
     std::uint64_t dailyNodes = 0, weeklyNodes = 0;
+    // Each puzzle is made as few times as the checks need: the weekly one is the slow one to make.
+    const std::string mondays = weeklyPuzzle(pieces, week[0]);
     for (const CalendarDate& d : week) {
         std::string daily = dailyPuzzle(pieces, d);
         EXPECT_EQ(daily, dailyPuzzle(pieces, d)) << "the same for everyone on the same day";
         dailies.insert(daily);
-        EXPECT_EQ(weeklyPuzzle(pieces, d), weeklyPuzzle(pieces, week[0])) << "one weekly from Monday to Sunday";
+        const std::string thisWeek = weeklyPuzzle(pieces, d);
+        EXPECT_EQ(thisWeek, mondays) << "one weekly from Monday to Sunday";
         for (bool weekly : {false, true}) {
-            const std::string text = weekly ? weeklyPuzzle(pieces, d) : daily;
+            const std::string& text = weekly ? thisWeek : daily;
             TextResult<Puzzle> puzzle = makePuzzle(parseLevel(text).value(), pieces);
             ASSERT_TRUE(puzzle) << puzzle.error();
             SolveStats stats;
@@ -71,7 +74,7 @@ TEST(DailyPuzzles, EachDayAndEachWeekHasItsOwnPuzzleWithExactlyOneSolutionTheWee
         }
     }
     EXPECT_EQ(dailies.size(), 7u);
-    EXPECT_NE(weeklyPuzzle(pieces, date("2026-12-28")), weeklyPuzzle(pieces, week[0])) << "a new week, a new puzzle";
+    EXPECT_NE(weeklyPuzzle(pieces, date("2026-12-28")), mondays) << "a new week, a new puzzle";
     EXPECT_GT(weeklyNodes, dailyNodes) << "the weekly takes more search than the dailies of its week";
 }
 

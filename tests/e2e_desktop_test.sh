@@ -3,30 +3,7 @@
 # screen's play button, every piece of level 0 dragged to its place, the level unlocked, a picture
 # of the board; and Esc on the start screen ends the game with status 0.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
-set -u
-bin=$1
-src=$2
-png="python3 $src/desktop/tools/png_colours.py"
-
-for tool in xvfb-run xdotool python3; do
-  if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
-done
-if [ -z "${VT_IN_XVFB:-}" ]; then
-  VT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-check() {  # description, then the command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
+. "$(dirname "$0")/window_checks.sh"
 
 # Starts the game with a fresh data folder; sets game_pid and wid.
 start_game() {  # name
@@ -34,12 +11,7 @@ start_game() {  # name
   "$bin/voxtangle" --data-dir "$work/$1/data" --window 540x960 --screenshot "$work/$1/end.png" \
     >"$work/$1/out.log" 2>&1 &
   game_pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
-  if [ -z "$wid" ]; then
-    echo "FAIL: no game window within 20 s ($1); its output:"; cat "$work/$1/out.log"
-    exit 1
-  fi
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  find_window "$work/$1/out.log"
 }
 
 # Waits up to $2 seconds for the game to end; sets status (not in a subshell: only this shell
@@ -102,6 +74,48 @@ if [ -s "$work/play/end.png" ]; then
   if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/play/end.png" "$VT_SHOTS/level-end.png"; fi
 fi
 [ $fail = 0 ] || { echo "--- game output"; tail -40 "$work/play/out.log"; }
+
+# --- the trophy on the next start: the games service's screen with level 0's achievement --------
+# The same data folder as the play above; the picture is taken when the window is closed.
+"$bin/voxtangle" --data-dir "$work/play/data" --window 540x960 --screenshot "$work/play/trophy.png" \
+  >"$work/play/trophy.log" 2>&1 &
+game_pid=$!
+find_window "$work/play/trophy.log"
+sleep 2
+xdotool mousemove --window "$wid" 428 44 click 1   # the trophy at the top right
+sleep 1.5
+kill -TERM "$game_pid"
+wait_exit "$game_pid" 10
+check "a picture of the games screen was taken" test -s "$work/play/trophy.png"
+if [ -s "$work/play/trophy.png" ]; then
+  # The first achievement's row reads UNLOCKED in green (x 390-500, y 382-402); the next one's
+  # LOCKED has none; the BACK button is at the bottom.
+  unlocked=$($png "$work/play/trophy.png" huecount 390 382 500 402 115 219 115)
+  locked=$($png "$work/play/trophy.png" huecount 390 420 500 440 115 219 115)
+  check "the first achievement is unlocked on the games screen ($unlocked green pixels)" test "$unlocked" -ge 40
+  check "the second achievement is still locked ($locked green pixels)" test "$locked" -lt 5
+  back=$($png "$work/play/trophy.png" hue 180 900 56 128 219)
+  check "the games screen has its BACK button ($back)" test "$back" = yes
+  if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/play/trophy.png" "$VT_SHOTS/games-screen.png"; fi
+fi
+
+# Esc closes the games screen and does not end the game; the start screen is back.
+"$bin/voxtangle" --data-dir "$work/play/data" --window 540x960 --screenshot "$work/play/closed.png" \
+  >"$work/play/closed.log" 2>&1 &
+game_pid=$!
+find_window "$work/play/closed.log"
+sleep 2
+xdotool mousemove --window "$wid" 428 44 click 1
+sleep 1
+xdotool key Escape
+sleep 1
+check "Esc on the games screen leaves the game running" kill -0 "$game_pid"
+kill -TERM "$game_pid"
+wait_exit "$game_pid" 10
+if [ -s "$work/play/closed.png" ]; then
+  play=$($png "$work/play/closed.png" hue 150 750 250 158 51)
+  check "after Esc the start screen's play button is visible again ($play)" test "$play" = yes
+fi
 
 # --- pictures of the start screen and of a level in play ---------------------------------
 # VT_SHOTS=DIR keeps them (the README's pictures are made this way).

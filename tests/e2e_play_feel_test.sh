@@ -5,34 +5,7 @@
 # move and release come together lands where it was aimed, and the level is solved.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 # VT_SHOTS=DIR keeps the pictures (the README's are made this way).
-set -u
-bin=$1
-src=$2
-png="python3 $src/desktop/tools/png_colours.py"
-
-for tool in xvfb-run xdotool python3 import; do
-  if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
-done
-if [ -z "${VT_IN_XVFB:-}" ]; then
-  VT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-check() {  # description, then the command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
-shot() {  # name: a picture of the window as it is now
-  import -window "$wid" "PNG24:$work/$1.png"
-  if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/$1.png" "$VT_SHOTS/$1.png"; fi
-}
+. "$(dirname "$0")/window_checks.sh"
 glide() {  # from x y to x y in small steps, the button kept as it is
   local i
   for i in 1 2 3 4 5 6 7 8; do
@@ -50,10 +23,7 @@ read -r _ bx by _ brx bry <<<"$(sed -n 2p <<<"$moves")"
 check "the level tool gives the moves of level 0" test -n "${brx:-}"
 sky="87 181 232"; green="51 217 89"; red="242 56 51"
 
-"$bin/voxtangle" --data-dir "$work/data" --window 540x960 >"$work/out.log" 2>&1 &
-game_pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
-[ -n "$wid" ] || { echo "FAIL: no game window within 20 s"; cat "$work/out.log"; exit 1; }
+start_window
 sleep 1.5
 xdotool mousemove --window "$wid" 270 750 click 1   # the start screen's play button
 sleep 3.2                                            # the pieces fly in

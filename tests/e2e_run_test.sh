@@ -4,45 +4,16 @@
 # screen, and the puzzle still at the level stored before the run.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 # VT_SHOTS=DIR keeps the pictures of the run (the README's are made this way).
-set -u
-bin=$1
-src=$2
-png="python3 $src/desktop/tools/png_colours.py"
-
-for tool in xvfb-run xdotool python3 import; do
-  if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
-done
-if [ -z "${VT_IN_XVFB:-}" ]; then
-  VT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-check() {  # description, then the command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
+. "$(dirname "$0")/window_checks.sh"
 log_has() { grep -qF "$1" "$work/out.log" "$work/data/voxtangle.log" 2>/dev/null; }
 log_count() { cat "$work/out.log" "$work/data/voxtangle.log" 2>/dev/null | grep -cF "$1"; }
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
-shot() { import -window "$wid" "$work/$1.png" 2>/dev/null; }
 
 # Level 0 solved headless first, so there is a stored level the run must leave alone.
 "$bin/voxtangle-levels" solve 0 --script >"$work/solve.txt"
 "$bin/voxtangle" --headless --data-dir "$work/data" --script "$work/solve.txt" --seconds 40 >"$work/seed.log" 2>&1
 check "level 0 was solved and stored before the run" grep -qF "level unlocked progress for 1" "$work/seed.log"
 
-"$bin/voxtangle" --data-dir "$work/data" --window 540x960 >"$work/out.log" 2>&1 &
-game_pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
-if [ -z "$wid" ]; then echo "FAIL: no game window within 20 s; its output:"; cat "$work/out.log"; exit 1; fi
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+start_window
 sleep 1.5
 
 click 270 922  # RUN, under the daily and weekly buttons

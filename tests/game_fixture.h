@@ -12,8 +12,10 @@
 #include "levelplay/gpgs_ids.h"
 #include "run/player_controller.h"
 #include "platform/testing/test_platform.h"
+#include "scenes/game_scene.h"
 #include "scenes/screens_layout.h"
 #include "screens/interstitial_behaviour.h"
+#include "screens/notice_toast.h"
 #include "screens/ui_manager.h"
 #include "services/social_actions.h"
 
@@ -39,6 +41,7 @@ struct GameFixture {
     UIManager* ui = nullptr;
     ScreenRefs screens;
     SceneObject* ground = nullptr;
+    NoticeToast* toast = nullptr;
 
     explicit GameFixture(bool load = true) {
         scene = std::make_unique<Scene>(tp.platform());
@@ -81,6 +84,8 @@ struct GameFixture {
         ui->introanim = screens.introanim;
         ui->logo = screens.logo;
         scene->create("socialActions").add<socialActions>();
+        addShareSheet(*scene);
+        toast = &NoticeToast::create(*scene);
         if (load) scene->load();
     }
 

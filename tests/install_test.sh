@@ -3,13 +3,8 @@
 # working folder with no environment hints, it finds its data next to itself and plays level 0; the
 # desktop entry and the AppStream metainfo validate.
 # $1: the folder of the executables, $2: the source folder.
-set -u
-bin="$1"
+. "$(dirname "$0")/script_checks.sh"
 build="$(cd "$bin/.." && pwd)"
-fail=0
-check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 prefix="$tmp/prefix"
 mkdir -p "$tmp/elsewhere" "$tmp/home"
 
@@ -31,7 +26,7 @@ run "$prefix/games/voxtangle-levels" solve 0 --script >"$tmp/solve0.txt" 2>"$tmp
 check "the installed level tool writes the script of level 0" "[ $rc -eq 0 ] && grep -q 'widget playButton' '$tmp/solve0.txt'"
 run "$prefix/games/voxtangle" --headless --script "$tmp/solve0.txt" --seconds 30 2>"$tmp/play.log"; rc=$?
 check "the installed game reads the installed data" "grep -qF 'shipped data from $prefix/share/voxtangle' '$tmp/play.log'"
-check "the installed game plays level 0 to its end" "[ $rc -eq 0 ] && grep -q 'level unlocked progress for 1 -> False' '$tmp/play.log'"
+check "the installed game plays level 0 to its end" "[ $rc -eq 0 ] && grep -q 'level unlocked progress for 1 -> True' '$tmp/play.log'"
 check "its files go to the default data folder" "[ -s '$tmp/home/.local/share/voxtangle/settings.bin' ]"
 
 if command -v desktop-file-validate >/dev/null; then

@@ -38,5 +38,5 @@ mkdir -p "$tmp/home"
 (cd "$tmp" && env -i HOME="$tmp/home" PATH=/usr/bin:/bin "$tmp/root/usr/games/voxtangle" --headless \
    --script "$tmp/solve0.txt" --seconds 30 2>"$tmp/play.log"); rc=$?
 check "the packaged game plays level 0 from the packaged data" \
-  "[ $rc -eq 0 ] && grep -qF 'shipped data from $tmp/root/usr/share/voxtangle' '$tmp/play.log' && grep -q 'level unlocked progress for 1 -> False' '$tmp/play.log'"
+  "[ $rc -eq 0 ] && grep -qF 'shipped data from $tmp/root/usr/share/voxtangle' '$tmp/play.log' && grep -q 'level unlocked progress for 1 -> True' '$tmp/play.log'"
 exit $fail

@@ -164,36 +164,6 @@ TEST_F(JsonlAnalyticsTest, AFileThatCannotBeOpenedIsLoggedOnceAndRecordsAreDropp
     EXPECT_EQ(log.errorCount(), 1u);
 }
 
-TEST(LocalGamesServiceTest, AnswersLikeASignedOutServiceOnlyWhenPumped) {
-    RecordingLog log;
-    LocalGamesService games(log);
-    EXPECT_TRUE(games.isActive());
-    EXPECT_FALSE(games.isSignedIn());
-
-    std::vector<std::string> answers;
-    games.reportProgress("ach", 100, [&](bool ok) { answers.push_back(ok ? "progress ok" : "progress failed"); });
-    games.reportScore(5, "board", [&](bool ok) {
-        answers.push_back(ok ? "score ok" : "score failed");
-        // An answer that reports again is answered on the next pump, not inside this one.
-        games.reportScore(6, "board", [&](bool) { answers.push_back("second score"); });
-    });
-    games.loadAchievements([&](std::vector<AchievementRecord> list) {
-        answers.push_back("achievements " + std::to_string(list.size()));
-    });
-    games.incrementEvent("event", 1);
-    EXPECT_TRUE(answers.empty());
-
-    games.pump();
-    EXPECT_EQ(answers, (std::vector<std::string>{"progress failed", "score failed", "achievements 0"}));
-    games.pump();
-    EXPECT_EQ(answers.back(), "second score");
-    EXPECT_EQ(games.pendingAnswers(), 0u);
-
-    games.showLeaderboard();
-    EXPECT_TRUE(log.contains("leaderboard is not available: not signed in"));
-    EXPECT_EQ(log.errorCount(), 0u);
-}
-
 TEST(RecordingGamesServiceTest, HoldsAnswersUntilTheTestGivesThemOrAnswersAtOnce) {
     RecordingGamesService games;
     games.achievements = {{"ach1", 50, false}};
@@ -230,7 +200,7 @@ TEST(TestPlatformTest, TheBundleReachesTheRecordersAndMuteGoesThroughThePrefs) {
     p.analytics->record("level_start");
     p.log->error("oops");
     p.games->showLeaderboard();
-    p.share->shareText("subject", "text");
+    p.share->shareText("text", true, "title");
     p.remote->setDefaults({{"firstAD", "8"}});
     EXPECT_EQ(tp.settings.savedValues().at("level"), 2);
     EXPECT_EQ(tp.analytics.names(), (std::vector<std::string>{"level_start"}));

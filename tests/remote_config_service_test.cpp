@@ -148,15 +148,18 @@ TEST_F(RemoteFetch, FailuresKeepTheValuesInForceAndAreReportedWithTheirReason) {
     });
     const std::string closed = "http://127.0.0.1:" + std::to_string(closedPort()) + "/config.json";
 
+    // Only the slow answer is cut by the timeout; every other case has time to spare, so a loaded
+    // machine cannot turn its own failure into a timeout.
     struct Case {
         std::string url;
         std::string detail;  // in the service's own error line
+        std::chrono::milliseconds timeout = 10000ms;
     };
     const Case cases[] = {
         {server.url("/404"), "the server answered HTTP 404"},
         {server.url("/500"), "the server answered HTTP 500"},
         {closed, "Couldn't connect to server"},
-        {server.url("/slow"), "no answer within 300 ms"},
+        {server.url("/slow"), "no answer within 300 ms", 300ms},
         {server.url("/malformed"), "the answer is not JSON"},
         {server.url("/array"), "the answer is not a JSON object of texts"},
         {server.url("/number"), "the value of \"firstAD\" is not a text"},
@@ -169,9 +172,9 @@ TEST_F(RemoteFetch, FailuresKeepTheValuesInForceAndAreReportedWithTheirReason) {
     };
     for (const Case& c : cases) {
         log.clear();
-        auto remote = service(server.url("/config.json"), 0s, 300ms);
+        auto remote = service(server.url("/config.json"));
         fetchAsTheGameDoes(*remote);  // an earlier value: firstAD "3"
-        remote->setSource(httpRemoteSource({c.url, 300ms, 1 << 20}), urlForLog(c.url));
+        remote->setSource(httpRemoteSource({c.url, c.timeout, 1 << 20}), urlForLog(c.url));
         log.clear();
         fetchAsTheGameDoes(*remote);
 

@@ -2,10 +2,14 @@
 
 namespace vt {
 
-void LogShareSheet::shareScreenshot(const std::string& text) { log.info("share screenshot: " + text); }
+void LogShareSheet::shareText(const std::string& text, bool, const std::string& chooserTitle) {
+    log_.info("share text (" + chooserTitle + "): " + text);
+    notices_.post("Shared text written to the log");
+}
 
-void LogShareSheet::shareText(const std::string& subject, const std::string& text) {
-    log.info("share text: " + subject + ": " + text);
+void LogShareSheet::shareImage(const std::string& file, const std::string& text, const std::string& chooserTitle) {
+    log_.info("share picture " + file + " (" + chooserTitle + "): " + text);
+    notices_.post("Picture saved\n" + file);
 }
 
 }  // namespace vt

@@ -1,19 +1,22 @@
 #pragma once
-// The share sheet on a desktop without a share chooser: the request is written to the log.
+// The share sheet where there is no clipboard and no chooser (headless): the request goes to the log, and a
+// notice tells the player where it went.
 #include "platform/log.h"
+#include "platform/notice.h"
 #include "platform/share.h"
 
 namespace vt {
 
 class LogShareSheet final : public ShareSheet {
 public:
-    explicit LogShareSheet(Log& logTo) : log(logTo) {}
+    LogShareSheet(Log& logTo, NoticeBoard& notices) : log_(logTo), notices_(notices) {}
 
-    void shareScreenshot(const std::string& text) override;
-    void shareText(const std::string& subject, const std::string& text) override;
+    void shareText(const std::string& text, bool showChooser, const std::string& chooserTitle) override;
+    void shareImage(const std::string& file, const std::string& text, const std::string& chooserTitle) override;
 
 private:
-    Log& log;
+    Log& log_;
+    NoticeBoard& notices_;
 };
 
 }  // namespace vt

@@ -30,6 +30,13 @@ void RecordingGamesService::loadAchievements(std::function<void(std::vector<Achi
     });
 }
 
+void RecordingGamesService::answerAuthenticate(bool success, const std::string& result) {
+    auto due = std::exchange(authPending, {});
+    if (success) signedIn = true;
+    for (auto& answer : due)
+        if (answer) answer(success, result);
+}
+
 void RecordingGamesService::answerAll(bool success) {
     auto due = std::exchange(pending, {});
     for (auto& answer : due) answer(success);

@@ -31,6 +31,20 @@ struct ScoreReport {
 
 class RecordingGamesService final : public GamesService {
 public:
+    void initialize(const GamesClientConfiguration& config) override { configurations.push_back(config); }
+    void setDebugLog(bool on) override { debugLog = on; }
+    void activate() override {
+        ++activations;
+        active = true;
+    }
+    // Held until answerAuthenticate; a success signs the player in.
+    void authenticate(AuthDone done) override { authPending.push_back(std::move(done)); }
+    std::string serverAuthCode() override {
+        ++authCodeReads;
+        return authCode;
+    }
+    void answerAuthenticate(bool success, const std::string& result);
+
     bool isActive() const override { return active; }
     bool isSignedIn() const override { return signedIn; }
     void incrementEvent(const std::string& eventId, uint32_t steps) override;
@@ -43,6 +57,13 @@ public:
     // answerAll. A failed achievement load delivers an empty list.
     void answerAll(bool success);
     size_t pendingAnswers() const { return pending.size(); }
+
+    std::vector<GamesClientConfiguration> configurations;
+    bool debugLog = false;
+    int activations = 0;
+    int authCodeReads = 0;
+    std::string authCode = "test-auth-code";
+    std::vector<AuthDone> authPending;
 
     bool active = true;
     bool signedIn = false;

@@ -15,7 +15,13 @@ TestPlatform::TestPlatform() {
     bundle.eventLog = &eventLog;
     bundle.ratePrompt = &ratePrompt;
     bundle.ads = &ads;
+    bundle.notices = &notices;
+    bundle.urls = &urls;
+    bundle.capture = &capture;
+    bundle.console = &console;
+    bundle.intents = &intents;
     bundle.cloud = &cloud;
+    bundle.identity = &identity;
     bundle.documents = &documents;
     bundle.calendar = &calendar;
 }

@@ -11,10 +11,13 @@
 #include "platform/testing/recording_audio.h"
 #include "platform/testing/recording_cloud_sdk.h"
 #include "platform/testing/recording_games_service.h"
+#include "platform/testing/recording_identity_service.h"
 #include "platform/testing/recording_log.h"
 #include "platform/testing/recording_remote_config.h"
 #include "platform/testing/recording_services.h"
 #include "platform/testing/recording_share_sheet.h"
+#include "platform/testing/recording_url_opener.h"
+#include "platform/testing/recording_screen_capture.h"
 
 namespace vt {
 
@@ -38,7 +41,13 @@ struct TestPlatform {
     RecordingEventLog eventLog;
     RecordingRatePrompt ratePrompt;
     RecordingAds ads;
+    NoticeBoard notices;
+    RecordingUrlOpener urls;
+    RecordingScreenCapture capture;
+    RecordingConsole console;
+    RecordingIntents intents;  // in the bundle too; the game uses it only when runtime is android
     RecordingCloudSdk cloud;
+    RecordingIdentityService identity;
     MemoryDocuments documents;
     FixedCalendar calendar;
 

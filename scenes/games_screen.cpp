@@ -1,0 +1,213 @@
+#include "scenes/games_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <functional>
+
+namespace vt {
+
+namespace {
+
+const Color kBackdrop{0.05f, 0.06f, 0.11f, 1.0f};
+const Color kTitle{0.98f, 0.62f, 0.20f, 1.0f};
+const Color kText{0.92f, 0.94f, 1.0f, 1.0f};
+const Color kDim{0.55f, 0.58f, 0.68f, 1.0f};
+const Color kUnlocked{0.45f, 0.86f, 0.45f, 1.0f};
+const Color kButton{0.22f, 0.50f, 0.86f, 1.0f};
+const Vec2 kTop{0.5f, 0.0f};
+
+constexpr int kBoardRows = 3;
+constexpr int kAchievementRows = 12;
+
+TextLabel& label(SceneObject& parent, Scene& scene, const char* name, Vec2 offset, Vec2 size, float font, Color color) {
+    SceneObject& o = scene.create(name, &parent);
+    auto& l = o.add<TextLabel>();
+    l.anchor = kTop;
+    l.offset = offset;
+    l.size = size;
+    l.fontSize = font;
+    l.color = color;
+    l.layer = GamesScreenView::kLayer + 2;
+    return l;
+}
+
+std::string percentText(double p) {
+    return std::to_string(static_cast<int>(std::floor(std::clamp(p, 0.0, 100.0)))) + "%";
+}
+
+}  // namespace
+
+std::string formatWhen(int64_t unixSeconds) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return {};
+    char buf[64];
+    return std::strftime(buf, sizeof buf, "%d %b %Y %H:%M", &local) ? buf : "";
+}
+
+GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
+    SceneObject& root = scene.create("gamesScreen");
+    root_ = root.id();
+    // The backdrop is also a button that does nothing, so a press never reaches the game below.
+    SceneObject& cover = scene.create("gamesScreenBackdrop", &root);
+    auto& blocker = cover.add<Button>();
+    blocker.anchor = {0.5f, 0.5f};
+    blocker.size = {kReferenceWidth * 4, kReferenceHeight * 4};
+    blocker.layer = kLayer;
+    blocker.onClick = [] {};
+    blocker.showsState = false;  // not a control: it neither lights up nor darkens
+    auto& backdrop = cover.add<Image>();
+    backdrop.anchor = {0.5f, 0.5f};
+    backdrop.size = {kReferenceWidth * 4, kReferenceHeight * 4};
+    backdrop.color = kBackdrop;
+    backdrop.cornerRadius = 0;
+    backdrop.layer = kLayer;
+
+    player_ = &label(root, scene, "gamesPlayer", {0, 40}, {480, 36}, 24, kDim);
+    message_ = &label(root, scene, "gamesMessage", {0, 420}, {480, 50}, 26, kText);
+    boardsTitle_ = &label(root, scene, "leaderboardsTitle", {0, 90}, {480, 50}, 36, kTitle);
+    boardsTitle_->text = "LEADERBOARDS";
+    for (int i = 0; i < kBoardRows; ++i) {
+        float y = 140.0f + 62.0f * static_cast<float>(i);
+        boards_.push_back({&label(root, scene, "leaderboardName", {-95, y}, {290, 34}, 24, kText),
+                           &label(root, scene, "leaderboardBest", {165, y}, {170, 34}, 26, kTitle),
+                           &label(root, scene, "leaderboardWhen", {-95, y + 26}, {290, 24}, 17, kDim)});
+    }
+    achievementsTitle_ = &label(root, scene, "achievementsTitle", {0, 345}, {480, 50}, 36, kTitle);
+    achievementsTitle_->text = "ACHIEVEMENTS";
+    for (int i = 0; i < kAchievementRows; ++i) {
+        float y = 392.0f + 38.0f * static_cast<float>(i);
+        achievements_.push_back({&label(root, scene, "achievementName", {-80, y}, {320, 32}, 22, kText),
+                                 &label(root, scene, "achievementState", {175, y}, {150, 32}, 20, kDim), nullptr});
+    }
+
+    SceneObject& back = scene.create("gamesBackButton", &root);
+    auto& b = back.add<Button>();
+    b.anchor = {0.5f, 1.0f};
+    b.offset = {0, -60};
+    b.size = {220, 72};
+    b.layer = kLayer + 3;
+    b.onClick = [this] { close(); };
+    auto& face = back.add<Image>();
+    face.anchor = b.anchor;
+    face.offset = b.offset;
+    face.size = b.size;
+    face.color = kButton;
+    face.layer = kLayer + 3;
+    auto& caption = back.add<TextLabel>();
+    caption.anchor = b.anchor;
+    caption.offset = b.offset;
+    caption.size = b.size;
+    caption.text = "BACK";
+    caption.fontSize = 30;
+    caption.layer = kLayer + 4;
+
+    root.setActive(false);
+
+    // The pop-up is a scene object of its own: it shows while the screen is closed.
+    SceneObject& pop = scene.create("gamesPopUp");
+    popUp_ = pop.id();
+    auto& popFace = pop.add<Image>();
+    popFace.anchor = kTop;
+    popFace.offset = {0, 118};
+    popFace.size = {400, 52};
+    popFace.color = kBackdrop;
+    popFace.layer = kLayer + 5;
+    popUpText_ = &pop.add<TextLabel>();
+    popUpText_->anchor = kTop;
+    popUpText_->offset = popFace.offset;
+    popUpText_->size = popFace.size;
+    popUpText_->fontSize = 22;
+    popUpText_->color = kText;
+    popUpText_->layer = kLayer + 6;
+    pop.setActive(false);
+}
+
+void GamesScreenView::popUp(const std::string& text) {
+    SceneObject* pop = scene_.findById(popUp_);
+    if (!pop) return;
+    popUpText_->text = text;
+    popUpUntil_ = scene_.realTimeSinceStart() + kPopUpSeconds;
+    pop->setActive(true);
+}
+
+std::string GamesScreenView::popUpText() const {
+    SceneObject* pop = scene_.findById(popUp_);
+    return pop && pop->activeSelf() ? popUpText_->text : std::string();
+}
+
+bool GamesScreenView::isOpen() const {
+    SceneObject* root = scene_.findById(root_);
+    return root && root->activeSelf();
+}
+
+void GamesScreenView::close() {
+    if (SceneObject* root = scene_.findById(root_)) root->setActive(false);
+}
+
+void GamesScreenView::present(const GamesOverview& o) {
+    SceneObject* root = scene_.findById(root_);
+    if (!root) return;
+    player_->text = o.signedIn ? "Signed in as " + o.playerName : "";
+    message_->text = o.signedIn ? "" : o.message;
+    message_->object().setActive(!o.signedIn);
+    boardsTitle_->object().setActive(o.signedIn);
+    achievementsTitle_->object().setActive(o.signedIn);
+    for (size_t i = 0; i < boards_.size(); ++i) {
+        Row& r = boards_[i];
+        bool shown = o.signedIn && i < o.leaderboards.size();
+        for (TextLabel* l : {r.name, r.value, r.detail}) l->object().setActive(shown);
+        if (!shown) continue;
+        const auto& b = o.leaderboards[i];
+        r.name->text = b.name;
+        r.value->text = b.best ? std::to_string(*b.best) : "-";
+        r.detail->text = b.best ? "best set " + formatWhen(b.setAt) : "no score yet";
+    }
+    for (size_t i = 0; i < achievements_.size(); ++i) {
+        Row& r = achievements_[i];
+        bool shown = o.signedIn && i < o.achievements.size();
+        r.name->object().setActive(shown);
+        r.value->object().setActive(shown);
+        if (!shown) continue;
+        const auto& a = o.achievements[i];
+        r.name->text = a.name;
+        r.name->color = a.completed ? kText : kDim;
+        r.value->text = a.completed ? "UNLOCKED" : (a.percent > 0 ? percentText(a.percent) + " LOCKED" : "LOCKED");
+        r.value->color = a.completed ? kUnlocked : kDim;
+    }
+    root->setActive(true);
+}
+
+void GamesScreenView::frameStart(Input& input) {
+    if (SceneObject* pop = scene_.findById(popUp_); pop && pop->activeSelf() && scene_.realTimeSinceStart() >= popUpUntil_)
+        pop->setActive(false);
+    if (isOpen() && input.backKeyDown()) {
+        close();
+        input.takeBackKey();
+    }
+}
+
+std::vector<std::string> GamesScreenView::texts() const {
+    std::vector<std::string> out;
+    if (!isOpen()) return out;
+    auto add = [&out](const TextLabel* l) {
+        if (l && l->shown() && !l->text.empty()) out.push_back(l->text);
+    };
+    add(player_);
+    add(message_);
+    add(boardsTitle_);
+    for (const Row& r : boards_) {
+        add(r.name);
+        add(r.value);
+        add(r.detail);
+    }
+    add(achievementsTitle_);
+    for (const Row& r : achievements_) {
+        add(r.name);
+        add(r.value);
+    }
+    return out;
+}
+
+}  // namespace vt

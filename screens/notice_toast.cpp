@@ -1,0 +1,61 @@
+#include "screens/notice_toast.h"
+
+#include "engine/scene.h"
+#include "platform/notice.h"
+
+namespace vt {
+
+namespace {
+constexpr int kToastLayer = 40;  // over the screens and the level-end panel, under the dialogs
+}
+
+NoticeToast& NoticeToast::create(Scene& scene) {
+    SceneObject& root = scene.create("noticeToast");
+    auto& toast = root.add<NoticeToast>();
+    SceneObject& panel = scene.create("noticeToastPanel", &root);
+    const Vec2 anchor{0.5f, 0.0f};
+    auto& back = panel.add<Image>();
+    back.anchor = anchor;
+    back.offset = {0, 150};
+    back.size = {500, 84};
+    back.layer = kToastLayer;
+    back.color = {0.05f, 0.06f, 0.10f, 0.90f};
+    back.cornerRadius = 20.0f;
+    auto line = [&](const char* name, float dy, float fontSize) -> TextLabel& {
+        auto& l = scene.create(name, &panel).add<TextLabel>();
+        l.anchor = anchor;
+        l.offset = {0, 150 + dy};
+        l.size = {470, 34};
+        l.layer = kToastLayer + 1;
+        l.fontSize = fontSize;
+        return l;
+    };
+    toast.line1 = &line("noticeLine1", -16, 24);
+    toast.line2 = &line("noticeLine2", 18, 18);
+    toast.line2->color = {0.80f, 0.84f, 0.92f, 1.0f};
+    toast.panel = &panel;
+    panel.setActive(false);
+    return toast;
+}
+
+bool NoticeToast::showing() const { return panel && panel->activeSelf(); }
+
+void NoticeToast::update() {
+    NoticeBoard* board = platform().notices;
+    if (!board || !panel) return;
+    std::optional<Notice> n = board->latest();
+    if (n && n->serial != shownSerial_) {
+        shownSerial_ = n->serial;
+        size_t cut = n->text.find('\n');
+        line1->text = n->text.substr(0, cut);
+        line2->text = cut == std::string::npos ? std::string() : n->text.substr(cut + 1);
+        // One line sits in the middle of the toast; two share it.
+        line1->offset.y = line2->text.empty() ? 150.0f : 134.0f;
+        hideAt_ = time() + n->seconds;
+        panel->setActive(true);
+    } else if (showing() && time() + Scene::kTimeTolerance >= hideAt_) {
+        panel->setActive(false);
+    }
+}
+
+}  // namespace vt

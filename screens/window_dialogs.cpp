@@ -1,0 +1,83 @@
+#include "screens/window_dialogs.h"
+
+#include <cmath>
+
+#include "engine/scene.h"
+
+namespace vt {
+
+namespace {
+
+struct HouseAdvert {
+    const char* headline;
+    const char* line;
+};
+
+// The game's own adverts: the daily puzzle, and the game itself.
+constexpr HouseAdvert kAdverts[] = {
+    {"TODAY'S DAILY PUZZLE", "A new board every day. Press DAILY to play it."},
+    {"VOXTANGLE", "Fit every block into the board. Invite a friend!"},
+};
+
+}  // namespace
+
+bool RateDialog::showing() const { return panel && panel->activeSelf(); }
+bool AdvertOverlay::showing() const { return panel && panel->activeSelf(); }
+
+// The platform's prompt is a dialog only on a desktop; another prompt draws itself.
+DialogRatePrompt* RateDialog::prompt() const { return dynamic_cast<DialogRatePrompt*>(platform().ratePrompt); }
+
+void RateDialog::update() {
+    DialogRatePrompt* p = prompt();
+    const RatePromptTexts* open = p ? p->open() : nullptr;
+    if (!open) {
+        if (showing()) panel->setActive(false);
+        return;
+    }
+    title->text = open->title;
+    message->text = open->message;
+    positive->text = open->positive;
+    neutral->text = open->neutral;
+    negative->text = open->negative;
+    if (!showing()) panel->setActive(true);
+    if (input().backKeyDown()) {
+        input().takeBackKey();
+        choose(DialogRatePrompt::Choice::closed);
+    }
+}
+
+void RateDialog::choose(DialogRatePrompt::Choice choice) {
+    if (DialogRatePrompt* p = prompt()) p->answer(choice);
+    // Hidden at once: the next prompt, if one waits, is shown at the next update.
+    if (panel) panel->setActive(false);
+}
+
+HouseAds* AdvertOverlay::ads() const { return dynamic_cast<HouseAds*>(platform().ads); }
+
+void AdvertOverlay::update() {
+    HouseAds* a = ads();
+    const auto* s = a && a->showing() ? &*a->showing() : nullptr;
+    if (!s) {
+        if (showing()) panel->setActive(false);
+        return;
+    }
+    if (!showing() || shownAdvert_ != s->advert) {
+        const HouseAdvert& ad = kAdverts[s->advert % 2];
+        headline->text = ad.headline;
+        line->text = ad.line;
+        shownAdvert_ = s->advert;
+        panel->setActive(true);
+    }
+    double left = a->countdownLeft();
+    countdown->text = left > 0 ? "Close in " + std::to_string(static_cast<int>(std::ceil(left))) : "";
+    closeButton->setActive(left <= 0);
+    const bool back = input().backKeyDown();
+    if (back) input().takeBackKey();
+    if (left <= 0 && (a->closesItself() || back)) closeAdvert();
+}
+
+void AdvertOverlay::closeAdvert() {
+    if (HouseAds* a = ads(); a && a->close() && panel) panel->setActive(false);
+}
+
+}  // namespace vt

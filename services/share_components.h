@@ -1,0 +1,56 @@
+#pragma once
+// The share sheet's two scene components. A scene sets their values; the game finds each as the first live
+// one of its kind.
+//  - TextShare holds a text that socialActions.Share offers to other apps.
+//  - ScreenshotShare captures the screen and offers the picture with a text the caller gives (the brag).
+#include <string>
+
+#include "engine/behaviour.h"
+#include "engine/component.h"
+
+namespace vt {
+
+class Scene;
+class ScreenCapture;
+
+class TextShare final : public Cloneable<TextShare> {
+public:
+    std::string text;  // set in the scene
+};
+
+class ScreenshotShare final : public BehaviourBase<ScreenshotShare> {
+public:
+    static constexpr double kCaptureLimit = 5.0;  // seconds a share waits for its picture
+
+    std::string fileName = "screenshot.png";  // each share saves "<stem>-<n><ext>" in the capture folder
+    std::string chooserTitle = "Select app to share screenshot on";
+
+    // Captures the next drawn frame and, once its file is whole, offers it with text. Ignored while a
+    // share is waiting for its picture.
+    void shareScreenshot(const std::string& text);
+    bool busy() const { return busy_; }
+
+private:
+    Routine capture(std::string text);
+    bool busy_ = false;
+    int shares_ = 0;
+};
+
+// The first live component of type T in the scene, or null.
+template <class T>
+T* firstLive(const Scene& scene);
+
+// A name "<stem>-<n><ext>" for fileName, with the smallest n above counter whose file is not there yet,
+// so a picture from an earlier share (or run) is neither overwritten nor sent again. Advances counter.
+std::string freshPictureName(const ScreenCapture& capture, const std::string& fileName, int& counter);
+
+}  // namespace vt
+
+#include "engine/scene.h"
+
+template <class T>
+T* vt::firstLive(const Scene& scene) {
+    for (T* c : scene.componentsOf<T>())
+        if (c->isLive()) return c;
+    return nullptr;
+}
