@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build build-asan build-clang build-tsan build-fuzz fuzz tidy deb deps clean
+.PHONY: run test build build-asan build-clang build-tsan build-fuzz fuzz tidy deb deps clean web
 
 deps:
 	@tools/install-deps
@@ -32,6 +32,12 @@ build-tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_TSAN=ON -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target voxtangle_service_tests
 
+# clang-tidy's bugprone checks (.clang-tidy) over every source file, with the clang build's
+# compile commands; a finding fails the run.
+TIDY_DIRS = app|board|common|desktop|engine|levelgen|levelplay|platform|run|scenes|screens|services
+tidy: build-clang
+	@run-clang-tidy-16 -p build-clang -quiet -j $(JOBS) '$(CURDIR)/($(TIDY_DIRS))/.*\.cpp$$'
+
 # libFuzzer targets with every library instrumented for coverage, in a folder of their own.
 build-fuzz: deps
 	@CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_FUZZ=ON -DVT_SANITIZE=ON -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
@@ -43,10 +49,19 @@ FUZZ_SECONDS ?= 600
 fuzz: build-fuzz
 	JOBS=$(JOBS) tools/run-fuzz build-fuzz $(FUZZ_SECONDS) keep
 
+# The game for the browser, built with Debian's emscripten into build-web/ (bin/voxtangle.js: the
+# headless game under Node). libsodium and sqlite3 for wasm are built there once from Debian's source packages.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	@JOBS=$(JOBS) tools/build-web-lib sodium build-web/sodium
+	@JOBS=$(JOBS) tools/build-web-lib sqlite3 build-web/sqlite3
+	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle voxtangle_web_tests
+
 run: build
 	build/bin/voxtangle $(ARGS)
 
-test: build build-asan build-clang build-tsan
+test: build build-asan build-clang build-tsan web
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -65,4 +80,4 @@ deb: deps
 	@! grep -q '^E:' $(DEB_DIR)/lintian.txt
 
 clean:
-	rm -rf build build-asan build-clang build-tsan build-fuzz build-deb
+	rm -rf build build-asan build-clang build-tsan build-fuzz build-deb build-web

@@ -80,7 +80,7 @@ IsoWeek isoWeekOf(const CalendarDate& date) {
 }
 
 std::string dailyPuzzle(const PieceSet& pieces, const CalendarDate& date) {
-    auto number = static_cast<std::uint64_t>(date.year) * 10000 + date.month * 100 + date.day;
+    auto number = static_cast<std::uint64_t>(date.year) * 10000 + std::uint64_t{date.month} * 100 + date.day;
     return checkedPuzzle(pieces, seedOf(0xDA11D00Dull, number), kDailyDifficulty, "the daily puzzle of " +
                                                                                   calendarDateText(date));
 }

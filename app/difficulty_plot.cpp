@@ -27,7 +27,7 @@ public:
         x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                std::uint8_t* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * 3)];
+                std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3];
                 p[0] = c.r, p[1] = c.g, p[2] = c.b;
             }
     }
@@ -37,10 +37,11 @@ public:
         static std::array<char, 60000> buffer;
         int quads = stb_easy_font_print(0, 0, const_cast<char*>(s), nullptr, buffer.data(), static_cast<int>(buffer.size()));
         for (int q = 0; q < quads; ++q) {
-            const float* v = reinterpret_cast<const float*>(buffer.data() + q * 64);
+            const float* v = reinterpret_cast<const float*>(buffer.data() + static_cast<std::ptrdiff_t>(q) * 64);
             float qx0 = v[0], qy0 = v[1], qx1 = v[8], qy1 = v[9];  // vertices 0 and 2, 16 bytes apart
-            fill(x + static_cast<int>(qx0 * scale), y + static_cast<int>(qy0 * scale), x + static_cast<int>(qx1 * scale),
-                 y + static_cast<int>(qy1 * scale), c);
+            const float k = static_cast<float>(scale);
+            fill(x + static_cast<int>(qx0 * k), y + static_cast<int>(qy0 * k), x + static_cast<int>(qx1 * k),
+                 y + static_cast<int>(qy1 * k), c);
         }
     }
 

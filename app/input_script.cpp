@@ -7,6 +7,17 @@
 
 namespace vt {
 
+std::optional<Key> keyNamed(std::string_view name) {
+    if (name == "tab") return Key::tab;
+    if (name == "previous") return Key::previous;
+    if (name == "left") return Key::left;
+    if (name == "right") return Key::right;
+    if (name == "up") return Key::up;
+    if (name == "down") return Key::down;
+    if (name == "enter" || name == "space") return Key::confirm;
+    return std::nullopt;
+}
+
 namespace {
 
 bool toNumber(const std::string& s, long long& out) {
@@ -46,7 +57,7 @@ ScriptParse parseScript(const std::string& text) {
         }
         const std::string& kind = w[1];
         if (kind == "key" && w.size() == 3) {
-            if (w[2] != "back") {
+            if (w[2] != "back" && !keyNamed(w[2])) {
                 bad("unknown key \"" + w[2] + "\"");
                 continue;
             }
@@ -78,7 +89,12 @@ void feedFrame(const std::vector<ScriptEvent>& events, size_t& cursor, long long
     while (cursor < events.size() && events[cursor].frame <= frame) {
         const ScriptEvent& ev = events[cursor++];
         switch (ev.kind) {
-        case ScriptEvent::Kind::key: input.backKey(); break;
+        case ScriptEvent::Kind::key:
+            if (std::optional<Key> k = keyNamed(ev.name))
+                input.keyPress(*k);
+            else
+                input.backKey();
+            break;
         case ScriptEvent::Kind::widget: input.pressWidget(ev.name); break;
         case ScriptEvent::Kind::press: input.pointerPress(ev.pixel); break;
         case ScriptEvent::Kind::move: input.pointerMove(ev.pixel); break;

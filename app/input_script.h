@@ -5,7 +5,10 @@
 //   200 press 270 610      # pointer down at pixel (270, 610), y downwards from the top
 //   201 move 300 640
 //   260 release 300 640
+//   300 key enter          # also tab, previous, left, right, up, down, space
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input.h"
@@ -26,6 +29,10 @@ struct ScriptParse {
 };
 
 ScriptParse parseScript(const std::string& text);
+
+// The play key of a script's key name ("enter" and "space" are both confirm); nullopt for "back"
+// and anything else.
+std::optional<Key> keyNamed(std::string_view name);
 
 // Feeds the events of one frame into the input.
 void feedFrame(const std::vector<ScriptEvent>& events, size_t& cursor, long long frame, Input& input);

@@ -36,7 +36,7 @@ namespace {
 // The exit status of a second instance on a data folder that one already uses.
 constexpr int kAlreadyRunning = 3;
 // A script of this size already holds hundreds of thousands of events.
-constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxScriptBytes = size_t{16} * 1024 * 1024;
 
 // The player's data folder, held for the session, and the platform on its files.
 struct PlayerFiles {
@@ -87,6 +87,9 @@ PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path&
     files.local = std::make_unique<vt::LocalPlatform>(files.dir.path, shipped, echoLog, std::move(services));
     vt::LocalPlatform& local = *files.local;
     local.log().info("shipped data from " + shipped.string());
+    // The options accept only names that dependencyStatusFromName knows.
+    if (opt.cloudStatus)
+        if (auto status = vt::dependencyStatusFromName(*opt.cloudStatus)) local.cloud().setStatus(*status);
     if (opt.date)
         if (auto d = vt::parseCalendarDate(*opt.date)) local.calendar().fix(vt::dayNumber(d->year, d->month, d->day));
     if (files.copy) local.log().info("playing on a copy of " + copyOf.string() + " in " + files.dir.path.string());
@@ -124,6 +127,17 @@ bool readScript(const vt::Options& opt, std::vector<vt::ScriptEvent>& script, st
 }
 
 #ifdef VT_HAVE_DESKTOP
+// The settings page's fullscreen switch, on the window.
+class WindowDisplay final : public vt::DisplayMode {
+public:
+    explicit WindowDisplay(vt::DesktopWindow& window) : window_(window) {}
+    bool fullscreen() const override { return window_.isFullscreen(); }
+    void setFullscreen(bool on) override { window_.setFullscreen(on); }
+
+private:
+    vt::DesktopWindow& window_;
+};
+
 // The window opens first, before the data folder is touched: a player sees it at once, a machine
 // without a display gets one plain line and nothing written, and the scene is built for the
 // window's real size (the camera fit reads the screen size once, when it is created).
@@ -169,6 +183,9 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     local.setCapture(capture);
     window.setCapture(&capture);
 
+    WindowDisplay display(window);
+    local.platform().display = &display;
+
     vt::SceneStack stack(local.platform(), opt.seed, window.drawableSize());
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.
     auto started = std::chrono::steady_clock::now();
@@ -189,7 +206,7 @@ int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped
     PlayerFiles files = openPlayerFiles(opt, shipped, true);
     if (!files.local) return files.exitStatus;
     vt::LocalPlatform& local = *files.local;
-    for (auto& e : scriptErrors) local.log().error("script " + *opt.script + ": " + e);
+    for (auto& e : scriptErrors) local.log().error("script " + opt.script.value_or("") + ": " + e);
     vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
 
     local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed

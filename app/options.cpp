@@ -2,9 +2,14 @@
 
 #include "platform/cloud_sdk.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/daily_puzzles.h"
 
@@ -94,13 +99,135 @@ std::string usageText() {
            "  --version          show the version\n";
 }
 
+namespace {
+
+// What one option does with its value: nothing returned when it was accepted, else the message.
+// Each option is a function of its own, so that each stays short and is checked on its own.
+using NextValue = std::function<bool(std::string&)>;
+using OptionRule = std::optional<std::string> (*)(Options&, const NextValue&);
+
+std::optional<std::string> setFlag(bool& flag) {
+    flag = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> setText(std::optional<std::string>& field, const NextValue& next, const char* message) {
+    std::string v;
+    if (!next(v) || v.empty()) return message;
+    field = v;
+    return std::nullopt;
+}
+
+const std::vector<std::pair<std::string_view, OptionRule>>& optionRules() {
+    static const std::vector<std::pair<std::string_view, OptionRule>> rules = {
+        {"--help", [](Options& o, const NextValue&) { return setFlag(o.help); }},
+        {"-h", [](Options& o, const NextValue&) { return setFlag(o.help); }},
+        {"--version", [](Options& o, const NextValue&) { return setFlag(o.version); }},
+        {"--verbose", [](Options& o, const NextValue&) { return setFlag(o.verbose); }},
+        {"--headless", [](Options& o, const NextValue&) { return setFlag(o.headless); }},
+        {"--fullscreen", [](Options& o, const NextValue&) { return setFlag(o.fullscreen); }},
+        {"--games-offline", [](Options& o, const NextValue&) { return setFlag(o.gamesOffline); }},
+        {"--copy-data", [](Options& o, const NextValue&) { return setFlag(o.copyData); }},
+        {"--frames",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             std::optional<long long> n = next(v) ? readWholeNumber(v, 0, kMaxFrames) : std::nullopt;
+             if (!n) return "--frames needs a whole number of frames from 0 to " + std::to_string(kMaxFrames);
+             o.frames = n;
+             return std::nullopt;
+         }},
+        {"--seconds",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             std::optional<double> s = next(v) ? readDecimal(v, 0, kMaxSeconds) : std::nullopt;
+             if (!s)
+                 return "--seconds needs a number of seconds from 0 to " + std::to_string(kMaxSecondsWhole) +
+                        ", like 10 or 2.5";
+             o.seconds = s;
+             return std::nullopt;
+         }},
+        {"--data-dir", [](Options& o, const NextValue& next) { return setText(o.dataDir, next, "--data-dir needs a folder"); }},
+        {"--script", [](Options& o, const NextValue& next) { return setText(o.script, next, "--script needs a file"); }},
+        {"--remote-config",
+         [](Options& o, const NextValue& next) { return setText(o.remoteConfig, next, "--remote-config needs a URL"); }},
+        {"--scene",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             if (!next(v) || (v != "puzzle" && v != "run")) return "--scene needs puzzle or run";
+             o.scene = v;
+             return std::nullopt;
+         }},
+        {"--date",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             if (!next(v) || !parseCalendarDate(v)) return "--date needs a date like 2026-12-23";
+             o.date = v;
+             return std::nullopt;
+         }},
+        {"--screenshot",
+         [](Options& o, const NextValue& next) { return setText(o.screenshot, next, "--screenshot needs a file"); }},
+        {"--seed",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             std::optional<unsigned long long> seed = next(v) ? readUnsignedNumber(v) : std::nullopt;
+             if (!seed) return "--seed needs a whole number from 0";
+             o.seed = *seed;
+             return std::nullopt;
+         }},
+        {"--screen",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             if (!next(v) || !parseSize(v, o.screenW, o.screenH)) return "--screen needs a size like 540x960";
+             return std::nullopt;
+         }},
+        {"--window",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             int w = 0, h = 0;
+             if (!next(v) || !parseSize(v, w, h)) return "--window needs a size like 540x960";
+             o.window = v;
+             return std::nullopt;
+         }},
+        {"--games-sign-in-delay",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             std::optional<long long> delay = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
+             if (!delay) return "--games-sign-in-delay needs a whole number of milliseconds from 0 to 600000";
+             o.gamesSignInDelayMs = *delay;
+             return std::nullopt;
+         }},
+        {"--screenshot-frame",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             std::optional<long long> frame = next(v) ? readWholeNumber(v, 0, kMaxFrames) : std::nullopt;
+             if (!frame) return "--screenshot-frame needs a whole number of frames from 0";
+             o.screenshotFrame = *frame;
+             return std::nullopt;
+         }},
+        {"--services-latency",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             std::optional<long long> latency = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
+             if (!latency) return "--services-latency needs a whole number of milliseconds from 0 to 600000";
+             o.servicesLatencyMs = *latency;
+             return std::nullopt;
+         }},
+        {"--cloud-status",
+         [](Options& o, const NextValue& next) -> std::optional<std::string> {
+             std::string v;
+             if (!next(v) || !dependencyStatusFromName(v))
+                 return "--cloud-status needs a status name such as Available or UnavailableOther";
+             o.cloudStatus = v;
+             return std::nullopt;
+         }},
+    };
+    return rules;
+}
+
+}  // namespace
+
 ParseResult parseOptions(int argc, const char* const* argv) {
     ParseResult r;
-    Options& o = r.options;
-    auto fail = [&](std::string msg) {
-        r.error = std::move(msg);
-        return r;
-    };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -113,7 +240,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 hasInline = true;
             }
         }
-        auto next = [&](std::string& out) {
+        NextValue next = [&](std::string& out) {
             if (hasInline) {
                 out = value;
                 return true;
@@ -122,77 +249,18 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             out = argv[++i];
             return true;
         };
-        std::string v;
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "--verbose") {
-            o.verbose = true;
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (arg == "--frames") {
-            if (!next(v) || !(o.frames = readWholeNumber(v, 0, kMaxFrames)))
-                return fail("--frames needs a whole number of frames from 0 to " + std::to_string(kMaxFrames));
-        } else if (arg == "--seconds") {
-            if (!next(v) || !(o.seconds = readDecimal(v, 0, kMaxSeconds)))
-                return fail("--seconds needs a number of seconds from 0 to " + std::to_string(kMaxSecondsWhole) +
-                            ", like 10 or 2.5");
-        } else if (arg == "--data-dir") {
-            if (!next(v) || v.empty()) return fail("--data-dir needs a folder");
-            o.dataDir = v;
-        } else if (arg == "--script") {
-            if (!next(v) || v.empty()) return fail("--script needs a file");
-            o.script = v;
-        } else if (arg == "--seed") {
-            auto seed = next(v) ? readUnsignedNumber(v) : std::nullopt;
-            if (!seed) return fail("--seed needs a whole number from 0");
-            o.seed = *seed;
-        } else if (arg == "--screen") {
-            if (!next(v) || !parseSize(v, o.screenW, o.screenH)) return fail("--screen needs a size like 540x960");
-        } else if (arg == "--scene") {
-            if (!next(v) || (v != "puzzle" && v != "run")) return fail("--scene needs puzzle or run");
-            o.scene = v;
-        } else if (arg == "--window") {
-            int w = 0, h = 0;
-            if (!next(v) || !parseSize(v, w, h)) return fail("--window needs a size like 540x960");
-            o.window = v;
-        } else if (arg == "--screenshot") {
-            if (!next(v) || v.empty()) return fail("--screenshot needs a file");
-            o.screenshot = v;
-        } else if (arg == "--screenshot-frame") {
-            auto frame = next(v) ? readWholeNumber(v, 0, kMaxFrames) : std::nullopt;
-            if (!frame) return fail("--screenshot-frame needs a whole number of frames from 0");
-            o.screenshotFrame = *frame;
-        } else if (arg == "--remote-config") {
-            if (!next(v) || v.empty()) return fail("--remote-config needs a URL");
-            o.remoteConfig = v;
-        } else if (arg == "--date") {
-            if (!next(v) || !parseCalendarDate(v)) return fail("--date needs a date like 2026-12-23");
-            o.date = v;
-        } else if (arg == "--services-latency") {
-            auto latency = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
-            if (!latency) return fail("--services-latency needs a whole number of milliseconds from 0 to 600000");
-            o.servicesLatencyMs = *latency;
-        } else if (arg == "--games-sign-in-delay") {
-            auto delay = next(v) ? readWholeNumber(v, 0, 600000) : std::nullopt;
-            if (!delay) return fail("--games-sign-in-delay needs a whole number of milliseconds from 0 to 600000");
-            o.gamesSignInDelayMs = *delay;
-        } else if (arg == "--games-offline") {
-            o.gamesOffline = true;
-        } else if (arg == "--copy-data") {
-            o.copyData = true;
-        } else if (arg == "--cloud-status") {
-            if (!next(v) || !dependencyStatusFromName(v))
-                return fail("--cloud-status needs a status name such as Available or UnavailableOther");
-            o.cloudStatus = v;
-        } else {
-            return fail("unknown option " + arg);
+        auto rule = std::find_if(optionRules().begin(), optionRules().end(), [&](const auto& p) { return p.first == arg; });
+        std::optional<std::string> error =
+            rule == optionRules().end() ? std::optional<std::string>("unknown option " + arg) : rule->second(r.options, next);
+        if (error) {
+            r.error = *error;
+            return r;
         }
     }
-    if (o.copyData && !o.headless) return fail("--copy-data is for --headless runs");
+    if (r.options.copyData && !r.options.headless) {
+        r.error = "--copy-data is for --headless runs";
+        return r;
+    }
     return r;
 }
 

@@ -75,7 +75,7 @@ int usageError(const std::string& message) {
 
 // A level text is about a hundred bytes and the piece set a few kilobytes; anything much larger, or
 // anything that is not a regular file (a folder, a device, a pipe), is refused before it is read.
-constexpr std::size_t kMaxInputBytes = 1024 * 1024;
+constexpr std::size_t kMaxInputBytes = std::size_t{1024} * 1024;
 
 // The file's text, or nullopt after printing why it cannot be had.
 std::optional<std::string> readInput(const fs::path& path) {
@@ -328,6 +328,109 @@ int runGenerate(int count, std::uint64_t seed, int from, int jobs, const fs::pat
     return 0;
 }
 
+int checkCommand(const std::vector<std::string>& rest, const fs::path& dataDir, vt::PieceSet& pieces) {
+    std::optional<fs::path> folder, plot;
+    bool summaryOnly = false;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        const std::string& a = rest[k];
+        if (a == "--summary") {
+            summaryOnly = true;
+        } else if (a == "--plot") {
+            if (k + 1 >= rest.size()) return usageError("--plot needs a file");
+            plot = fs::path(rest[++k]);
+        } else if (a.starts_with("-")) {
+            return usageError("unknown option '" + a + "' for check");
+        } else if (!folder) {
+            folder = fs::path(a);
+        } else {
+            return usageError("check takes at most one folder");
+        }
+    }
+    if (!loadPieces(dataDir, pieces)) return 1;
+    return runCheck(folder ? *folder : dataDir / "Levels", pieces, summaryOnly, plot);
+}
+
+// The options of solve (and daily, weekly) and of generate, each read by a function of its own, as
+// those of check above.
+int solveCommand(const std::string& command, const std::vector<std::string>& rest, const fs::path& dataDir,
+                 vt::PieceSet& pieces) {
+    const bool puzzle = command != "solve";
+    std::optional<std::string> date;
+    SolveOutput output = SolveOutput::grid;
+    vt::Vec2 screen = vt::layout::kScriptScreen;
+    std::string which;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        const std::string& a = rest[k];
+        if (a == "--script" || a == "--pixels") {
+            SolveOutput wanted = a == "--script" ? SolveOutput::script : SolveOutput::pixels;
+            if (output != SolveOutput::grid && output != wanted) return usageError("--script and --pixels exclude each other");
+            output = wanted;
+        } else if (a == "--screen") {
+            if (k + 1 >= rest.size()) return usageError("--screen needs WxH");
+            std::optional<vt::Vec2> s = readScreen(rest[++k]);
+            if (!s) return usageError("--screen needs WxH, e.g. 540x960");
+            screen = *s;
+        } else if (puzzle && a == "--date") {
+            if (k + 1 >= rest.size()) return usageError("--date needs YYYY-MM-DD");
+            date = rest[++k];
+        } else if (a.starts_with("-") || puzzle) {
+            return usageError("unknown option '" + a + "' for " + command);
+        } else if (which.empty()) {
+            which = a;
+        } else {
+            return usageError("solve takes one level");
+        }
+    }
+    if (puzzle) {
+        if (!loadPieces(dataDir, pieces)) return 1;
+        return runPuzzle(command == "weekly", date, output, screen, pieces);
+    }
+    if (which.empty()) return usageError("solve needs a level number or file");
+    if (!loadPieces(dataDir, pieces)) return 1;
+    return runSolve(which, output, screen, dataDir, pieces);
+}
+
+int generateCommand(const std::vector<std::string>& rest, const fs::path& dataDir, vt::PieceSet& pieces) {
+    // Plain values with their defaults: only the output folder has none.
+    int count = vt::kShippedLevelCount, from = 0;
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::uint64_t seed = vt::kShippedSeed;
+    std::optional<fs::path> out;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        const std::string& a = rest[k];
+        if (a != "--count" && a != "--seed" && a != "--from" && a != "--out" && a != "--jobs")
+            return usageError("unknown option '" + a + "' for generate");
+        if (k + 1 >= rest.size()) return usageError(a + " needs a value");
+        const std::string& value = rest[++k];
+        if (a == "--count") {
+            std::optional<int> n = readNumber<int>(value);
+            if (!n || *n < 1) return usageError("--count needs a whole number from 1");
+            count = *n;
+        } else if (a == "--seed") {
+            std::optional<std::uint64_t> n = readNumber<std::uint64_t>(value);
+            if (!n) return usageError("--seed needs a whole number");
+            seed = *n;
+        } else if (a == "--from") {
+            std::optional<int> n = readNumber<int>(value);
+            if (!n || *n < 0) return usageError("--from needs a whole number from 0");
+            from = *n;
+        } else if (a == "--jobs") {
+            std::optional<int> n = readNumber<int>(value);
+            if (!n || *n < 1) return usageError("--jobs needs a whole number from 1");
+            jobs = *n;
+        } else {
+            out = fs::path(value);
+        }
+    }
+    if (!out) return usageError("generate needs --out");
+    // from + count, one past the last index written, must still be an int.
+    if (from > std::numeric_limits<int>::max() - count)
+        return usageError("--from " + std::to_string(from) + " --count " + std::to_string(count) +
+                          " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
+    if (!loadPieces(dataDir, pieces)) return 1;
+    return runGenerate(count, seed, from, jobs, *out, pieces);
+}
+
 int runTool(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::optional<fs::path> dataDir;
@@ -370,98 +473,11 @@ int runTool(int argc, char** argv) {
 
     vt::PieceSet pieces;
 
-    if (command == "check") {
-        std::optional<fs::path> folder, plot;
-        bool summaryOnly = false;
-        for (std::size_t k = 0; k < rest.size(); ++k) {
-            const std::string& a = rest[k];
-            if (a == "--summary") {
-                summaryOnly = true;
-            } else if (a == "--plot") {
-                if (k + 1 >= rest.size()) return usageError("--plot needs a file");
-                plot = fs::path(rest[++k]);
-            } else if (a.starts_with("-")) {
-                return usageError("unknown option '" + a + "' for check");
-            } else if (!folder) {
-                folder = fs::path(a);
-            } else {
-                return usageError("check takes at most one folder");
-            }
-        }
-        if (!loadPieces(*dataDir, pieces)) return 1;
-        return runCheck(folder ? *folder : *dataDir / "Levels", pieces, summaryOnly, plot);
-    }
+    if (command == "check") return checkCommand(rest, *dataDir, pieces);
 
-    if (command == "solve" || command == "daily" || command == "weekly") {
-        const bool puzzle = command != "solve";
-        std::optional<std::string> date;
-        SolveOutput output = SolveOutput::grid;
-        vt::Vec2 screen = vt::layout::kScriptScreen;
-        std::string which;
-        for (std::size_t k = 0; k < rest.size(); ++k) {
-            const std::string& a = rest[k];
-            if (a == "--script" || a == "--pixels") {
-                SolveOutput wanted = a == "--script" ? SolveOutput::script : SolveOutput::pixels;
-                if (output != SolveOutput::grid && output != wanted) return usageError("--script and --pixels exclude each other");
-                output = wanted;
-            } else if (a == "--screen") {
-                if (k + 1 >= rest.size()) return usageError("--screen needs WxH");
-                std::optional<vt::Vec2> s = readScreen(rest[++k]);
-                if (!s) return usageError("--screen needs WxH, e.g. 540x960");
-                screen = *s;
-            } else if (puzzle && a == "--date") {
-                if (k + 1 >= rest.size()) return usageError("--date needs YYYY-MM-DD");
-                date = rest[++k];
-            } else if (a.starts_with("-") || puzzle) {
-                return usageError("unknown option '" + a + "' for " + command);
-            } else if (which.empty()) {
-                which = a;
-            } else {
-                return usageError("solve takes one level");
-            }
-        }
-        if (puzzle) {
-            if (!loadPieces(*dataDir, pieces)) return 1;
-            return runPuzzle(command == "weekly", date, output, screen, pieces);
-        }
-        if (which.empty()) return usageError("solve needs a level number or file");
-        if (!loadPieces(*dataDir, pieces)) return 1;
-        return runSolve(which, output, screen, *dataDir, pieces);
-    }
+    if (command == "solve" || command == "daily" || command == "weekly") return solveCommand(command, rest, *dataDir, pieces);
 
-    std::optional<int> count = vt::kShippedLevelCount, from = 0;
-    std::optional<int> jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::optional<std::uint64_t> seed = vt::kShippedSeed;
-    std::optional<fs::path> out;
-    for (std::size_t k = 0; k < rest.size(); ++k) {
-        const std::string& a = rest[k];
-        if (a != "--count" && a != "--seed" && a != "--from" && a != "--out" && a != "--jobs")
-            return usageError("unknown option '" + a + "' for generate");
-        if (k + 1 >= rest.size()) return usageError(a + " needs a value");
-        const std::string& value = rest[++k];
-        if (a == "--count") {
-            count = readNumber<int>(value);
-            if (!count || *count < 1) return usageError("--count needs a whole number from 1");
-        } else if (a == "--seed") {
-            seed = readNumber<std::uint64_t>(value);
-            if (!seed) return usageError("--seed needs a whole number");
-        } else if (a == "--from") {
-            from = readNumber<int>(value);
-            if (!from || *from < 0) return usageError("--from needs a whole number from 0");
-        } else if (a == "--jobs") {
-            jobs = readNumber<int>(value);
-            if (!jobs || *jobs < 1) return usageError("--jobs needs a whole number from 1");
-        } else {
-            out = fs::path(value);
-        }
-    }
-    if (!out) return usageError("generate needs --out");
-    // from + count, one past the last index written, must still be an int.
-    if (*from > std::numeric_limits<int>::max() - *count)
-        return usageError("--from " + std::to_string(*from) + " --count " + std::to_string(*count) +
-                          " goes past the last level index, " + std::to_string(std::numeric_limits<int>::max()));
-    if (!loadPieces(*dataDir, pieces)) return 1;
-    return runGenerate(*count, *seed, *from, *jobs, *out, pieces);
+    return generateCommand(rest, *dataDir, pieces);
 }
 
 }  // namespace

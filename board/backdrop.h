@@ -5,6 +5,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/object_ref.h"
 #include "engine/widgets.h"
 
 namespace vt {
@@ -21,7 +22,7 @@ public:
 // Keeps a reference to its button's image; nothing else reads it.
 class ButtonMiniBadge final : public BehaviourBase<ButtonMiniBadge> {
 public:
-    Image* button = nullptr;
+    Ref<Image> button;
     bool changed = false;
 
     void awake() override;

@@ -1,14 +1,20 @@
 #pragma once
 // Where snapToGrid finds the count of pieces still to place.
 //
-// The game controller owns the count (its piecestogo); when it registers its instance it hands
-// the count's address here, and clears it again when it goes away. Null means no controller is
-// registered: accepted pieces then still mark themselves placed, but no count changes.
+// The game controller owns the count (its piecestogo) and registers it, naming itself as the
+// owner, when it registers its instance; it takes it back when it goes away. A piece reaches the
+// count only while that owner lives in the piece's own scene, so a destroyed controller, or one
+// of another scene, is never written through. No count: accepted pieces still mark themselves
+// placed, but no count changes.
 #include <cstdint>
 
 namespace vt {
 
-void setPieceCounter(int32_t* piecestogo);
-int32_t* pieceCounter();
+class Behaviour;
+class Scene;
+
+void registerPieceCount(const Behaviour& owner, int32_t& count);
+void unregisterPieceCount(const Behaviour& owner);  // only if owner is the one registered
+int32_t* pieceCountIn(const Scene& scene);
 
 }  // namespace vt

@@ -43,7 +43,7 @@ bool snapToGrid::sendHome() {
     object().setWorldPosition(startpos);
     if (inplace) {
         inplace = false;
-        if (int32_t* piecestogo = pieceCounter()) ++*piecestogo;
+        if (int32_t* piecestogo = pieceCountIn(scene())) ++*piecestogo;
     }
     return true;
 }
@@ -57,7 +57,7 @@ Routine snapToGrid::Released() {
     co_await nextFrame();  // frame 5
     co_await nextFrame();  // frame 6
 
-    int32_t* piecestogo = pieceCounter();
+    int32_t* piecestogo = pieceCountIn(scene());
     if (!nomatch) {
         if (SoundPlayer* sound = platform().sound) sound->play("rightmove", true, 1.0f);
         if (piecestogo && !inplace) --*piecestogo;

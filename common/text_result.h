@@ -18,10 +18,11 @@ public:
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
 
-    // Only valid when ok(); std::optional::value() throws otherwise, so a misuse is loud, not undefined.
-    const T& value() const& { return value_.value(); }
-    T&& value() && { return std::move(value_).value(); }
-    const T* operator->() const { return &value_.value(); }
+    // Only valid when ok(); std::optional::value() throws otherwise, so a misuse is loud, not undefined
+    // (which is why the unchecked-access check is told to let these three pass).
+    const T& value() const& { return value_.value(); }  // NOLINT(bugprone-unchecked-optional-access)
+    T&& value() && { return std::move(value_).value(); }  // NOLINT(bugprone-unchecked-optional-access)
+    const T* operator->() const { return &value_.value(); }  // NOLINT(bugprone-unchecked-optional-access)
 
     // Empty when ok().
     const std::string& error() const { return error_; }

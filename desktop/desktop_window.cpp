@@ -81,6 +81,7 @@ DesktopWindow::~DesktopWindow() {
     overlay_.reset();
     boxes_.reset();
     surface_.reset();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -136,6 +137,8 @@ DesktopStatus DesktopWindow::open() {
         return DesktopStatus::noDisplay;
     }
     sdlStarted_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        info(std::string("no game controllers: ") + SDL_GetError());
     if (invisibleDriver()) {
         keepQuietLines();
         error(std::string("cannot open a display: only the ") + SDL_GetCurrentVideoDriver() + " video driver is there");
@@ -217,11 +220,46 @@ void DesktopWindow::refreshSizes() {
 
 Vec2 DesktopWindow::toDrawable(float x, float y) const { return Vec2(x, y) * drawable_ / windowSize_; }
 
+bool DesktopWindow::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void DesktopWindow::toggleFullscreen() {
     bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     forceDraw_ = true;
 }
+
+namespace {
+
+std::optional<Key> playKeyOf(SDL_Keycode sym, Uint16 mod) {
+    switch (sym) {
+    case SDLK_TAB: return (mod & KMOD_SHIFT) ? Key::previous : Key::tab;
+    case SDLK_LEFT: return Key::left;
+    case SDLK_RIGHT: return Key::right;
+    case SDLK_UP: return Key::up;
+    case SDLK_DOWN: return Key::down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return Key::confirm;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Key> playKeyOf(SDL_GameControllerButton button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::down;
+    case SDL_CONTROLLER_BUTTON_A: return Key::confirm;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::tab;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::previous;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void DesktopWindow::handle(const SDL_Event& e) {
     Input& in = scene_->input();
@@ -241,6 +279,20 @@ void DesktopWindow::handle(const SDL_Event& e) {
         // Whatever the window system may have thrown away must be drawn again.
         forceDraw_ = true;
         break;
+    // Game controllers play as the keys do; B or Back is the back key.
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+            info(std::string("game controller: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
+        break;
+    case SDL_CONTROLLERBUTTONDOWN: {
+        auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+        if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK)
+            in.backKey();
+        else if (std::optional<Key> k = playKeyOf(button))
+            in.keyPress(*k);
+        forceDraw_ = true;
+        break;
+    }
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
@@ -248,6 +300,8 @@ void DesktopWindow::handle(const SDL_Event& e) {
         } else if (e.key.keysym.sym == SDLK_F11 ||
                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
             toggleFullscreen();
+        } else if (std::optional<Key> k = playKeyOf(e.key.keysym.sym, e.key.keysym.mod)) {
+            in.keyPress(*k);
         }
         forceDraw_ = true;
         break;

@@ -52,6 +52,10 @@ public:
 
     // Draws the current picture of the scene last run or stepped and writes it as a PNG, now.
     bool captureScreenshot(const std::string& path);
+    bool isFullscreen() const;
+    void setFullscreen(bool on) {
+        if (on != isFullscreen()) toggleFullscreen();
+    }
     // Writes the next drawn frame to path.
     void requestScreenshot(std::string path) { pendingShot_ = std::move(path); }
 

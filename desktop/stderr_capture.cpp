@@ -38,7 +38,7 @@ std::vector<std::string> StderrCapture::finish() {
     char buf[4096];
     if (::lseek(sink_, 0, SEEK_SET) == 0) {
         // A few kilobytes at most in practice; the cap keeps a chatty driver from filling the log.
-        for (ssize_t n; text.size() < 64 * 1024 && (n = ::read(sink_, buf, sizeof buf)) > 0;)
+        for (ssize_t n; text.size() < std::size_t{64} * 1024 && (n = ::read(sink_, buf, sizeof buf)) > 0;)
             text.append(buf, static_cast<size_t>(n));
     }
     ::close(sink_);

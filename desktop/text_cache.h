@@ -10,7 +10,7 @@
 
 #include "engine/math.h"
 
-struct _TTF_Font;
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): the font library's own name
 
 namespace vt {
 

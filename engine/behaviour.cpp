@@ -25,6 +25,8 @@ bool Behaviour::hasOperation(std::string_view operation) const {
     return false;
 }
 
+bool Behaviour::objectDestroyed() const { return object().destroyed(); }
+
 double Behaviour::time() const { return scene().time(); }
 double Behaviour::frameTime() const { return scene().frameTime(); }
 Random& Behaviour::random() const { return scene().random(); }

@@ -13,6 +13,7 @@
 
 #include "engine/component.h"
 #include "engine/routine.h"
+#include "platform/lifeline.h"
 
 namespace vt {
 
@@ -64,6 +65,17 @@ public:
     Behaviour* asBehaviour() override { return this; }
 
 protected:
+    // Wraps a callback handed to a service, which may answer after this behaviour is destroyed or
+    // after its whole scene is gone: such a late answer is dropped.
+    template <class F>
+    auto whileAlive(F f) {
+        return lifeline_.guard([this, f = std::move(f)](auto&&... args) mutable {
+            if (!objectDestroyed()) f(std::forward<decltype(args)>(args)...);
+        });
+    }
+
+    bool objectDestroyed() const;
+
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), operations_(other.operations_) {}
 
@@ -82,6 +94,7 @@ private:
 
     std::vector<std::pair<std::string, std::function<void(Behaviour&)>>> operations_;
     bool started_ = false;
+    Lifeline lifeline_;  // a copy made from a template gets its own
 };
 
 template <class Derived>

@@ -14,6 +14,10 @@ struct PointerEvent {
     Vec2 pixel;  // screen pixels, y downwards from the top
 };
 
+// The keys of keyboard and controller play (the back key has its own call). Enter and Space are
+// both confirm; Shift+Tab is previous.
+enum class Key { tab, previous, left, right, up, down, confirm };
+
 class Input {
 public:
     // Feeding (front end).
@@ -23,9 +27,11 @@ public:
     void pointerRelease(Vec2 px) { events_.push_back({PointerEvent::Kind::release, px}); }
     // Presses and releases the named button widget in the next pointer phase.
     void pressWidget(std::string name) { widgetPresses_.push_back(std::move(name)); }
+    void keyPress(Key k) { keysDown_ |= 1u << static_cast<unsigned>(k); }
 
     // Reading (game).
     bool backKeyDown() const { return backPressed_; }  // went down during this frame
+    bool keyDown(Key k) const { return (keysDown_ >> static_cast<unsigned>(k)) & 1u; }  // the same
     // A layer drawn over the game (a modal dialog, a service's own screen) that answered the back key
     // takes it, so nothing under it sees it this frame.
     void takeBackKey() { backPressed_ = false; }
@@ -45,6 +51,7 @@ private:
     bool pressedThisFrame_ = false;
     bool pressedOnWidget_ = false;  // cleared at the start of each pointer phase
     bool backPressed_ = false;
+    unsigned keysDown_ = 0;
 };
 
 }  // namespace vt

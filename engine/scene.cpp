@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/camera.h"
 #include "engine/hook_guard.h"
+#include "engine/object_ref.h"
 
 namespace vt {
 
@@ -45,6 +47,7 @@ Scene::~Scene() {
             if (c->created_) guardedHook(*this, "destroy", o, [&] { c->freed(); });
         }
     }
+    index_.clear();
     objects_.clear();
     templates_.clear();
 }
@@ -54,6 +57,7 @@ SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTem
     std::unique_ptr<SceneObject> obj(new SceneObject(*this, nextId_++, std::move(name), isTemplate));
     SceneObject& ref = *obj;
     (isTemplate ? templates_ : objects_).push_back(std::move(obj));
+    index_.emplace(ref.id_, &ref);
     if (parent) ref.setParent(parent);
     return ref;
 }
@@ -128,7 +132,8 @@ void Scene::destroy(SceneObject& obj) {
         o->destroyed_ = true;
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
-    for (auto& [c, wasLive] : live) {
+    for (auto& [binding, wasLive] : live) {
+        auto* c = binding;  // a lambda captures a variable; clang before 16, no structured binding
         if (wasLive) guardedHook(*this, "disable", c->object(), [&] { c->liveChanged(false); });
         c->destroyMarked();
     }
@@ -153,6 +158,7 @@ void Scene::freeDestroyed() {
                 auto& sib = o->parent_->children_;
                 sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
             }
+        for (SceneObject* o : dead) index_.erase(o->id_);
         std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return deadSet.count(o.get()) > 0; });
     }
 }
@@ -171,11 +177,17 @@ std::vector<SceneObject*> Scene::findWithTag(std::string_view tag) const {
 }
 
 SceneObject* Scene::findById(ObjectId id) const {
-    if (id == 0) return nullptr;
-    for (auto& o : objects_)
-        if (o->id_ == id) return o->destroyed_ ? nullptr : o.get();
-    return nullptr;
+    auto it = index_.find(id);
+    if (it == index_.end() || it->second->template_ || it->second->destroyed_) return nullptr;
+    return it->second;
 }
+
+bool Scene::lives(ObjectId id) const {
+    auto it = index_.find(id);
+    return it != index_.end() && !it->second->destroyed_;
+}
+
+bool objectLives(const Scene& scene, ObjectId id) { return scene.lives(id); }
 
 std::vector<SceneObject*> Scene::objects() const {
     std::vector<SceneObject*> out;
@@ -382,6 +394,7 @@ void Scene::frame(double dt) {
     freeDestroyed();
 
     input_.backPressed_ = false;
+    input_.keysDown_ = 0;
     input_.pressedThisFrame_ = false;
     phase_ = FramePhase::idle;
 }

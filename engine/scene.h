@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -50,6 +51,7 @@ public:
     SceneObject* find(std::string_view name) const;
     std::vector<SceneObject*> findWithTag(std::string_view tag) const;
     SceneObject* findById(ObjectId id) const;  // also inactive ones; null once destroyed
+    bool lives(ObjectId id) const;              // an object or template, not destroyed (see Ref)
     std::vector<SceneObject*> objects() const;  // every live object, active or not
     template <class T>
     std::vector<T*> componentsOf() const {
@@ -141,6 +143,7 @@ private:
     PointerDispatch pointer_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<SceneObject>> templates_;
+    std::unordered_map<ObjectId, SceneObject*> index_;  // every object and template until it is freed
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<DelayedCall> delayed_;
     std::function<double()> realClock_;

@@ -85,11 +85,14 @@ void SceneObject::setActive(bool on) {
     // Each hook is guarded: one that throws must not leave the rest of the subtree half changed.
     if (on) {
         scene_->createTree(*this);  // creates what was never active before, runs onEnable
-        for (auto& [c, was] : before)
+        for (auto& [binding, was] : before) {
+            auto* c = binding;  // a lambda captures a variable; clang before 16, no structured binding
             if (!was && c->isLive()) guardedHook(*scene_, "enable", c->object(), [&] { c->liveChanged(true); });
+        }
     } else {
-        for (auto& [c, was] : before)
+        for (auto& [binding, was] : before)
             if (was) {
+                auto* c = binding;
                 guardedHook(*scene_, "disable", c->object(), [&] { c->liveChanged(false); });
                 // A deactivated object's routines end, as they would if it were gone.
                 if (Behaviour* b = c->asBehaviour()) b->stopAllRoutines();

@@ -79,8 +79,9 @@ std::string rangeText(long first, long last) {
 void markAlikeLevels(std::vector<NamedLevelReport>& levels, const std::vector<std::optional<std::string>>& keys) {
     std::map<std::string, std::size_t> firstOf;
     for (std::size_t k = 0; k < levels.size(); ++k) {
-        if (!keys[k]) continue;
-        auto [it, fresh] = firstOf.emplace(*keys[k], k);
+        const auto& key = keys[k];
+        if (!key) continue;
+        auto [it, fresh] = firstOf.emplace(*key, k);
         if (fresh || !levels[k].report.passed()) continue;
         levels[k].report.fault = "alike " + levels[it->second].name + ": the same pieces in the same hole, moved";
     }

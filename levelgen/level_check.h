@@ -46,7 +46,7 @@ struct FolderReport {
 };
 
 // Largest text read as a level; anything bigger is not one.
-inline constexpr std::size_t kMaxLevelFileBytes = 64 * 1024;
+inline constexpr std::size_t kMaxLevelFileBytes = std::size_t{64} * 1024;
 
 // Checks every entry of the folder. Only regular files named levelN.txt are read (N decimal
 // without leading zeros); every other entry fails without being opened, so a folder of devices or

@@ -39,7 +39,10 @@ public:
     }
     // A whole number in [0, n), n > 0.
     std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-    int between(int lo, int hi) { return lo + static_cast<int>(below(static_cast<std::size_t>(hi - lo + 1))); }
+    int between(int lo, int hi) {
+        // The width of the range in size_t arithmetic: the same value for every lo <= hi, no int overflow.
+        return lo + static_cast<int>(below(static_cast<std::size_t>(hi) - static_cast<std::size_t>(lo) + 1));
+    }
     // A real number in [0, 1).
     double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
 

@@ -7,6 +7,7 @@
 
 #include "board/move_up.h"
 #include "board/piece_count.h"
+#include "common/counter.h"
 #include "common/require.h"
 #include "engine/scene.h"
 #include "levelplay/game_config.h"
@@ -72,7 +73,7 @@ void GameController::awake() { start(startSequence()); }
 void GameController::onDestroy() {
     if (instance == this) {
         instance = nullptr;
-        setPieceCounter(nullptr);
+        unregisterPieceCount(*this);
     }
 }
 
@@ -81,11 +82,12 @@ Routine GameController::startSequence() {
     if (!instance) {
         log().info("GameController Start()");
         instance = this;
-        setPieceCounter(&piecestogo);
+        registerPieceCount(*this, piecestogo);
         co_await nextFrame();
         if (levelnumber) levelnumber->setEnabled(false);
         for (SceneObject* o : scene().findWithTag("EditorOnly")) o->setActive(false);
-        cols = scene().findWithTag("GroundPiece");
+        std::vector<SceneObject*> found = scene().findWithTag("GroundPiece");
+        cols.assign(found.begin(), found.end());
         SettingsStore& store = require(platform().settings, "stored settings");
         if (store.hasKey(keys::kLevel)) {
             int32_t v = store.getInt(keys::kLevel);
@@ -135,8 +137,9 @@ void GameController::Reset() {
 // the way a level start sinks them, and nothing raises them again until the next level start; a
 // rise still under way is stopped first, or it would hold the column against the descent.
 void GameController::lowerColumns() {
-    for (SceneObject* c : cols) {
-        moveUp* m = c->get<moveUp>();
+    for (const Ref<SceneObject>& col : cols) {
+        SceneObject* c = col.get();
+        moveUp* m = c ? c->get<moveUp>() : nullptr;
         if (!m) continue;
         m->stopAllRoutines();
         m->raiseme = false;
@@ -236,7 +239,7 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
     levelCompleted = false;
     require(ScreenModes::registered, "screen manager").setMenuMode(false);
     isPlaying = true;
-    gameplayed += 1;
+    gameplayed = countOneMore(gameplayed);
     require(platform().settings, "stored settings").setInt(keys::kGamePlayed, gameplayed);
 
     TextLabel& label = require(levelnumber, "level label");
@@ -252,8 +255,8 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
     if (unavailableNotice) unavailableNotice->setEnabled(false);
     destroyPieces();
 
-    for (SceneObject* c : cols) {
-        moveUp& m = require(c->get<moveUp>(), "column behaviour");
+    for (const Ref<SceneObject>& c : cols) {
+        moveUp& m = require(require(c, "column").get<moveUp>(), "column behaviour");
         m.setEnabled(false);
         m.raiseme = false;
     }
@@ -272,7 +275,7 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
         }
     if (!grid.complete()) throw std::runtime_error("level " + std::to_string(l) + ": " + grid.error);
 
-    for (SceneObject* c : cols) require(c->get<moveUp>(), "column behaviour").setEnabled(true);
+    for (const Ref<SceneObject>& c : cols) require(require(c, "column").get<moveUp>(), "column behaviour").setEnabled(true);
 
     auto entries = pieceEntries(parts);
     if (!entries) throw std::runtime_error("level " + std::to_string(l) + " has no piece line");
@@ -345,7 +348,7 @@ void GameController::completeLevel() {
     GamesService& games = require(platform().games, "games service");
     auto ignore = [](bool) {};
     if (isWeeklyLevel) {
-        int32_t count = store.getInt(keys::kWeeklyLevel) + 1;
+        int32_t count = countOneMore(store.getInt(keys::kWeeklyLevel));
         store.setInt(keys::kWeeklyLevel, count);
         store.save();
         games.reportProgress(gpgsId(GPGSIds::achievement_voxtangle_genius), 100.0, ignore);
@@ -353,7 +356,7 @@ void GameController::completeLevel() {
         socialActions::PostScore(count, nullptr);
         require(socialActions::instance, "social actions").postFBAchievement(baseurl + "voxtanglegenius.html");
     } else if (isDailyLevel) {
-        int32_t count = store.getInt(keys::kDailyLevel) + 1;
+        int32_t count = countOneMore(store.getInt(keys::kDailyLevel));
         store.setInt(keys::kDailyLevel, count);
         store.save();
         games.reportProgress(gpgsId(GPGSIds::achievement_your_daily_brain_workout), count, ignore);
@@ -365,32 +368,34 @@ void GameController::completeLevel() {
 }
 
 void GameController::progressNumbered() {
-    level += 1;
+    level = countOneMore(level);
     if (level <= levelUnlocked) return;  // a level completed before: nothing to report or store
-    levelUnlocked += 1;
+    levelUnlocked = countOneMore(levelUnlocked);
     if (level == 15 || level == 30) require(socialActions::instance, "social actions").RateUs();
 
     GamesService& games = require(platform().games, "games service");
-    Log* logp = &log();
+    // The services may answer after the controller or its scene is gone: whileAlive drops those.
     int32_t unlocked = levelUnlocked;
     double share = 100.0 / levelUnlocked;
-    games.reportProgress(gpgsId(GPGSIds::leaderboard_leaderboard), share,
-                         [logp, share](bool) { logp->info("level unlocked progress sat to " + formatDouble(share)); });
+    games.reportProgress(gpgsId(GPGSIds::leaderboard_leaderboard), share, whileAlive([this, share](bool) {
+                             log().info("level unlocked progress sat to " + formatDouble(share));
+                         }));
     for (const Threshold& t : kThresholds) {
         if (t.unlocked != levelUnlocked) continue;
         if (t.logOutcome)
-            games.reportProgress(gpgsId(t.achievement), 100.0, [logp, unlocked](bool ok) {
-                logp->info("level unlocked progress for " + std::to_string(unlocked) + " -> " + trueFalse(ok));
-            });
+            games.reportProgress(gpgsId(t.achievement), 100.0, whileAlive([this, unlocked](bool ok) {
+                                     log().info("level unlocked progress for " + std::to_string(unlocked) + " -> " +
+                                                trueFalse(ok));
+                                 }));
         else
-            games.reportProgress(gpgsId(t.achievement), 100.0, [logp, unlocked](bool) {
-                logp->info("level unlocked progress for " + std::to_string(unlocked));
-            });
+            games.reportProgress(gpgsId(t.achievement), 100.0, whileAlive([this, unlocked](bool) {
+                                     log().info("level unlocked progress for " + std::to_string(unlocked));
+                                 }));
         if (t.page) require(socialActions::instance, "social actions").postFBAchievement(baseurl + t.page);
     }
-    games.reportScore(levelUnlocked, gpgsId(GPGSIds::leaderboard_leaderboard), [logp, unlocked](bool ok) {
-        logp->info("level unlocked progress for " + std::to_string(unlocked) + " -> " + trueFalse(ok));
-    });
+    games.reportScore(levelUnlocked, gpgsId(GPGSIds::leaderboard_leaderboard), whileAlive([this, unlocked](bool ok) {
+                          log().info("level unlocked progress for " + std::to_string(unlocked) + " -> " + trueFalse(ok));
+                      }));
     SettingsStore& store = require(platform().settings, "stored settings");
     store.setInt(keys::kLevel, levelUnlocked);
     store.save();
@@ -422,13 +427,9 @@ Routine GameController::synch() {
     GamesService& games = require(platform().games, "games service");
     for (;;) {
         if (games.isActive() && games.isSignedIn()) {
-            Scene* sc = &scene();
-            ObjectId self = object().id();
-            games.loadAchievements([sc, self](std::vector<AchievementRecord> list) {
-                // The controller may be gone by the time the service answers.
-                if (SceneObject* o = sc->findById(self))
-                    if (auto* gc = o->get<GameController>()) gc->ProcessLoadedAchievements(std::move(list));
-            });
+            games.loadAchievements(whileAlive([this](std::vector<AchievementRecord> list) {
+                ProcessLoadedAchievements(std::move(list));
+            }));
             co_return;
         }
         co_await nextFrame();

@@ -8,6 +8,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/object_ref.h"
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
 #include "platform/games_service.h"
@@ -22,14 +23,14 @@ public:
     int32_t level = 0;
     int32_t levelUnlocked = 0;
     int32_t piecestogo = 0;
-    SceneObject* ground = nullptr;
+    Ref<SceneObject> ground;
     std::vector<SceneObject*> prefabs;  // piece templates by entry value
     std::vector<Vec3> placeholders;     // ordinary spawn slots, used in order
     Vec3 longsizedplacesx{0.0f};        // slot of the entry "2"
     Vec3 longsizedplacedx{0.0f};        // slot of the entry "10"
-    TextLabel* levelnumber = nullptr;
+    Ref<TextLabel> levelnumber;
     bool levelCompleted = false;
-    std::vector<SceneObject*> cols;
+    std::vector<Ref<SceneObject>> cols;
     std::vector<AchievementRecord> achievements;
     std::vector<std::string> pieces;  // declared for the scene; nothing reads it
     bool isPlaying = false;
@@ -39,7 +40,7 @@ public:
     std::string baseurl;
     std::string braglink;
     // Shown when a level cannot start, so the player is not left on an empty board.
-    TextLabel* unavailableNotice = nullptr;
+    Ref<TextLabel> unavailableNotice;
     // The definition text of the level last started (for the hint's solver).
     std::string levelText;
 

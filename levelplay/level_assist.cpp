@@ -193,7 +193,7 @@ bool LevelAssist::solve() {
     return true;
 }
 
-Hint LevelAssist::hint() {
+Hint LevelAssist::hint(bool counted) {
     if (!inPlay()) return {};
     trackPlacements();
     if (!solve()) return {};
@@ -206,7 +206,7 @@ Hint LevelAssist::hint() {
     }
     Hint h = findHint(state, solution_);
     if (h.kind == Hint::Kind::none) return h;
-    ++hintsUsed_;
+    if (counted) ++hintsUsed_;
     shown_ = h;
 
     // The cells light up on the surface they lie on: the hole's floor, or the top of the piece.
@@ -237,7 +237,7 @@ Hint LevelAssist::hint() {
                 m.color = placeColor;
                 marks_->marks.push_back(m);
             }
-    if (hintText) {
+    if (hintText && counted) {
         hintText->text = wrong ? "This piece is in the wrong place" : "This piece goes on the lit cells";
         hintText->color = wrong ? wrongColor : placeColor;
         hintText->setEnabled(true);

@@ -39,8 +39,10 @@ public:
     bool undo();
     void restart();
     // Shows and returns the hint; Kind::none when there is none to give now (the pieces are still
-    // appearing, no level is in play, or the level has no solution).
-    Hint hint();
+    // appearing, no level is in play, or the level has no solution). An uncounted hint (the first
+    // level's how-to-play) lights the cells without the hint's words.
+    Hint hint(bool counted = true);
+    void clearHint();
 
     bool inPlay() const;
     int hintsUsed() const { return hintsUsed_; }
@@ -62,7 +64,6 @@ private:
     void loadStats();
     void recordSolve();
     void trackPlacements();
-    void clearHint();
     Cell cellOf(const SceneObject& piece) const;
     bool solve();
 

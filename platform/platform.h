@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/cloud_sdk.h"
 #include "platform/event_log.h"
+#include "platform/display.h"
 #include "platform/document_store.h"
 #include "platform/games_service.h"
 #include "platform/identity_service.h"
@@ -49,6 +50,7 @@ struct Platform {
     CloudSdk* cloud = nullptr;
     DocumentStore* documents = nullptr;
     Calendar* calendar = nullptr;
+    DisplayMode* display = nullptr;  // null without a window
     // Null until the cloud SDK has made its identity service available.
     IdentityService* identity = nullptr;
 };

@@ -23,16 +23,21 @@ public:
     void play(const std::string& clip, bool autoVolume = true, float maxVolume = 1.0f);
     bool isMuted() const { return prefs_.getInt(kMuteKey, -1) == 1; }
     void toggleMute() { prefs_.setInt(kMuteKey, isMuted() ? -1 : 1); }
+    // Scales every clip, 0 (silent) to 1; the player's volume setting.
+    void setVolume(float volume) { volume_ = volume < 0 ? 0 : volume > 1 ? 1 : volume; }
+    float volume() const { return volume_; }
 
 private:
     AudioOutput& out_;
     PrefsStore& prefs_;
+    float volume_ = 1.0f;
 };
 
 inline void SoundPlayer::play(const std::string& clip, bool autoVolume, float maxVolume) {
     if (isMuted()) return;
     (void)autoVolume;  // the mixer itself keeps simultaneous clips from clipping
-    out_.playClip(clip, maxVolume);
+    if (volume_ <= 0) return;
+    out_.playClip(clip, maxVolume * volume_);
 }
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/math.h"
 
 namespace vt {
@@ -14,10 +15,10 @@ class PlayerController;
 
 class CameraController final : public BehaviourBase<CameraController> {
 public:
-    PlayerController* playerController = nullptr;  // declared; nothing reads it
+    Ref<PlayerController> playerController;  // declared; nothing reads it
     Behaviour* UIManager = nullptr;                // declared; nothing reads it
-    SceneObject* target = nullptr;                 // aimed at once, at start-up
-    Camera* cam = nullptr;
+    Ref<SceneObject> target;                 // aimed at once, at start-up
+    Ref<Camera> cam;
     bool startToRotateCamera = false;  // a camera turn is under way
     // No camera turn is under way; one flag for the whole program.
     static inline bool isCameraRotateFinish = true;

@@ -27,14 +27,14 @@ void GroundManager::onStart() {
     start(RandomGroundOnBack(firstBackPosition, numberOfGround, &listGroundBack));
 }
 
-Vec3 GroundManager::placeCopy(Vec3 p, Vec3 direction, std::vector<SceneObject*>& list) {
+Vec3 GroundManager::placeCopy(Vec3 p, Vec3 direction, std::vector<Ref<SceneObject>>& list) {
     SceneObject& copy = scene().instantiate(run_detail::need(groundPrefab, "ground template"), p, identityRotation());
     list.push_back(&copy);
-    copy.setParent(parentObject, true);
+    copy.setParent(parentObject.get(), true);
     return copy.worldPosition() + direction * copy.localScale().z;
 }
 
-Routine GroundManager::RandomGroundOnForward(Vec3 position, int32_t number, std::vector<SceneObject*>* newList) {
+Routine GroundManager::RandomGroundOnForward(Vec3 position, int32_t number, std::vector<Ref<SceneObject>>* newList) {
     finishedRandomGround = false;
     Vec3 p = position;
     for (int32_t k = 0; k < number; ++k) {
@@ -44,7 +44,7 @@ Routine GroundManager::RandomGroundOnForward(Vec3 position, int32_t number, std:
     finishedRandomGround = true;
 }
 
-Routine GroundManager::RandomGroundOnBack(Vec3 position, int32_t number, std::vector<SceneObject*>* newList) {
+Routine GroundManager::RandomGroundOnBack(Vec3 position, int32_t number, std::vector<Ref<SceneObject>>* newList) {
     Vec3 p = position;
     for (int32_t k = 0; k < number; ++k) {
         p = placeCopy(p, kBack, *newList);
@@ -52,33 +52,32 @@ Routine GroundManager::RandomGroundOnBack(Vec3 position, int32_t number, std::ve
     }
 }
 
-Routine GroundManager::MoveGround(SceneObject* ground, Vec3 startpos, Vec3 endPos, float timeToMove) {
-    SceneObject& tile = run_detail::need(ground, "ground tile");
+Routine GroundManager::MoveGround(Ref<SceneObject> ground, Vec3 startpos, Vec3 endPos, float timeToMove) {
     double t = 0;
     while (t < timeToMove) {
-        tile.setWorldPosition(startpos + (endPos - startpos) * static_cast<float>(t / timeToMove));
+        run_detail::need(ground, "ground tile").setWorldPosition(startpos + (endPos - startpos) * static_cast<float>(t / timeToMove));
         t += frameTime();
         co_await nextFrame();
     }
-    tile.setWorldPosition(endPos);
+    run_detail::need(ground, "ground tile").setWorldPosition(endPos);
     finishMoveGround = true;
 }
 
-Routine GroundManager::ScaleGroundSmaller(SceneObject* ground, double time) {
+Routine GroundManager::ScaleGroundSmaller(Ref<SceneObject> ground, double time) {
     co_await seconds(time);
     Animator& anim = run_detail::need(run_detail::need(ground, "ground tile").get<Animator>(), "tile animator");
     anim.play("ScaleSmaller");
 }
 
-Routine GroundManager::ScaleGroundBigger(SceneObject* ground, double time) {
+Routine GroundManager::ScaleGroundBigger(Ref<SceneObject> ground, double time) {
     co_await seconds(time);
     SceneObject& tile = run_detail::need(ground, "ground tile");
     showMesh(tile, true);
     run_detail::need(tile.get<Animator>(), "tile animator").play("ScaleBigger");
 }
 
-void GroundManager::shrinkRow(std::vector<SceneObject*>& row) {
-    std::vector<SceneObject*> copy = ListCopyOf(row);
+void GroundManager::shrinkRow(std::vector<Ref<SceneObject>>& row) {
+    std::vector<Ref<SceneObject>> copy = ListCopyOf(row);
     for (size_t i = 0; i < copy.size(); ++i)
         start(ScaleGroundSmaller(copy[i], static_cast<double>(timeToDestroyGround) * static_cast<double>(i)));
     row.clear();
@@ -86,9 +85,10 @@ void GroundManager::shrinkRow(std::vector<SceneObject*>& row) {
 
 void GroundManager::update() {
     if (finishedRandomGround && !stopMoveGround) {
-        std::vector<SceneObject*> tiles = listGroundForWard;
+        std::vector<Ref<SceneObject>> tiles = listGroundForWard;
         tiles.insert(tiles.end(), listGroundBack.begin(), listGroundBack.end());
-        for (SceneObject* tile : tiles) {
+        for (const Ref<SceneObject>& tile : tiles) {
+            if (!tile) continue;  // destroyed since it was made
             Vec3 p = tile->worldPosition();
             start(MoveGround(tile, p, p + kRise, timeToMove));
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/math.h"
 
 namespace vt {
@@ -21,16 +22,16 @@ class CameraController;
 
 class GroundManager final : public BehaviourBase<GroundManager> {
 public:
-    SceneObject* firstGround = nullptr;         // in place already; in neither list
+    Ref<SceneObject> firstGround;         // in place already; in neither list
     const SceneObject* groundPrefab = nullptr;  // the tile template
-    SceneObject* parentObject = nullptr;        // parent of every copy, keeping its world position
+    Ref<SceneObject> parentObject;        // parent of every copy, keeping its world position
     Behaviour* UIManager = nullptr;                 // declared; nothing reads it
-    CameraController* cameraController = nullptr;  // declared; nothing reads it
+    Ref<CameraController> cameraController;  // declared; nothing reads it
     bool finishMoveGround = false;  // the ground is ready; never cleared
     int32_t numberOfGround = 5;     // copies in each row; also the spawner's lanes
     float timeToDestroyGround = 0.15f;
-    std::vector<SceneObject*> listGroundForWard;  // front row, nearest copy first
-    std::vector<SceneObject*> listGroundBack;     // back row, nearest copy first
+    std::vector<Ref<SceneObject>> listGroundForWard;  // front row, nearest copy first
+    std::vector<Ref<SceneObject>> listGroundBack;     // back row, nearest copy first
     Vec3 firstForwardPosition{0.0f};
     Vec3 firstBackPosition{0.0f};
     bool finishedRandomGround = false;  // the front row is complete
@@ -42,18 +43,19 @@ public:
     void onStart() override;
     void update() override;
 
-    Routine RandomGroundOnForward(Vec3 position, int32_t number, std::vector<SceneObject*>* newList);
-    Routine RandomGroundOnBack(Vec3 position, int32_t number, std::vector<SceneObject*>* newList);
-    Routine MoveGround(SceneObject* ground, Vec3 startpos, Vec3 endPos, float timeToMove);
-    Routine ScaleGroundSmaller(SceneObject* ground, double time);
+    Routine RandomGroundOnForward(Vec3 position, int32_t number, std::vector<Ref<SceneObject>>* newList);
+    Routine RandomGroundOnBack(Vec3 position, int32_t number, std::vector<Ref<SceneObject>>* newList);
+    // The tiles are looked up again after every wait: one may be destroyed meanwhile.
+    Routine MoveGround(Ref<SceneObject> ground, Vec3 startpos, Vec3 endPos, float timeToMove);
+    Routine ScaleGroundSmaller(Ref<SceneObject> ground, double time);
     // Nothing starts it: draws the tile again and plays its "ScaleBigger" state after time seconds.
-    Routine ScaleGroundBigger(SceneObject* ground, double time);
-    static std::vector<SceneObject*> ListCopyOf(const std::vector<SceneObject*>& listToCopy) { return listToCopy; }
+    Routine ScaleGroundBigger(Ref<SceneObject> ground, double time);
+    static std::vector<Ref<SceneObject>> ListCopyOf(const std::vector<Ref<SceneObject>>& listToCopy) { return listToCopy; }
 
 private:
     // Makes one copy at p and returns where the next copy of its row goes.
-    Vec3 placeCopy(Vec3 p, Vec3 direction, std::vector<SceneObject*>& list);
-    void shrinkRow(std::vector<SceneObject*>& row);
+    Vec3 placeCopy(Vec3 p, Vec3 direction, std::vector<Ref<SceneObject>>& list);
+    void shrinkRow(std::vector<Ref<SceneObject>>& row);
 };
 
 // On every tile: stops drawing the tile when its shrink clip ends (the clip's end operation).

@@ -10,6 +10,7 @@
 // failed ground test, and cleared again when the controller is destroyed (the run's scene is left),
 // so that nothing outside a run ever sees a lost run.
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/math.h"
 
 namespace vt {
@@ -23,10 +24,10 @@ public:
     static constexpr const char* kGroundTag = "Ground";
     static constexpr float kGroundRay = 0.5f;
 
-    SceneObject* player = nullptr;  // moves; the ray starts at its world position
-    GroundManager* groundManager = nullptr;
-    CameraController* cameraController = nullptr;
-    SceneObject* particle = nullptr;  // declared; nothing reads it
+    Ref<SceneObject> player;  // moves; the ray starts at its world position
+    Ref<GroundManager> groundManager;
+    Ref<CameraController> cameraController;
+    Ref<SceneObject> particle;  // declared; nothing reads it
     bool touchDisable = false;        // taps are ignored while set
     float movingSpeedOfPlayer = 7.0f;
     float movingSpeedIncreaseOfPlayer = 0.7f;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 
 namespace vt {
 
@@ -14,12 +15,12 @@ class TextLabel;
 
 class RunMenu final : public BehaviourBase<RunMenu> {
 public:
-    PlayerController* playerController = nullptr;
-    GroundManager* groundManager = nullptr;
-    TextLabel* scoreLabel = nullptr;
-    TextLabel* hintLabel = nullptr;
-    SceneObject* lostPanel = nullptr;  // shown lostPanelDelay seconds after the run is lost
-    TextLabel* lostScore = nullptr;
+    Ref<PlayerController> playerController;
+    Ref<GroundManager> groundManager;
+    Ref<TextLabel> scoreLabel;
+    Ref<TextLabel> hintLabel;
+    Ref<SceneObject> lostPanel;  // shown lostPanelDelay seconds after the run is lost
+    Ref<TextLabel> lostScore;
     double lostPanelDelay = 1.0;  // the shrink of the strip is seen first
     std::function<void()> onBack;
     std::function<void()> onRetry;

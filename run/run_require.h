@@ -1,15 +1,14 @@
 #pragma once
-// Checked access for the run's behaviours: a missing scene reference is an exception, which ends
-// the hook or step routine it happens in (the engine logs it) instead of undefined behaviour.
-#include <stdexcept>
-#include <string>
+// Checked access for the run's behaviours: a missing scene reference (or one whose object is
+// gone) is an exception, which ends the hook or step routine it happens in (the engine logs it)
+// instead of undefined behaviour.
+#include "common/require.h"
 
 namespace vt::run_detail {
 
-template <class T>
-T& need(T* p, const char* what) {
-    if (!p) throw std::runtime_error(std::string("missing ") + what);
-    return *p;
+template <class P>
+auto& need(const P& p, const char* what) {
+    return require(p, what);
 }
 
 }  // namespace vt::run_detail

@@ -1,7 +1,11 @@
 #include "scenes/menu_layout.h"
 
 #include "scenes/widget_build.h"
+#include "levelplay/first_level_tutorial.h"
+#include "levelplay/keyboard_play.h"
+#include "levelplay/settings_book.h"
 #include "screens/level_select.h"
+#include "screens/option_pages.h"
 
 namespace vt {
 
@@ -42,6 +46,10 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
            [] { if (LevelSelect::instance) LevelSelect::instance->open(); });
     button(scene, "statsButton", r.menuRow, "STATS", topLeft, {164, 44}, {100, 50}, kMuted,
            [] { if (StatsPage::instance) StatsPage::instance->open(); });
+    button(scene, "settingsButton", r.menuRow, "SETTINGS", topLeft, {280, 44}, {120, 50}, kMuted,
+           [] { if (SettingsPage::instance) SettingsPage::instance->open(); });
+    button(scene, "helpButton", r.menuRow, "?", topLeft, {371, 44}, {50, 50}, kMuted,
+           [] { if (HelpPage::instance) HelpPage::instance->open(); });
 
     // The level select.
     SceneObject& selectObj = scene.create("LevelSelect");
@@ -102,6 +110,93 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         stats.calendarDays.push_back(&img);
     }
     r.stats = &stats;
+
+    // The help page.
+    HelpPage& help = scene.create("HelpPage").add<HelpPage>();
+    help.panel = &page(scene, "helpPage", "HOW TO PLAY", [] {
+        if (HelpPage::instance) HelpPage::instance->closeOverlay();
+    });
+    const char* rules[] = {
+        "Drag every piece onto the board.",
+        "A piece stays only on free cells:",
+        "no raised column or piece under it.",
+        "Pieces never turn: each fits one way.",
+        "Fill the hole and the level is solved.",
+        "",
+        "UNDO takes back the last piece,",
+        "RESTART puts every piece back,",
+        "HINT shows where one piece belongs.",
+        "",
+        "Keys: Tab or the arrows choose a piece,",
+        "Enter or Space picks it up and drops it,",
+        "the arrows move it, Esc puts it back.",
+    };
+    for (size_t k = 0; k < std::size(rules); ++k) {
+        SceneObject& line = scene.create("helpLine" + std::to_string(k), help.panel);
+        label(line, rules[k], 25, top, {0, 200 + static_cast<float>(k) * 44}, {500, 40}, kPageLayer + 1);
+    }
+
+    // The settings page.
+    SettingsPage& settings = scene.create("SettingsPage").add<SettingsPage>();
+    settings.panel = &page(scene, "settingsPage", "SETTINGS", [] {
+        if (SettingsPage::instance) SettingsPage::instance->closeOverlay();
+    });
+    auto row = [&](const std::string& name, const std::string& caption, float y) {
+        SceneObject& o = scene.create(name + "Label", settings.panel);
+        label(o, caption, 26, top, {-90, y}, {300, 44}, kPageLayer + 1);
+    };
+    auto withPage = [](void (SettingsPage::*fn)()) {
+        return [fn] { if (SettingsPage::instance) (SettingsPage::instance->*fn)(); };
+    };
+    row("volume", "VOLUME", 220);
+    button(scene, "volumeDown", settings.panel, "-", top, {110, 220}, {56, 56}, kButton,
+           [] { if (SettingsPage::instance) SettingsPage::instance->changeVolume(-1); }, kPageLayer + 1);
+    SceneObject& volume = scene.create("volumeValue", settings.panel);
+    settings.volumeValue = &label(volume, "", 28, top, {170, 220}, {60, 44}, kPageLayer + 1);
+    button(scene, "volumeUp", settings.panel, "+", top, {230, 220}, {56, 56}, kButton,
+           [] { if (SettingsPage::instance) SettingsPage::instance->changeVolume(1); }, kPageLayer + 1);
+    auto toggle = [&](const std::string& name, const std::string& caption, float y, void (SettingsPage::*fn)()) {
+        row(name, caption, y);
+        SceneObject& b = button(scene, name + "Toggle", settings.panel, "", top, {170, y}, {120, 56}, kButton,
+                                withPage(fn), kPageLayer + 1);
+        return &label(b, "", 24, top, {170, y}, {120, 56}, kPageLayer + 1);
+    };
+    settings.fullscreenValue = toggle("fullscreen", "FULLSCREEN", 310, &SettingsPage::toggleFullscreen);
+    settings.motionValue = toggle("motion", "REDUCED MOTION", 400, &SettingsPage::toggleMotion);
+    settings.coloursValue = toggle("colours", "COLOUR-BLIND COLOURS", 490, &SettingsPage::toggleColours);
+    button(scene, "resetButton", settings.panel, "RESET PROGRESS", top, {0, 620}, {320, 64}, {0.70f, 0.22f, 0.20f, 1},
+           withPage(&SettingsPage::askReset), kPageLayer + 1);
+    SceneObject& done = scene.create("resetDone", settings.panel);
+    settings.resetDone = &label(done, "Progress erased: back to level 1", 24, top, {0, 690}, {500, 40}, kPageLayer + 1);
+
+    settings.confirmPanel = &scene.create("resetConfirm", settings.panel);
+    place(settings.confirmPanel->add<Image>(), {0.5f, 0.5f}, {0, 0}, {460, 260}, kPageLayer + 5).color = kPanel;
+    place(settings.confirmPanel->add<Button>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2},
+          kPageLayer + 4).onClick = [] {};
+    SceneObject& ask = scene.create("resetQuestion", settings.confirmPanel);
+    label(ask, "Erase your progress and statistics?", 26, {0.5f, 0.5f}, {0, -60}, {440, 44}, kPageLayer + 5);
+    button(scene, "resetErase", settings.confirmPanel, "ERASE", {0.5f, 0.5f}, {-100, 50}, {170, 70},
+           {0.70f, 0.22f, 0.20f, 1}, [] { if (SettingsPage::instance) SettingsPage::instance->confirmReset(true); },
+           kPageLayer + 6);
+    button(scene, "resetKeep", settings.confirmPanel, "KEEP", {0.5f, 0.5f}, {100, 50}, {170, 70}, kButton,
+           [] { if (SettingsPage::instance) SettingsPage::instance->confirmReset(false); }, kPageLayer + 6);
+
+    // The options themselves, applied before the first frame.
+    scene.create("SettingsBook").add<SettingsBook>();
+
+    // Keyboard and controller play.
+    scene.create("KeyboardPlay").add<KeyboardPlay>();
+
+    // The first level's how-to-play hint.
+    FirstLevelTutorial& tutorial = scene.create("FirstLevelTutorial").add<FirstLevelTutorial>();
+    tutorial.root = &scene.create("tutorialHint");
+    SceneObject& words = scene.create("tutorialWords", tutorial.root);
+    label(words, "Drag each piece into the hole. Pieces never turn.", 24, bottom, {0, -150}, {520, 40}, 6).color =
+        kAccent;
+    SceneObject& hand = scene.create("tutorialHand", tutorial.root);
+    tutorial.hand = &place(hand.add<Image>(), {0.0f, 0.0f}, {0, 0}, {40, 40}, 7);
+    tutorial.hand->color = {1.0f, 1.0f, 1.0f, 0.85f};
+    tutorial.hand->cornerRadius = 20;
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small behaviours of the start screen: the play button's level number and the intro animation.
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/widgets.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace vt {
 // and the label says so instead.
 class LevelButtonLabel final : public BehaviourBase<LevelButtonLabel> {
 public:
-    TextLabel* label = nullptr;
+    Ref<TextLabel> label;
     std::string allSolved = "EVERY LEVEL SOLVED";
     void onEnable() override { shownFor_ = -1; }  // the remote values may have brought more levels
     void update() override;

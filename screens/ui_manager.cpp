@@ -10,8 +10,8 @@ namespace vt {
 UIManager* UIManager::instance = nullptr;
 
 namespace {
-void show(SceneObject* o, bool on) { require(o, "screen object").setActive(on); }
-void show(Image* i, bool on) { require(i, "screen image").setEnabled(on); }
+void show(const Ref<SceneObject>& o, bool on) { require(o, "screen object").setActive(on); }
+void show(const Ref<Image>& i, bool on) { require(i, "screen image").setEnabled(on); }
 }  // namespace
 
 UIManager::UIManager() {
@@ -66,7 +66,7 @@ void UIManager::PlayButton(int gametype) {
     click();
     show(logo, false);
     show(introanim, false);
-    start(disableButton(playButton));
+    start(disableButton(playButton.get()));
     GameController* gc = GameController::instance;
     switch (gametype) {
     case 0: require(gc, "game controller").initeLevel(); break;
@@ -99,10 +99,16 @@ void UIManager::SoundClick() {
 void UIManager::showLeaderBoard() { require(platform().games, "games service").showLeaderboard(); }
 
 void UIManager::update() {
-    GameController& gc = require(GameController::instance, "game controller");
-    if (quitButton) {
-        quitButton->setActive(gc.isPlaying);
-        if (quitButtonText) quitButtonText->text = gc.isPlaying ? "BACK" : "QUIT";
+    if (GameController* gc = GameController::instance) {
+        controllerMissing_ = false;
+        if (quitButton) {
+            quitButton->setActive(gc->isPlaying);
+            if (quitButtonText) quitButtonText->text = gc->isPlaying ? "BACK" : "QUIT";
+        }
+    } else if (!controllerMissing_) {
+        // Said once, not in every frame, until a controller registers again.
+        controllerMissing_ = true;
+        log().error("update of " + object().name() + ": missing game controller");
     }
     if (PlayerController::gameOver) invoke("EnableButton", 1.5);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The screen manager: start mode, the level-end panel, and the controls of the screens.
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
 #include "levelplay/level_screens.h"
@@ -11,15 +12,16 @@ class UIManager final : public BehaviourBase<UIManager>, public ScreenModes {
 public:
     static UIManager* instance;
 
-    Image* muteButton = nullptr;
-    Image* unMuteButton = nullptr;
-    SceneObject* playButton = nullptr;
-    SceneObject* quitButton = nullptr;
-    SceneObject* leaderBoardButton = nullptr;
-    SceneObject* levelEndPanel = nullptr;
-    SceneObject* introanim = nullptr;
-    SceneObject* logo = nullptr;
-    TextLabel* quitButtonText = nullptr;  // found under quitButton when created
+    // The screens' objects, given by the scene; null once one is destroyed.
+    Ref<Image> muteButton;
+    Ref<Image> unMuteButton;
+    Ref<SceneObject> playButton;
+    Ref<SceneObject> quitButton;
+    Ref<SceneObject> leaderBoardButton;
+    Ref<SceneObject> levelEndPanel;
+    Ref<SceneObject> introanim;
+    Ref<SceneObject> logo;
+    Ref<TextLabel> quitButtonText;  // found under quitButton when created
 
     UIManager();
 
@@ -41,6 +43,8 @@ public:
 
 private:
     void click();
+
+    bool controllerMissing_ = false;  // the missing controller has been logged
 };
 
 }  // namespace vt

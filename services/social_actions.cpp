@@ -86,12 +86,7 @@ void socialActions::Share(const std::string&, const std::string&, const std::str
 void socialActions::RateUs() {
     require(platform().eventLog, "event log").logEvent("APPRATED");
     RatePromptTexts texts{"Rate This App", "Please take a moment to rate this App", "Rate Now", "Later", "No, Thanks", ""};
-    Scene* sc = &scene();
-    ObjectId self = object().id();
-    require(platform().ratePrompt, "rate prompt").show(texts, [sc, self](std::string result) {
-        if (SceneObject* o = sc->findById(self))
-            if (auto* s = o->get<socialActions>()) s->AppRated(result);
-    });
+    require(platform().ratePrompt, "rate prompt").show(texts, whileAlive([this](std::string result) { AppRated(result); }));
 }
 
 void socialActions::AppRated(const std::string& obj) {

@@ -45,20 +45,26 @@ TEST_F(AdPacing, LateLevelStartsEachRequestOneUntilTheCountCatchesUp) {
     EXPECT_EQ(requestsAt({1500, 1530, 1560}), 3);  // thresholds 1200, 1260 and 1320 s
 }
 
-TEST_F(AdPacing, ValuesThatAreNotWholeNumbersFallBackToFourAndFiveMinutes) {
-    struct Case {
-        const char* first;
-        const char* frequency;
-        double firstThreshold;
-    };
-    for (Case c : {Case{"", "abc", 540}, Case{" 2 ", "+1", 180}, Case{"0", "0", 0}, Case{"99999999999", "1", 300},
-                   Case{"1.5", "2", 360}}) {
-        SetUp();
-        tp.remote.setDefaults({{"firstAD", c.first}, {"frequencyAD", c.frequency}});
-        EXPECT_EQ(requestsAt({c.firstThreshold - 1}), 0) << c.first << "/" << c.frequency;
-        EXPECT_EQ(requestsAt({c.firstThreshold}), 1) << c.first << "/" << c.frequency;
-    }
+struct RemoteValues {
+    const char* first;
+    const char* frequency;
+    double firstThreshold;
+};
+
+// Each case on fresh services and a fresh scene.
+struct AdPacingValues : AdPacing, ::testing::WithParamInterface<RemoteValues> {};
+
+TEST_P(AdPacingValues, ThatAreNotWholeNumbersFallBackToFourAndFiveMinutes) {
+    RemoteValues c = GetParam();
+    tp.remote.setDefaults({{"firstAD", c.first}, {"frequencyAD", c.frequency}});
+    EXPECT_EQ(requestsAt({c.firstThreshold - 1}), 0) << c.first << "/" << c.frequency;
+    EXPECT_EQ(requestsAt({c.firstThreshold}), 1) << c.first << "/" << c.frequency;
 }
+
+INSTANTIATE_TEST_SUITE_P(AdPacing, AdPacingValues,
+                         ::testing::Values(RemoteValues{"", "abc", 540}, RemoteValues{" 2 ", "+1", 180},
+                                           RemoteValues{"0", "0", 0}, RemoteValues{"99999999999", "1", 300},
+                                           RemoteValues{"1.5", "2", 360}));
 
 TEST_F(AdPacing, TheAdvertIsShownOnceTheServiceHasOneReady) {
     tp.ads.ready = false;

@@ -68,6 +68,9 @@ TEST(Snapping, RoundsHalfToEvenAndKeepsY) {
     EXPECT_EQ(snapPosition({2.5f, 1.25f, -3.5f}), Vec3(2, 1.25f, -4));
 }
 
+// Stands in for the game controller as the owner of the count.
+struct CountOwner final : BehaviourBase<CountOwner> {};
+
 // The real puzzle board on recording platforms, with a count registered as the controller would.
 struct BoardTest : ::testing::Test {
     TestPlatform tp;
@@ -75,15 +78,22 @@ struct BoardTest : ::testing::Test {
     PieceSet pieces = shippedPieces();
     PuzzleBoard board;
     int32_t piecestogo = 0;
+    CountOwner* countOwner = nullptr;
 
     void SetUp() override {
         scene = std::make_unique<Scene>(tp.platform());
         board = buildPuzzleBoard(*scene, pieces);
         scene->load();
         frames(40);  // the columns settle at standby height
-        setPieceCounter(&piecestogo);
+        countOwner = &scene->create("controller").add<CountOwner>();
+        registerPieceCount(*countOwner, piecestogo);
     }
-    void TearDown() override { setPieceCounter(nullptr); }
+    void TearDown() override {
+        // Leaves no registration behind, whatever the test did with its owner.
+        CountOwner& last = scene->create("last owner").add<CountOwner>();
+        registerPieceCount(last, piecestogo);
+        unregisterPieceCount(last);
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) scene->frame(kFrame);
@@ -333,11 +343,22 @@ TEST_F(BoardTest, PiecesAtNeighbouringSpawnSlotsNeverShareAColour) {
 }
 
 TEST_F(BoardTest, WithNoControllerRegisteredAnAcceptedPieceStillCountsItselfPlaced) {
-    setPieceCounter(nullptr);
+    piecestogo = 5;
+    unregisterPieceCount(*countOwner);
     SceneObject& a = spawn(1, board.placeholders[0]);
     dropAndDecide(a, {3, 1, 3});
     EXPECT_TRUE(a.get<snapToGrid>()->inplace);
     EXPECT_EQ(tp.audio.played.size(), 1u);
+    EXPECT_EQ(piecestogo, 5);
+
+    // Registered, but the owner is destroyed (and has not taken the count back): nothing is
+    // written through it.
+    registerPieceCount(*countOwner, piecestogo);
+    scene->destroy(countOwner->object());
+    SceneObject& b = spawn(1, board.placeholders[1]);
+    dropAndDecide(b, {6, 1, 6});
+    EXPECT_TRUE(b.get<snapToGrid>()->inplace);
+    EXPECT_EQ(piecestogo, 5);
 }
 
 TEST_F(BoardTest, APieceWithAnyBlockOffTheFreeBoardIsSentBack) {
@@ -427,58 +448,59 @@ TEST_F(BoardTest, AFullSetOfSpawnedPiecesOverlapsNothingButTheTable) {
 
 // The level tool's drags, played through the pointer on the real board with the level's columns
 // raised and its pieces spawned as the level start spawns them, place every piece.
-TEST_F(BoardTest, TheSolutionDragsPlaceEveryPieceOfShippedLevels) {
-    // 999 has ten pieces with both long ones; 12 and 100 have a long one each.
-    for (int n : {0, 12, 100, 451, 999}) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        TearDown();
-        SetUp();
-        auto level = parseLevel(readData("Levels/level" + std::to_string(n)));
-        ASSERT_TRUE(level) << level.error();
-        auto puzzle = makePuzzle(level.value(), pieces);
-        ASSERT_TRUE(puzzle) << puzzle.error();
-        auto roots = solveOne(puzzle.value());
-        ASSERT_TRUE(roots);
+// Each level on a board of its own.
+struct ShippedLevelDrags : BoardTest, ::testing::WithParamInterface<int> {};
 
-        for (int i = 0; i < 10; ++i)
-            for (int j = 0; j < 10; ++j)
-                if (puzzle.value().raised[i][j]) column(i, j).get<moveUp>()->raiseNow();
-        frames(40);
+TEST_P(ShippedLevelDrags, PlaceEveryPiece) {
+    int n = GetParam();
+    auto level = parseLevel(readData("Levels/level" + std::to_string(n)));
+    ASSERT_TRUE(level) << level.error();
+    auto puzzle = makePuzzle(level.value(), pieces);
+    ASSERT_TRUE(puzzle) << puzzle.error();
+    auto roots = solveOne(puzzle.value());
+    ASSERT_TRUE(roots);
 
-        std::vector<PiecePlacement> placements;
-        std::vector<SceneObject*> spawned;
-        size_t ordinary = 0;
-        for (size_t e = 0; e < roots->size(); ++e) {
-            const std::string& entry = level.value().entries[e];
-            int t = puzzle.value().pieces[e].templateIndex;
-            placements.push_back({entry, t, (*roots)[e].i, (*roots)[e].j});
-            SpawnSlotKind kind = spawnSlotOf(entry);
-            Vec3 slot = kind == SpawnSlotKind::LongDx   ? board.longsizedplacedx
-                        : kind == SpawnSlotKind::LongSx ? board.longsizedplacesx
-                                                        : board.placeholders.at(ordinary++);
-            spawned.push_back(&spawn(t, slot));
-        }
-        piecestogo = static_cast<int32_t>(spawned.size());
-        DragPlan plan = planDrags(pieces, placements, scene->screenSize());
-        ASSERT_EQ(plan.error, "");
-        ASSERT_EQ(plan.drags.size(), spawned.size());
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            if (puzzle.value().raised[i][j]) column(i, j).get<moveUp>()->raiseNow();
+    frames(40);
 
-        for (const Drag& d : plan.drags) {
-            scene->input().pointerPress(d.press);
-            frames(1);
-            for (int k = 1; k <= 4; ++k) {
-                scene->input().pointerMove(glm::round(d.press + (d.release - d.press) * (static_cast<float>(k) / 4.0f)));
-                frames(1);
-            }
-            frames(30);
-            scene->input().pointerRelease(d.release);
-            frames(15);
-        }
-        EXPECT_EQ(piecestogo, 0);
-        for (size_t e = 0; e < spawned.size(); ++e)
-            expectNear(spawned[e]->worldPosition(), {float((*roots)[e].i), layout::kPieceY, float((*roots)[e].j)}, 0);
+    std::vector<PiecePlacement> placements;
+    std::vector<SceneObject*> spawned;
+    size_t ordinary = 0;
+    for (size_t e = 0; e < roots->size(); ++e) {
+        const std::string& entry = level.value().entries[e];
+        int t = puzzle.value().pieces[e].templateIndex;
+        placements.push_back({entry, t, (*roots)[e].i, (*roots)[e].j});
+        SpawnSlotKind kind = spawnSlotOf(entry);
+        Vec3 slot = kind == SpawnSlotKind::LongDx   ? board.longsizedplacedx
+                    : kind == SpawnSlotKind::LongSx ? board.longsizedplacesx
+                                                    : board.placeholders.at(ordinary++);
+        spawned.push_back(&spawn(t, slot));
     }
+    piecestogo = static_cast<int32_t>(spawned.size());
+    DragPlan plan = planDrags(pieces, placements, scene->screenSize());
+    ASSERT_EQ(plan.error, "");
+    ASSERT_EQ(plan.drags.size(), spawned.size());
+
+    for (const Drag& d : plan.drags) {
+        scene->input().pointerPress(d.press);
+        frames(1);
+        for (int k = 1; k <= 4; ++k) {
+            scene->input().pointerMove(glm::round(d.press + (d.release - d.press) * (static_cast<float>(k) / 4.0f)));
+            frames(1);
+        }
+        frames(30);
+        scene->input().pointerRelease(d.release);
+        frames(15);
+    }
+    EXPECT_EQ(piecestogo, 0);
+    for (size_t e = 0; e < spawned.size(); ++e)
+        expectNear(spawned[e]->worldPosition(), {float((*roots)[e].i), layout::kPieceY, float((*roots)[e].j)}, 0);
 }
+
+// 999 has ten pieces with both long ones; 12 and 100 have a long one each.
+INSTANTIATE_TEST_SUITE_P(BoardTest, ShippedLevelDrags, ::testing::Values(0, 12, 100, 451, 999));
 
 struct DragScene : ::testing::Test {
     TestPlatform tp;

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,6 +16,7 @@
 #include "platform/local/jsonl_analytics.h"
 #include "platform/local/line_file.h"
 #include "platform/testing/recording_log.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,12 +26,8 @@ namespace {
 class DataFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() / ("vt_folder_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     static std::string readBytes(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -43,6 +39,7 @@ protected:
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
 
+    TempFolder scratch;
     fs::path dir;
 };
 

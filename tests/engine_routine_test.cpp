@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene.h"
@@ -61,6 +62,14 @@ struct Probe final : BehaviourBase<Probe> {
         note("before-end");
         co_await endOfFrame();
         note("end-of-frame");
+    }
+    Routine nextThenAtEnd() {
+        co_await nextFrame();
+        co_await start(atEnd());
+    }
+    bool lateTrace = false;
+    void lateUpdate() override {
+        if (lateTrace) note("late");
     }
     Routine throws() {
         co_await nextFrame();
@@ -125,24 +134,31 @@ TEST_F(EngineTest, DisablingABehaviourDoesNotStopItsRoutines) {
     EXPECT_EQ(trace, (std::vector<std::string>{"tick@1", "tick@2"}));
 }
 
-TEST_F(EngineTest, TimedWaitsEndInTheFrameTheirTimeIsReachedDespiteRoundingOfTheSum) {
-    struct Case {
-        double seconds;
-        unsigned long long frame;
-    };
-    for (Case c : {Case{2.0, 120}, Case{0.1, 6}, Case{0.75, 45}, Case{0.0, 1}}) {
-        SetUp();
-        probe->start(probe->timed(c.seconds));
-        frames(static_cast<int>(c.frame) - 1);
-        EXPECT_TRUE(trace.empty()) << c.seconds;
-        frames(1);
-        EXPECT_EQ(trace, std::vector<std::string>{"timed@" + std::to_string(c.frame)}) << c.seconds;
-        trace.clear();
-    }
+// Each case on a scene of its own, so that one failing case leaves the others untouched.
+struct TimedWait : EngineTest, ::testing::WithParamInterface<std::pair<double, int>> {};
+
+TEST_P(TimedWait, EndsInTheFrameItsTimeIsReachedDespiteRoundingOfTheSum) {
+    auto [secs, frame] = GetParam();
+    probe->start(probe->timed(secs));
+    frames(frame - 1);
+    EXPECT_TRUE(trace.empty());
+    frames(1);
+    EXPECT_EQ(trace, std::vector<std::string>{"timed@" + std::to_string(frame)});
 }
 
-TEST_F(EngineTest, EndOfFrameWaitsResumeInTheSameFrameAfterTheRoutines) {
+INSTANTIATE_TEST_SUITE_P(Engine, TimedWait,
+                         ::testing::Values(std::pair{2.0, 120}, std::pair{0.1, 6}, std::pair{0.75, 45},
+                                           std::pair{0.0, 1}));
+
+TEST_F(EngineTest, EndOfFrameWaitsResumeInTheSameFrameAfterTheRoutinesAndTheLateUpdates) {
+    // Reached by a routine step inside frame 1: resumed at the end of frame 1.
+    probe->lateTrace = true;
+    probe->start(probe->nextThenAtEnd());
     frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"before-end@1", "late@1", "end-of-frame@1"}));
+    // Reached outside a frame: the end of the next frame.
+    probe->lateTrace = false;
+    trace.clear();
     probe->start(probe->atEnd());
     frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"before-end@1", "end-of-frame@2"}));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object_ref.h"
 #include "engine/scene.h"
 #include "platform/testing/recording_log.h"
 
@@ -191,6 +192,35 @@ TEST_F(SceneLifetime, SetParentRefusesToMakeACycle) {
     EXPECT_EQ(leaf.parent(), &mid);
     EXPECT_TRUE(logged("cannot attach top under leaf"));
     EXPECT_TRUE(leaf.activeInHierarchy()) << "the walk up the hierarchy ends";
+}
+
+// A reference kept to an object (or a component of one) reads as null from the moment the object
+// is destroyed, through the end of the frame that frees it and after a new object takes its memory.
+TEST_F(SceneLifetime, ARefToADestroyedObjectOrComponentReadsAsNullAndRefusesUse) {
+    scene->load();
+    SceneObject& tmpl = scene->createTemplate("tmpl");
+    Hooked& h = hooked("target");
+    Ref<SceneObject> obj = &h.object();
+    Ref<Hooked> comp = &h;
+    Ref<SceneObject> copy = obj;
+    Ref<SceneObject> toTemplate = &tmpl;
+    Ref<SceneObject> empty;
+    EXPECT_EQ(obj.get(), &h.object());
+    EXPECT_EQ(comp.get(), &h);
+    EXPECT_TRUE(toTemplate) << "templates live as long as the scene";
+    EXPECT_FALSE(empty);
+
+    scene->destroy(h.object());
+    for (const Ref<SceneObject>* r : {&obj, &copy}) EXPECT_FALSE(*r) << "null at once, before the free";
+    EXPECT_FALSE(comp);
+    scene->frame(1.0 / 60.0);
+    for (int i = 0; i < 8; ++i) hooked("after " + std::to_string(i));  // may reuse the freed memory
+    EXPECT_EQ(obj.get(), nullptr);
+    EXPECT_EQ(comp.get(), nullptr);
+    EXPECT_THROW(obj->name(), std::logic_error);
+    EXPECT_THROW((void)*comp, std::logic_error);
+    EXPECT_THROW(empty->name(), std::logic_error);
+    EXPECT_TRUE(toTemplate);
 }
 
 }  // namespace

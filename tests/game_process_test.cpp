@@ -22,6 +22,7 @@
 #include "platform/local/encrypted_settings_store.h"
 #include "platform/local/jsonl_analytics.h"
 #include "platform/testing/recording_log.h"
+#include "tests/temp_folder.h"
 
 extern char** environ;
 
@@ -119,13 +120,8 @@ bool waitForText(const fs::path& file, const std::string& text) {
 // A level start counts "gameplayed" without a save of its own; ending the run, whether at its last frame
 // or by a stop signal, saves it.
 TEST(GameProcess, TheEndOfARunSavesWhatNoCompletionSaved) {
-    const fs::path dir = fs::temp_directory_path() / ("vt_end_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() { fs::remove_all(dir); }
-    } cleanup{dir};
+    TempFolder scratch;
+    const fs::path dir = scratch.path();
     const fs::path play = dir / "play.txt";
     std::ofstream(play) << "60 widget playButton\n";
 
@@ -156,13 +152,8 @@ TEST(GameProcess, TheEndOfARunSavesWhatNoCompletionSaved) {
 TEST(GameProcess, AKillAtAnyMomentOfACompletionLeavesTheOldOrTheNewProgress) {
     const char* env = std::getenv("VT_KILL_TRIES");
     const int tries = env ? std::atoi(env) : 30;
-    const fs::path dir = fs::temp_directory_path() / ("vt_kill_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() { fs::remove_all(dir); }
-    } cleanup{dir};
+    TempFolder scratch;
+    const fs::path dir = scratch.path();
 
     // Level 0 done in an uncut run: "level" is 1, and completing level 1 makes it 2.
     writeSolveScript(0, dir / "level0.txt");

@@ -354,6 +354,32 @@ TEST_F(LevelPlay, DailyAndWeeklyCompletionsCountTheirOwnStoredCounters) {
     EXPECT_EQ(f.gc->levelUnlocked, 0);
 }
 
+// A settings file may hold the largest int32 in every counter: playing on keeps them there.
+TEST_F(LevelPlay, StoredCountersAtTheLargestValueStayThereWhenALevelStartsAndCompletes) {
+    GameFixture f(false);
+    f.tp.settings.preload({{"level", INT32_MAX}, {"gameplayed", INT32_MAX}, {"dailylevel", INT32_MAX},
+                           {"weeklylevel", INT32_MAX}});
+    f.setLevel(INT32_MAX, flatLevel("0"));
+    f.tp.remote.setActive({{"level6000", flatLevel("0")}, {"level6666", flatLevel("0")}});
+    f.scene->load();
+    f.frames(2);
+    ASSERT_EQ(f.gc->level, INT32_MAX);
+    f.gc->initeLevel();
+    completeCurrent(f);
+    EXPECT_TRUE(f.gc->levelCompleted);
+    EXPECT_EQ(f.screens.levelnumber->text, "2147483648") << "the label shows the index plus one";
+    EXPECT_EQ(f.gc->level, INT32_MAX);
+    EXPECT_EQ(f.gc->levelUnlocked, INT32_MAX);
+    EXPECT_EQ(f.tp.settings.savedValues().at("gameplayed"), INT32_MAX);
+    for (bool daily : {true, false}) {
+        daily ? f.gc->dailyLevel() : f.gc->weeklyLevel();
+        completeCurrent(f);
+        EXPECT_EQ(f.tp.settings.savedValues().at(daily ? "dailylevel" : "weeklylevel"), INT32_MAX);
+        EXPECT_EQ(f.tp.games.scoreReports.back().score, INT32_MAX);
+    }
+    EXPECT_EQ(f.tp.log.errorCount(), 0u);
+}
+
 TEST_F(LevelPlay, SynchSetsTheDefaultsAfterASecondAndLoadsAchievementsOnceSignedIn) {
     GameFixture f;
     f.setLevel(0, flatLevel("0"));
@@ -377,6 +403,30 @@ TEST_F(LevelPlay, SynchSetsTheDefaultsAfterASecondAndLoadsAchievementsOnceSigned
     EXPECT_TRUE(f.logHas("Achievement a2 100% is completed:True"));
     f.frames(5);
     EXPECT_EQ(f.tp.games.achievementLoads, 1);
+}
+
+// Services may answer after the scene that asked is gone: those answers are dropped, touching
+// nothing of the scene (under the address sanitizer a use of the freed scene fails the run).
+TEST_F(LevelPlay, AnswersThatComeAfterTheSceneIsGoneAreDropped) {
+    GameFixture f;
+    f.setLevel(0, flatLevel("0"));
+    f.tp.games.signedIn = true;
+    f.tp.games.achievements = {{"a1", 50.0, false}};
+    f.frames(62);
+    ASSERT_EQ(f.tp.games.achievementLoads, 1);
+    f.gc->initeLevel();
+    completeCurrent(f);
+    ASSERT_TRUE(f.gc->levelCompleted);
+    ASSERT_NE(socialActions::instance, nullptr);
+    socialActions::instance->RateUs();
+    ASSERT_EQ(f.tp.ratePrompt.shown.size(), 1u);
+    f.scene.reset();
+    ASSERT_GE(f.tp.games.pendingAnswers(), 3u) << "the achievement load and the unlock reports wait";
+    f.tp.games.answerAll(true);
+    f.tp.ratePrompt.answerAll("2");
+    EXPECT_FALSE(f.logHas("got 1 achievements"));
+    EXPECT_FALSE(f.logHas("level unlocked progress"));
+    EXPECT_EQ(f.tp.prefs.getString("APPRATED"), "");
 }
 
 TEST_F(LevelPlay, ALevelStartedInTheFirstSecondStopsSynchBeforeItSetsDefaults) {

@@ -19,6 +19,7 @@
 #include "levelplay/level_text.h"
 #include "levelplay/piece_set.h"
 #include "platform/local/dir_resources.h"
+#include "tests/temp_folder.h"
 
 namespace vt {
 namespace {
@@ -283,13 +284,10 @@ std::string shifted(const std::string& text) {
     return formatLevel(level);
 }
 
-struct TempFolder {
-    std::filesystem::path path;
-    explicit TempFolder(const char* name) : path(std::filesystem::path(testing::TempDir()) / name) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
+// A folder of level files of its own (mkdtemp: concurrent runs never share it), removed afterwards.
+struct LevelFolder {
+    TempFolder scratch;
+    std::filesystem::path path = scratch.path();
     void write(const std::string& name, const std::string& text) const { std::ofstream(path / name, std::ios::binary) << text; }
 };
 
@@ -305,7 +303,7 @@ bool anyContains(const std::vector<std::string>& lines, const std::string& part)
 }
 
 TEST(LevelCheck, FolderNamesMustBeLevelsAndLeaveTheGamesOwnKeysAlone) {
-    TempFolder folder("vt_level_check_names");
+    LevelFolder folder;
     for (int k = 0; k < 3; ++k) folder.write("level" + std::to_string(k) + ".txt", shippedText(k));
     for (const char* name : {"level1.bak", "README.md", "level01.txt", "firstAD.txt"}) folder.write(name, shippedText(3));
     folder.write("level6000.txt", shippedText(3));
@@ -338,7 +336,7 @@ TEST(LevelCheck, FolderNamesMustBeLevelsAndLeaveTheGamesOwnKeysAlone) {
 }
 
 TEST(LevelCheck, FailsOnAGapInTheNumberingAndOnLevelsAlikeUpToTranslation) {
-    TempFolder folder("vt_level_check_folder");
+    LevelFolder folder;
     folder.write("level0.txt", shippedText(0));
     folder.write("level1.txt", shippedText(1));
     folder.write("level2.txt", shippedText(1));           // the same text

@@ -15,6 +15,7 @@
 #include "platform/local/signed_token.h"
 #include "platform/local/sqlite_db.h"
 #include "platform/testing/recording_log.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -56,17 +57,11 @@ std::string fileBytes(const fs::path& p) {
 class LocalServices : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() / ("vt_services_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
         makeTokenKeyPair(pub, secret);
         start();
     }
-    void TearDown() override {
-        stop();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { stop(); }
 
     // A fresh start of the program on the same files.
     void start(bool withKey = true) {
@@ -127,6 +122,7 @@ protected:
         return screen.presented.empty() ? GamesOverview{} : screen.presented.back();
     }
 
+    TempFolder scratch;  // a fresh mkdtemp folder, removed with the fixture
     fs::path dir;
     RecordingLog log;
     double clock = 0;

@@ -2,9 +2,7 @@
 // games service, the data folder, the log; and the recording games service that game tests lean on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include "platform/testing/memory_resources.h"
 #include "platform/testing/recording_games_service.h"
 #include "platform/testing/recording_log.h"
+#include "tests/temp_folder.h"
 #include "platform/testing/test_platform.h"
 
 namespace fs = std::filesystem;
@@ -29,16 +28,11 @@ namespace fs = std::filesystem;
 namespace vt {
 namespace {
 
-class TempFolder : public ::testing::Test {
+class LocalFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("vt_local_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     static void writeText(const fs::path& file, const std::string& text) {
         fs::create_directories(file.parent_path());
@@ -51,6 +45,7 @@ protected:
         return lines;
     }
 
+    TempFolder scratch;
     fs::path dir;
 };
 
@@ -75,7 +70,7 @@ TEST(NaturalOrderTest, ComparesDigitRunsByValue) {
     for (const auto& c : cases) EXPECT_EQ(naturalLess(c.a, c.b), c.less) << c.a << " < " << c.b;
 }
 
-using DirResourcesTest = TempFolder;
+using DirResourcesTest = LocalFolderTest;
 
 TEST_F(DirResourcesTest, ListsTheTextsOfAFolderInNaturalOrderAndLoadsByPath) {
     for (const char* name : {"level10", "level2", "level0", "level1"}) writeText(dir / "Levels" / (std::string(name) + ".txt"), name);
@@ -129,7 +124,7 @@ TEST(MemoryResourcesTest, ListsOnlyDirectChildrenInTheDesktopOrder) {
     EXPECT_EQ(resources.loads(), (std::vector<std::string>{"Levels/old/level3", "Levels/level3"}));
 }
 
-using JsonlAnalyticsTest = TempFolder;
+using JsonlAnalyticsTest = LocalFolderTest;
 
 TEST_F(JsonlAnalyticsTest, AppendsOneJsonLinePerRecordWithUtcTimeNameAndParams) {
     using namespace std::chrono;
@@ -211,7 +206,7 @@ TEST(TestPlatformTest, TheBundleReachesTheRecordersAndMuteGoesThroughThePrefs) {
     EXPECT_EQ(p.resources->load("Levels/level0"), std::nullopt);
 }
 
-using DataDirTest = TempFolder;
+using DataDirTest = LocalFolderTest;
 
 TEST_F(DataDirTest, PicksTheFlagThenXdgThenHomeAndCreatesAPrivateFolder) {
     struct Case {
@@ -257,7 +252,7 @@ TEST(DataDirFlagTest, FindsBothSpellingsAndTheLastOneWins) {
     EXPECT_EQ(findDataDirFlag({"game", "--headless"}), std::nullopt);
 }
 
-using FileLogTest = TempFolder;
+using FileLogTest = LocalFolderTest;
 
 TEST_F(FileLogTest, EveryCallIsOneWholeLineEvenFromTwoThreads) {
     const fs::path file = dir / "game.log";
@@ -287,7 +282,7 @@ TEST_F(FileLogTest, EveryCallIsOneWholeLineEvenFromTwoThreads) {
     EXPECT_EQ(readLines(file).size(), 602u);
 }
 
-TEST_F(TempFolder, DocumentsAreReplacedWholeAndOneThatCannotBeReadIsKeptAside) {
+TEST_F(LocalFolderTest, DocumentsAreReplacedWholeAndOneThatCannotBeReadIsKeptAside) {
     RecordingLog log;
     FileDocuments docs(dir, log);
     EXPECT_FALSE(docs.load("stats")) << "none yet";

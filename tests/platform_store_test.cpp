@@ -2,18 +2,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/local/encrypted_settings_store.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/testing/recording_log.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,16 +23,11 @@ namespace {
 class StoreFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("vt_store_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
         settingsFile = dir / "settings.bin";
         keyFile = dir / "settings.key";
         prefsFile = dir / "prefs.json";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     static std::string readBytes(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -65,6 +59,7 @@ protected:
         ASSERT_EQ(log.errorCount(), 0u);
     }
 
+    TempFolder scratch;
     fs::path dir, settingsFile, keyFile, prefsFile;
 };
 

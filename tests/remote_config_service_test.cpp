@@ -13,6 +13,7 @@
 #include "platform/local/local_remote_config.h"
 #include "platform/testing/recording_log.h"
 #include "tests/test_http_server.h"
+#include "tests/temp_folder.h"
 
 namespace vt {
 namespace {
@@ -28,21 +29,18 @@ struct RemoteFetch : ::testing::Test {
     RecordingLog log;
     MainThreadQueue queue;
     TestHttpServer server;
+    TempFolder scratch;
     fs::path dir;
     RemoteConfig::Clock::time_point now = kNow;
     std::atomic<int> requests{0};
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vt_remote_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
         server.routes().Get("/config.json", [this](const httplib::Request&, httplib::Response& res) {
             ++requests;
             res.set_content(R"({"firstAD": "3", "level6000": "served"})", "application/json");
         });
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     LocalRemoteConfigOptions options(std::chrono::seconds minimumInterval = 0s) {
         LocalRemoteConfigOptions o;

@@ -83,12 +83,12 @@ TEST(RunGround, TheStripIsBuiltTenUnitsLowOneCopyATenthOfASecondAndRisesInOneSec
         run.frames(1);
         double t = run.scene->time();
         while (made.size() < gm.listGroundForWard.size()) {
-            SceneObject* c = gm.listGroundForWard[made.size()];
+            SceneObject* c = gm.listGroundForWard[made.size()].get();
             made.push_back(t);
             madeAt[c] = c->worldPosition();
         }
         for (size_t k = madeAt.size() - made.size(); k < gm.listGroundBack.size(); ++k)
-            if (!madeAt.count(gm.listGroundBack[k])) madeAt[gm.listGroundBack[k]] = gm.listGroundBack[k]->worldPosition();
+            if (!madeAt.count(gm.listGroundBack[k].get())) madeAt[gm.listGroundBack[k].get()] = gm.listGroundBack[k]->worldPosition();
         if (gm.finishedRandomGround && finishedAt < 0) finishedAt = t;
         if (gm.stopMoveGround && riseStartAt < 0) {
             riseStartAt = t;
@@ -102,8 +102,8 @@ TEST(RunGround, TheStripIsBuiltTenUnitsLowOneCopyATenthOfASecondAndRisesInOneSec
     EXPECT_EQ(run.scene->findWithTag(PlayerController::kGroundTag).size(), 11u);
     for (size_t k = 0; k < made.size(); ++k) EXPECT_NEAR(made[k], kFrame + 0.1 * static_cast<double>(k), kFrame / 2);
     for (int k = 0; k < 5; ++k) {
-        EXPECT_LT(glm::distance(madeAt[gm.listGroundForWard[k]], Vec3(0, -10.3f, static_cast<float>(k + 1))), 1e-5f);
-        EXPECT_LT(glm::distance(madeAt[gm.listGroundBack[k]], Vec3(0, -10.3f, -static_cast<float>(k + 1))), 1e-5f);
+        EXPECT_LT(glm::distance(madeAt[gm.listGroundForWard[k].get()], Vec3(0, -10.3f, static_cast<float>(k + 1))), 1e-5f);
+        EXPECT_LT(glm::distance(madeAt[gm.listGroundBack[k].get()], Vec3(0, -10.3f, -static_cast<float>(k + 1))), 1e-5f);
         EXPECT_EQ(gm.listGroundForWard[k]->parent(), run.refs.firstGround->parent());
     }
     EXPECT_NEAR(finishedAt, made.back() + 0.1, kFrame / 2);
@@ -111,8 +111,8 @@ TEST(RunGround, TheStripIsBuiltTenUnitsLowOneCopyATenthOfASecondAndRisesInOneSec
     EXPECT_NEAR(readyAt - riseStartAt, 1.0, kFrame * 1.5);
     // Exactly at their places when the rise ends.
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(gm.listGroundForWard[k]->worldPosition(), madeAt[gm.listGroundForWard[k]] + Vec3(0, 10, 0));
-        EXPECT_EQ(gm.listGroundBack[k]->worldPosition(), madeAt[gm.listGroundBack[k]] + Vec3(0, 10, 0));
+        EXPECT_EQ(gm.listGroundForWard[k]->worldPosition(), madeAt[gm.listGroundForWard[k].get()] + Vec3(0, 10, 0));
+        EXPECT_EQ(gm.listGroundBack[k]->worldPosition(), madeAt[gm.listGroundBack[k].get()] + Vec3(0, 10, 0));
     }
 }
 
@@ -463,6 +463,29 @@ TEST(RunFaults, EmptyTemplatesAOneLaneItemDrawAndAMoverWithoutSpawnerAreSurvived
     }
 }
 
+// The manager keeps its rows and moves tiles across frames: a tile destroyed meanwhile is missing
+// (logged, that one step ends), never used after it is freed; the rest of the strip goes on.
+TEST(RunFaults, ATileDestroyedDuringItsRiseOrBeforeTheShrinkIsMissingNotUsed) {
+    RunWorld run;
+    GroundManager& gm = *run.refs.ground;
+    run.framesUntil([&] { return gm.stopMoveGround; });
+    ASSERT_EQ(gm.listGroundForWard.size(), 5u);
+    run.scene->destroy(*gm.listGroundForWard[0]);
+    run.untilReady();
+    EXPECT_TRUE(run.tp.log.contains("missing ground tile"));
+    EXPECT_FALSE(gm.listGroundForWard[0]);
+
+    run.scene->destroy(*gm.listGroundBack[2]);
+    run.frames(1);  // freed
+    PlayerController::gameOver = true;
+    run.frames(90);
+    int shrunk = 0;
+    for (SceneObject* t : run.scene->findWithTag(PlayerController::kGroundTag))
+        shrunk += t->get<Animator>()->state() == "ScaleSmaller" ? 1 : 0;
+    EXPECT_EQ(shrunk, 9) << "every tile left shrinks";
+    PlayerController::gameOver = false;
+}
+
 TEST(RunSoak, AHundredThousandFramesKeepTheObjectCountFlat) {
     RunWorld run;
     run.refs.obstacles->itemFrequency = 0.5f;
@@ -524,10 +547,11 @@ TEST(RunFlow, RunFromTheStartScreenRetryAndBackLeaveThePuzzleAsItWas) {
     until(499);
     EXPECT_TRUE(PlayerController::gameOver);
     EXPECT_TRUE(stack.front().componentsOf<RunMenu>().front()->lostPanelShown());
-    Scene* lost = &stack.front();
     until(500);
     ASSERT_EQ(stack.depth(), 2u);
-    EXPECT_NE(&stack.front(), lost);
+    // A fresh scene (its frames counted from its start), not the lost one: comparing addresses
+    // would fail whenever the new scene happens to be allocated where the old one was.
+    EXPECT_LT(stack.front().frameIndex(), 5u);
     EXPECT_FALSE(PlayerController::gameOver);  // a new run
     until(560);
     ASSERT_EQ(stack.depth(), 1u);

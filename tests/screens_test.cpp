@@ -113,6 +113,36 @@ TEST_F(Screens, WhileTheRunIsLostEveryFrameSchedulesAnotherRefresh) {
     EXPECT_FALSE(f.screens.leaderBoardButton->activeSelf());
 }
 
+TEST_F(Screens, WithoutAGameControllerTheFrameSaysSoOnceAndStillRefreshesWhileTheRunIsLost) {
+    GameFixture f;
+    f.frames(100);
+    f.scene->destroy(*f.scene->find("GameController"));
+    f.screens.leaderBoardButton->setActive(false);
+    PlayerController::gameOver = true;
+    f.frames(120);
+    EXPECT_EQ(f.tp.log.errorCount(), 1u);
+    EXPECT_TRUE(f.logHas("missing game controller"));
+    EXPECT_TRUE(f.screens.leaderBoardButton->activeSelf()) << "the refresh goes on";
+}
+
+// The screen manager and the controller keep references to screen objects that a scene may
+// destroy: once gone they read as missing (a logged fault) instead of being used after the free.
+TEST_F(Screens, ScreenObjectsDestroyedDuringPlayAreMissingNotDangling) {
+    GameFixture f;
+    f.setLevel(0, testing::flatLevel("0"));
+    f.frames(2);
+    f.scene->destroy(*f.screens.quitButton);
+    f.scene->destroy(f.screens.levelnumber->object());
+    f.frames(1);  // freed at the end of this frame
+    f.gc->isPlaying = true;
+    f.frames(2);
+    EXPECT_EQ(f.tp.log.errorCount(), 0u) << "the quit button is optional";
+    f.gc->initeLevel();
+    f.frames(2);
+    EXPECT_TRUE(f.logHas("missing level label"));
+    EXPECT_EQ(f.gc->cols.size(), 100u);
+}
+
 TEST_F(Screens, ButtonsArePressedThroughThePointer) {
     GameFixture f;
     f.frames(2);

@@ -13,6 +13,7 @@
 #include "platform/local/log_share_sheet.h"
 #include "platform/local/xdg_url_opener.h"
 #include "platform/testing/recording_log.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,14 +21,11 @@ namespace vt {
 namespace {
 
 struct Folder : ::testing::Test {
+    TempFolder scratch;  // a fresh mkdtemp folder, removed with the fixture
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vt_share_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
     }
-    void TearDown() override { fs::remove_all(dir); }
     static std::string read(const fs::path& f) {
         std::ifstream in(f, std::ios::binary);
         std::ostringstream s;

@@ -20,6 +20,7 @@
 #include "platform/testing/recording_log.h"
 #include "scenes/games_catalogue.h"
 #include "scenes/solution_drags.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -75,12 +76,8 @@ private:
 class SignInStory : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() / ("vt_story_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = scratch.path();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // One start of the game on the data folder: runs `seconds` of game time with the script, and
     // returns the lines this run added to the log.
@@ -121,6 +118,7 @@ protected:
         return {script.str(), last};
     }
 
+    TempFolder scratch;  // a fresh mkdtemp folder, removed with the fixture
     fs::path dir;
     std::vector<std::string> codes;  // every games auth code the game was handed
     std::map<std::string, int32_t> storeBefore;  // stored settings the next run starts with

@@ -6,6 +6,7 @@
 
 #include "app/headless_runner.h"
 #include "app/input_script.h"
+#include "board/snap_to_grid.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/gpgs_ids.h"
 #include "platform/local/dir_resources.h"
@@ -111,6 +112,11 @@ TEST(Story, ADroppedPieceBesideTheBoardGoesBackAndTheLevelGoesOn) {
     EXPECT_EQ(g.refs.controller->piecestogo, static_cast<int32_t>(drags.size()));
     auto clips = g.tp.audio.clips();
     EXPECT_EQ(std::count(clips.begin(), clips.end(), "rightmove"), 0);
+    // The piece was really carried off and sent back: a press that missed it would move nothing.
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "wrongmove"), 1);
+    auto snaps = g.scene->componentsOf<snapToGrid>();
+    ASSERT_EQ(snaps.size(), drags.size());
+    for (snapToGrid* s : snaps) EXPECT_EQ(s->object().worldPosition(), s->startpos) << s->object().name();
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ int runDemo(int argc, char** argv) {
     for (int x = 0; x < 6; ++x)
         for (int z = 0; z < 6; ++z) {
             bool dark = (x + z) % 2 == 0;
-            box(scene, "cell", {x - 2.5f, -0.5f, z - 2.5f}, {0.96f, 1.0f, 0.96f},
+            box(scene, "cell", {static_cast<float>(x) - 2.5f, -0.5f, static_cast<float>(z) - 2.5f}, {0.96f, 1.0f, 0.96f},
                 dark ? vt::Color(0.85f, 0.82f, 0.74f, 1) : vt::Color(0.93f, 0.91f, 0.84f, 1));
         }
     box(scene, "piece-red", {-1.5f, 0.5f, -1.0f}, {1.0f, 1.0f, 2.0f}, {0.90f, 0.30f, 0.28f, 1});
@@ -153,7 +153,7 @@ int runDemo(int argc, char** argv) {
 
     const char* icons[] = {"sound-on", "sound-off", "trophy", "back", "play", "replay", "leaderboard", "close", "star"};
     for (int i = 0; i < 9; ++i) {
-        auto& ic = widget<vt::Image>(scene, icons[i], {0.5f, 1.0f}, {(i - 4) * 56.0f, -200}, {48, 48});
+        auto& ic = widget<vt::Image>(scene, icons[i], {0.5f, 1.0f}, {static_cast<float>(i - 4) * 56.0f, -200}, {48, 48});
         ic.icon = icons[i];
         ic.color = {1.0f, 0.85f, 0.35f, 1};
     }

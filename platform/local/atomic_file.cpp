@@ -102,10 +102,28 @@ std::optional<std::string> createFileExclusively(const std::filesystem::path& fi
     if (::close(fd) != 0 && !error) error = describeErrno("cannot close", tmp);
     // link, unlike rename, fails when the name is taken: of two first runs, exactly one key wins.
     if (!error && ::link(tmp.c_str(), file.c_str()) != 0) {
-        if (errno == EEXIST)
+        if (errno == EEXIST) {
             alreadyExists = true;
-        else
+        } else if (errno == EMLINK || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) {
+            // A file system without hard links (the web build's): the name is claimed exclusively with
+            // an empty file, then the written one replaces it. Of two first runs one still wins; a reader
+            // in between sees an empty key, which it refuses like any damaged one.
+            int claim = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (claim < 0) {
+                if (errno == EEXIST)
+                    alreadyExists = true;
+                else
+                    error = describeErrno("cannot create", file);
+            } else {
+                ::close(claim);
+                if (::rename(tmp.c_str(), file.c_str()) != 0) {
+                    error = describeErrno("cannot create", file);
+                    ::unlink(file.c_str());
+                }
+            }
+        } else {
             error = describeErrno("cannot create", file);
+        }
     }
     ::unlink(tmp.c_str());
     if (!error && !alreadyExists) syncFolder(file);

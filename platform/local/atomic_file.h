@@ -34,7 +34,7 @@ std::optional<std::string> createFileExclusively(const std::filesystem::path& fi
 int removeStaleTemporaries(const std::filesystem::path& folder);
 
 // The most any file of the data folder may hold (settings, preferences, key); larger is damage.
-inline constexpr size_t kMaxStoredFileBytes = 1024 * 1024;
+inline constexpr size_t kMaxStoredFileBytes = size_t{1024} * 1024;
 
 // The whole file, or nothing when it does not exist; a read error is reported through error, and so is
 // anything that is not a regular file (a folder, a device, a pipe: never read, never waited on) and a

@@ -11,7 +11,7 @@ namespace vt {
 namespace {
 
 // A shipped text is small; anything larger (or not a regular file) is not one of ours.
-constexpr size_t kMaxTextBytes = 1024 * 1024;
+constexpr size_t kMaxTextBytes = size_t{1024} * 1024;
 
 std::optional<std::string> readRegularFile(const std::filesystem::path& file) {
     std::string error;

@@ -15,7 +15,7 @@ namespace vt {
 
 class FileLog final : public Log {
 public:
-    static constexpr uint64_t kDefaultMaxBytes = 1024 * 1024;
+    static constexpr uint64_t kDefaultMaxBytes = uint64_t{1024} * 1024;
 
     // A file that cannot be opened leaves a stderr-only log; the first line written says so.
     explicit FileLog(const std::filesystem::path& file, bool echoToStderr = true, uint64_t maxBytes = kDefaultMaxBytes,

@@ -45,8 +45,10 @@ void JsonPrefsStore::load() {
 
 void JsonPrefsStore::write() {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [name, value] : values) {
-        std::visit([&out, &name](const auto& v) { out[name] = v; }, value);
+    for (const auto& entry : values) {
+        // A named pair, not a structured binding: clang before 16 cannot capture one.
+        const std::string& name = entry.first;
+        std::visit([&out, &name](const auto& v) { out[name] = v; }, entry.second);
     }
     std::string text = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (auto error = writeFileAtomically(file, text, S_IRUSR | S_IWUSR, writer)) {

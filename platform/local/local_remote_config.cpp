@@ -1,5 +1,7 @@
 #include "platform/local/local_remote_config.h"
 
+#include <system_error>
+
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -141,9 +143,21 @@ void LocalRemoteConfig::fetch(std::chrono::seconds cacheExpiration, FetchDone do
     });
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
         ++unanswered_;
-        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+        if (!worker_.joinable() && !noThreads_) {
+            try {
+                worker_ = std::thread([this] { work(); });
+            } catch (const std::system_error&) {
+                // A platform without threads (the web build's page): the source runs here, and its
+                // answer still arrives through the queue, at the start of a frame.
+                noThreads_ = true;
+            }
+        }
+        if (!noThreads_) jobs_.push_back(std::move(job));
+    }
+    if (noThreads_) {
+        runJob(std::move(job));
+        return;
     }
     wake_.notify_one();
 }
@@ -165,21 +179,25 @@ void LocalRemoteConfig::work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        FetchAnswer answer;
-        try {
-            answer = job.source ? job.source(stop_) : FetchAnswer::failed("no source is configured");
-        } catch (const std::exception& e) {
-            answer = FetchAnswer::failed(e.what());
-        }
-        mainThread_.post([deliver = std::move(job.deliver), answer = std::move(answer)]() mutable {
-            deliver(std::move(answer));
-        });
-        {
-            std::lock_guard lock(mutex_);
-            --unanswered_;
-        }
-        idle_.notify_all();
+        runJob(std::move(job));
     }
+}
+
+void LocalRemoteConfig::runJob(Job job) {
+    FetchAnswer answer;
+    try {
+        answer = job.source ? job.source(stop_) : FetchAnswer::failed("no source is configured");
+    } catch (const std::exception& e) {
+        answer = FetchAnswer::failed(e.what());
+    }
+    mainThread_.post([deliver = std::move(job.deliver), answer = std::move(answer)]() mutable {
+        deliver(std::move(answer));
+    });
+    {
+        std::lock_guard lock(mutex_);
+        --unanswered_;
+    }
+    idle_.notify_all();
 }
 
 void LocalRemoteConfig::waitForAnswers() {

@@ -72,6 +72,7 @@ private:
     void deliver(FetchAnswer answer, const std::string& sourceName, const FetchDone& done);
     void answerHere(FetchAnswer answer, FetchDone done);
     void work();
+    void runJob(Job job);  // on the worker, or on the main thread where there are no threads
 
     std::string sourceName_;
     MainThreadQueue& mainThread_;
@@ -102,6 +103,7 @@ private:
     int unanswered_ = 0;  // jobs taken or queued whose answer is not posted yet
     std::atomic<bool> stop_{false};
     std::thread worker_;  // started with the first fetch that needs it
+    bool noThreads_ = false;  // main thread only: starting the worker failed, jobs run in fetch()
 };
 
 }  // namespace vt

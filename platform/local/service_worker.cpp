@@ -1,6 +1,7 @@
 #include "platform/local/service_worker.h"
 
 #include <chrono>
+#include <system_error>
 #include <vector>
 
 namespace vt {
@@ -8,7 +9,13 @@ namespace vt {
 ServiceWorker::ServiceWorker() {
     auto start = std::chrono::steady_clock::now();
     clock_ = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    thread_ = std::thread([this] { loop(); });
+    try {
+        thread_ = std::thread([this] { loop(); });
+    } catch (const std::system_error&) {
+        // A platform without threads (the web build's page): jobs run in submit(); their answers
+        // still wait for the pump that is due.
+        noThread_ = true;
+    }
 }
 
 ServiceWorker::~ServiceWorker() {
@@ -17,7 +24,7 @@ ServiceWorker::~ServiceWorker() {
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void ServiceWorker::setClock(std::function<double()> clock) {
@@ -34,6 +41,10 @@ void ServiceWorker::submit(Job job, double extraDelay) {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.emplace_back(id, std::move(job));
     }
+    if (noThread_) {
+        runNext();
+        return;
+    }
     wake_.notify_one();
 }
 
@@ -43,28 +54,35 @@ void ServiceWorker::answerLater(Answer answer, double extraDelay) {
 
 void ServiceWorker::loop() {
     for (;;) {
-        std::pair<uint64_t, Job> next;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             if (jobs_.empty()) return;  // stopping, and nothing left to write
-            next = std::move(jobs_.front());
-            jobs_.pop_front();
         }
-        Answer answer;
-        try {
-            answer = next.second();
-        } catch (...) {
-            answer = nullptr;  // the services turn their own failures into answers; this is a last guard
-        }
-        uint64_t id = next.first;
-        answers_.post([this, id, answer = std::move(answer)]() mutable { arrived_[id] = std::move(answer); });
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            finishedThrough_ = id;
-        }
-        finished_.notify_all();
+        runNext();
     }
+}
+
+void ServiceWorker::runNext() {
+    std::pair<uint64_t, Job> next;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        next = std::move(jobs_.front());
+        jobs_.pop_front();
+    }
+    Answer answer;
+    try {
+        answer = next.second();
+    } catch (...) {
+        answer = nullptr;  // the services turn their own failures into answers; this is a last guard
+    }
+    uint64_t id = next.first;
+    answers_.post([this, id, answer = std::move(answer)]() mutable { arrived_[id] = std::move(answer); });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finishedThrough_ = id;
+    }
+    finished_.notify_all();
 }
 
 void ServiceWorker::pump() {

@@ -48,6 +48,7 @@ public:
 
 private:
     void loop();
+    void runNext();  // the first queued job: on the worker, or in submit() where there are no threads
 
     std::function<double()> clock_;
     double latency_ = 0;
@@ -70,6 +71,7 @@ private:
     std::deque<Ticket> inFlight_;
     std::map<uint64_t, Answer> arrived_;
 
+    bool noThread_ = false;  // the thread could not start: jobs run on the main thread
     std::thread thread_;  // last: started once everything above exists
 };
 

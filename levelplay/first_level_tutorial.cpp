@@ -1,0 +1,86 @@
+#include "levelplay/first_level_tutorial.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/piece_feedback.h"
+#include "engine/camera.h"
+#include "engine/scene.h"
+#include "levelplay/game_controller.h"
+#include "levelplay/keyboard_play.h"
+#include "levelplay/level_assist.h"
+#include "levelplay/settings_book.h"
+
+namespace vt {
+
+void FirstLevelTutorial::awake() {
+    if (root) root->setActive(false);
+}
+
+bool FirstLevelTutorial::wanted() const {
+    const GameController* gc = GameController::instance;
+    const SettingsBook* book = SettingsBook::instance;
+    const LevelAssist* assist = LevelAssist::instance;
+    return gc && book && assist && !book->options().tutorialSeen && assist->inPlay() && !gc->isDailyLevel &&
+           !gc->isWeeklyLevel && gc->level == 0;
+}
+
+Vec2 FirstLevelTutorial::referenceOffsetOf(Vec3 world) const {
+    const Camera* cam = scene().mainCamera();
+    Vec2 screen = scene().screenSize();
+    if (!cam || screen.x <= 0 || screen.y <= 0) return Vec2(0.0f);
+    Vec3 px = cam->worldToScreen(world, screen);
+    float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
+    return Vec2(px.x, px.y) / scale;  // the hand is anchored at the top left
+}
+
+void FirstLevelTutorial::show() {
+    LevelAssist& assist = *LevelAssist::instance;
+    Hint h = assist.hint(false);
+    if (h.kind != Hint::Kind::place) return;
+    std::vector<SceneObject*> pieces = assist.pieces();
+    const SceneObject* piece = pieces[h.piece];
+    from_ = piece->worldPosition();
+    Vec3 origin(0.0f);
+    if (const SceneObject* first = scene().find("0,0")) origin = first->worldPosition();
+    to_ = {origin.x + static_cast<float>(h.root.i), from_.y, origin.z + static_cast<float>(h.root.j)};
+    showing_ = true;
+    shownAt_ = time();
+    if (root) root->setActive(true);
+}
+
+void FirstLevelTutorial::hide(bool seen) {
+    showing_ = false;
+    if (root) root->setActive(false);
+    if (seen && SettingsBook::instance) SettingsBook::instance->markTutorialSeen();
+}
+
+void FirstLevelTutorial::update() {
+    if (!showing_) {
+        if (wanted()) show();
+        return;
+    }
+    if (!wanted()) {
+        hide(false);
+        return;
+    }
+    LevelAssist& assist = *LevelAssist::instance;
+    if (KeyboardPlay::instance && KeyboardPlay::instance->holding()) {
+        hide(true);
+        return;
+    }
+    for (SceneObject* p : assist.pieces())
+        if (const PieceFeedback* f = p->get<PieceFeedback>(); f && f->held()) {
+            hide(true);
+            return;
+        }
+    if (!hand) return;
+    bool still = SettingsBook::instance->options().reducedMotion;
+    float period = glideSeconds + holdSeconds;
+    float t = static_cast<float>(std::fmod(time() - shownAt_, static_cast<double>(period)));
+    float u = still ? 1.0f : std::min(1.0f, t / glideSeconds);
+    u = u * u * (3.0f - 2.0f * u);  // gentle at both ends
+    hand->offset = referenceOffsetOf(from_ + (to_ - from_) * u) + Vec2(18.0f, 22.0f);  // a fingertip beside the point
+}
+
+}  // namespace vt

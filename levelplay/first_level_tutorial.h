@@ -1,0 +1,36 @@
+#pragma once
+// The first level's how-to-play hint: a hand glides from a piece to the cells where it belongs,
+// which light up, over the words "Drag each piece into the hole. Pieces never turn." The first
+// drag of a piece dismisses it, and it is never shown again (the options remember it).
+#include "engine/behaviour.h"
+#include "engine/scene_object.h"
+#include "engine/widgets.h"
+#include "levelgen/level_hint.h"
+
+namespace vt {
+
+class FirstLevelTutorial final : public BehaviourBase<FirstLevelTutorial> {
+public:
+    SceneObject* root = nullptr;  // the hand and the words
+    Image* hand = nullptr;
+    float glideSeconds = 1.3f;
+    float holdSeconds = 0.7f;
+
+    void awake() override;
+    void update() override;
+
+    bool showing() const { return showing_; }
+
+private:
+    bool wanted() const;
+    void show();
+    void hide(bool seen);
+    Vec2 referenceOffsetOf(Vec3 world) const;
+
+    bool showing_ = false;
+    double shownAt_ = 0;
+    Vec3 from_{0.0f};
+    Vec3 to_{0.0f};
+};
+
+}  // namespace vt

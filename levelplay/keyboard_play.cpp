@@ -1,0 +1,169 @@
+#include "levelplay/keyboard_play.h"
+
+#include <algorithm>
+
+#include "board/snap_to_grid.h"
+#include "engine/physics_world.h"
+#include "engine/scene.h"
+#include "engine/widgets.h"
+#include "levelplay/game_controller.h"
+#include "levelplay/level_assist.h"
+#include "levelplay/level_text.h"
+
+namespace vt {
+
+namespace {
+
+Vec3 boardOrigin(const Scene& scene) {
+    const SceneObject* first = scene.find("0,0");
+    return first ? first->worldPosition() : Vec3(0.0f);
+}
+
+}  // namespace
+
+KeyboardPlay* KeyboardPlay::instance = nullptr;
+
+void KeyboardPlay::awake() {
+    if (!instance) instance = this;
+    marks_ = object().get<DrawHint>();
+    if (!marks_) marks_ = &object().add<DrawHint>();
+}
+
+void KeyboardPlay::onDestroy() {
+    if (instance == this) instance = nullptr;
+    if (Overlay::open == this) Overlay::open = nullptr;
+}
+
+std::vector<SceneObject*> KeyboardPlay::waiting() const {
+    std::vector<SceneObject*> out;
+    if (!LevelAssist::instance) return out;
+    for (SceneObject* p : LevelAssist::instance->pieces()) {
+        const snapToGrid* s = p->get<snapToGrid>();
+        if (s && !s->inplace && !s->deciding) out.push_back(p);
+    }
+    return out;
+}
+
+SceneObject* KeyboardPlay::focused() const {
+    if (held_) return scene().findById(held_);
+    return focus_ ? scene().findById(focus_) : nullptr;
+}
+
+bool KeyboardPlay::pressButton(const char* name) {
+    SceneObject* o = scene().find(name);
+    Button* b = o ? o->get<Button>() : nullptr;
+    if (!b || !b->isLive() || !b->interactable || !b->onClick) return false;
+    b->onClick();
+    return true;
+}
+
+void KeyboardPlay::update() {
+    const Input& in = input();
+    const GameController* gc = GameController::instance;
+    if (Overlay::open && Overlay::open != this) return;  // a page is open: it has the keys
+    bool confirm = in.keyDown(Key::confirm);
+    if (!gc || !gc->isPlaying) {
+        if (confirm) pressButton("playButton");
+        marks_->marks.clear();
+        return;
+    }
+    if (gc->levelCompleted) {
+        if (held_) closeOverlay();
+        if (confirm) pressButton("nextButton");
+        marks_->marks.clear();
+        return;
+    }
+    playControls();
+    drawMarks();
+}
+
+void KeyboardPlay::playControls() {
+    const Input& in = input();
+    if (held_) {
+        SceneObject* piece = scene().findById(held_);
+        if (!piece) {
+            held_ = 0;
+            if (Overlay::open == this) Overlay::open = nullptr;
+            return;
+        }
+        int di = (in.keyDown(Key::right) ? 1 : 0) - (in.keyDown(Key::left) ? 1 : 0);
+        int dj = (in.keyDown(Key::down) ? 1 : 0) - (in.keyDown(Key::up) ? 1 : 0);
+        if (di || dj) {
+            cursor_.i = std::clamp(cursor_.i + di, 0, kBoardSize - 1);
+            cursor_.j = std::clamp(cursor_.j + dj, 0, kBoardSize - 1);
+            place();
+        }
+        if (in.keyDown(Key::confirm)) drop();
+        return;
+    }
+    std::vector<SceneObject*> all = waiting();
+    bool focusGone = std::none_of(all.begin(), all.end(), [&](SceneObject* p) { return p->id() == focus_; });
+    if (focusGone) focus_ = all.empty() ? 0 : all.front()->id();
+    if (in.keyDown(Key::tab) || in.keyDown(Key::right) || in.keyDown(Key::down)) step(1);
+    if (in.keyDown(Key::previous) || in.keyDown(Key::left) || in.keyDown(Key::up)) step(-1);
+    if (in.keyDown(Key::confirm) && focus_) pickUp();
+}
+
+void KeyboardPlay::step(int delta) {
+    std::vector<SceneObject*> all = waiting();
+    if (all.empty()) return;
+    auto it = std::find_if(all.begin(), all.end(), [&](SceneObject* p) { return p->id() == focus_; });
+    long k = it == all.end() ? 0 : (it - all.begin()) + delta;
+    long n = static_cast<long>(all.size());
+    focus_ = all[static_cast<size_t>(((k % n) + n) % n)]->id();
+}
+
+void KeyboardPlay::pickUp() {
+    held_ = focus_;
+    cursor_ = kStartCell;
+    place();
+    Overlay::open = this;
+}
+
+void KeyboardPlay::place() {
+    SceneObject* piece = scene().findById(held_);
+    if (!piece) return;
+    Vec3 origin = boardOrigin(scene());
+    Vec3 at = piece->worldPosition();
+    piece->setWorldPosition({origin.x + static_cast<float>(cursor_.i), at.y, origin.z + static_cast<float>(cursor_.j)});
+}
+
+void KeyboardPlay::drop() {
+    SceneObject* piece = scene().findById(held_);
+    held_ = 0;
+    if (Overlay::open == this) Overlay::open = nullptr;
+    if (piece) piece->sendMessage("dragEnd");  // decided exactly as a released drag
+}
+
+void KeyboardPlay::closeOverlay() {
+    if (SceneObject* piece = scene().findById(held_))
+        if (snapToGrid* s = piece->get<snapToGrid>()) piece->setWorldPosition(s->startpos);
+    held_ = 0;
+    if (Overlay::open == this) Overlay::open = nullptr;
+}
+
+void KeyboardPlay::drawMarks() {
+    marks_->marks.clear();
+    SceneObject* piece = focused();
+    if (!piece) return;
+    PhysicsWorld& physics = scene().physics();
+    for (const SceneObject* block : piece->children()) {
+        const BoxVolume* volume = block->get<BoxVolume>();
+        if (!volume || !volume->isLive()) continue;
+        WorldBox box = volume->worldBox();
+        Vec3 c = (box.min + box.max) * 0.5f;
+        GroundMark m;
+        m.centre = {c.x, box.max.y + 0.06f, c.z};
+        m.size = 1.0f;
+        if (held_) {
+            bool blocked = physics.overlapsAny(box, piece);
+            m.color = blocked ? blockedColor : freeColor;
+            m.style = blocked ? GroundMark::Style::crossed : GroundMark::Style::outline;
+        } else {
+            m.color = focusColor;
+        }
+        marks_->marks.push_back(m);
+    }
+}
+
+}  // namespace vt

@@ -1,0 +1,124 @@
+#include "levelplay/settings_book.h"
+
+#include "board/piece_feedback.h"
+#include "engine/scene.h"
+#include "levelplay/game_controller.h"
+#include "levelplay/level_assist.h"
+#include "levelplay/stored_keys.h"
+
+namespace vt {
+
+SettingsBook* SettingsBook::instance = nullptr;
+
+namespace {
+
+const PieceFeedback kFeedbackDefaults;
+const Color kSafeFree{0.25f, 0.55f, 1.00f, 1.0f};
+const Color kSafeBlocked{1.00f, 0.55f, 0.05f, 1.0f};
+
+void applyTo(PieceFeedback& f, const PlayerOptions& o) {
+    f.slideTime = o.reducedMotion ? 0.0f : kFeedbackDefaults.slideTime;
+    f.bounceTime = o.reducedMotion ? 0.0f : kFeedbackDefaults.bounceTime;
+    f.freeColor = o.colourBlind ? kSafeFree : kFeedbackDefaults.freeColor;
+    f.blockedColor = o.colourBlind ? kSafeBlocked : kFeedbackDefaults.blockedColor;
+}
+
+}  // namespace
+
+void SettingsBook::awake() {
+    if (!instance) instance = this;
+    load();
+    apply();
+    // A window started fullscreen from the command line stays so; the option only adds to it.
+    if (DisplayMode* display = platform().display; display && options_.fullscreen && !display->fullscreen())
+        display->setFullscreen(true);
+}
+
+void SettingsBook::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SettingsBook::load() {
+    DocumentStore* docs = platform().documents;
+    if (!docs) return;
+    std::optional<std::string> text = docs->load("options");
+    if (!text) return;
+    TextResult<PlayerOptions> parsed = PlayerOptions::parse(*text);
+    if (!parsed) {
+        log().error("options: " + parsed.error() + "; kept aside, starting from the defaults");
+        docs->setAside("options");
+        return;
+    }
+    options_ = parsed.value();
+}
+
+void SettingsBook::save() {
+    if (DocumentStore* docs = platform().documents) docs->save("options", options_.toJson());
+}
+
+void SettingsBook::apply() {
+    if (SoundPlayer* sound = platform().sound)
+        sound->setVolume(static_cast<float>(options_.volume) / PlayerOptions::kMaxVolume);
+    applyToPieces();
+    if (LevelAssist* a = LevelAssist::instance) {
+        a->placeColor = options_.colourBlind ? Color{0.35f, 0.80f, 1.0f, 1.0f} : Color{1.0f, 0.86f, 0.10f, 1.0f};
+        a->wrongColor = options_.colourBlind ? kSafeBlocked : Color{0.95f, 0.22f, 0.20f, 1.0f};
+    }
+}
+
+void SettingsBook::applyToPieces() {
+    if (const GameController* gc = GameController::instance)
+        for (SceneObject* t : gc->prefabs)
+            if (PieceFeedback* f = t ? t->get<PieceFeedback>() : nullptr) applyTo(*f, options_);
+    for (SceneObject* o : scene().findWithTag("Obstacle"))
+        if (PieceFeedback* f = o->get<PieceFeedback>()) applyTo(*f, options_);
+}
+
+void SettingsBook::setVolume(int volume) {
+    options_.volume = std::clamp(volume, 0, PlayerOptions::kMaxVolume);
+    apply();
+    save();
+}
+
+void SettingsBook::setFullscreen(bool on) {
+    options_.fullscreen = on;
+    if (DisplayMode* display = platform().display) display->setFullscreen(on);
+    save();
+}
+
+bool SettingsBook::fullscreenNow() const {
+    const DisplayMode* display = platform().display;
+    return display ? display->fullscreen() : options_.fullscreen;
+}
+
+void SettingsBook::setReducedMotion(bool on) {
+    options_.reducedMotion = on;
+    apply();
+    save();
+}
+
+void SettingsBook::setColourBlind(bool on) {
+    options_.colourBlind = on;
+    apply();
+    save();
+}
+
+void SettingsBook::markTutorialSeen() {
+    if (options_.tutorialSeen) return;
+    options_.tutorialSeen = true;
+    save();
+}
+
+void SettingsBook::resetProgress() {
+    SettingsStore& store = *platform().settings;
+    store.setInt(keys::kLevel, 0);
+    store.save();
+    if (GameController* gc = GameController::instance) {
+        gc->level = 0;
+        gc->levelUnlocked = 0;
+    }
+    if (LevelAssist* a = LevelAssist::instance) a->clearStats();
+    log().info("progress reset to the first level");
+}
+
+}  // namespace vt

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Level 0 played with the keyboard alone in the window, under a virtual X server: Enter starts
+# the level, whose how-to-play hand is on the picture until the first piece is picked up; then for
+# each piece Enter picks it up, the arrows carry it from the middle of the board to its cell, and
+# Enter drops it; the level is solved and stored.
+# $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
+# VT_SHOTS=DIR keeps the picture of the first level's hint (the README's is made this way).
+set -u
+bin=$1
+src=$2
+
+png="python3 $src/desktop/tools/png_colours.py"
+for tool in xvfb-run xdotool python3 import; do
+  if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
+done
+if [ -z "${VT_IN_XVFB:-}" ]; then
+  VT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail=0
+check() {  # description, then the command that must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
+}
+key() { xdotool key --delay 60 "$@"; sleep 0.15; }
+
+# The roots of level 0's pieces in entry order, from the level tool: "entry K (template T): root I,J".
+roots=$("$bin/voxtangle-levels" solve 0 | sed -n 's/^entry [0-9]* (template [0-9]*): root \([0-9]*\),\([0-9]*\)$/\1 \2/p')
+check "the level tool gives the roots of level 0" test -n "$roots"
+
+"$bin/voxtangle" --data-dir "$work/data" --window 540x960 >"$work/out.log" 2>&1 &
+game_pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
+[ -n "$wid" ] || { echo "FAIL: no game window within 20 s"; cat "$work/out.log"; exit 1; }
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowactivate --sync "$wid" 2>/dev/null
+sleep 1.5
+key Return                         # the start screen's play button
+sleep 3.4                          # the pieces fly in
+
+import -window "$wid" "PNG24:$work/first-level-hint.png"
+if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/first-level-hint.png" "$VT_SHOTS/"; fi
+words=$($png "$work/first-level-hint.png" huecount 0 780 540 840 250 158 51)
+check "the first level shows how to play ($words pixels of its words)" test "$words" -ge 300
+
+while read -r i j; do
+  key Return                       # pick up the focused piece: it is held over cell 4,4
+  for ((k = 4; k < i; k++)); do key Right; done
+  for ((k = 4; k > i; k--)); do key Left; done
+  for ((k = 4; k < j; k++)); do key Down; done
+  for ((k = 4; k > j; k--)); do key Up; done
+  key Return                       # drop it there
+  sleep 0.5                        # the drop is decided
+done <<<"$roots"
+
+import -window "$wid" "PNG24:$work/solved.png"
+words=$($png "$work/solved.png" huecount 0 780 540 840 250 158 51)
+check "the hint is gone after the first pick-up ($words pixels of its words)" test "$words" -lt 300
+for ((t = 0; t < 30; t++)); do grep -qF "level unlocked progress for 1" "$work/data/voxtangle.log" 2>/dev/null && break; sleep 0.2; done
+check "level 0 is solved with the keys alone" grep -qF "level unlocked progress for 1" "$work/data/voxtangle.log"
+
+kill -TERM "$game_pid" 2>/dev/null
+wait "$game_pid" 2>/dev/null
+game_pid=
+[ $fail = 0 ] || { echo "--- game log"; tail -30 "$work/data/voxtangle.log"; }
+exit $fail

@@ -1,0 +1,128 @@
+// Keyboard play on the real game scene through the script's key events: the start screen, picking
+// up, carrying and dropping pieces, Esc with a piece held, and the level-end panel.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/headless_runner.h"
+#include "app/input_script.h"
+#include "board/snap_to_grid.h"
+#include "levelgen/level_solver.h"
+#include "levelplay/game_controller.h"
+#include "levelplay/keyboard_play.h"
+#include "levelplay/level_assist.h"
+#include "platform/local/dir_resources.h"
+#include "platform/testing/test_platform.h"
+#include "scenes/game_scene.h"
+#include "scenes/solution_drags.h"
+
+namespace vt {
+namespace {
+
+struct Game {
+    TestPlatform tp;
+    DirResources shipped;
+    std::unique_ptr<Scene> scene;
+    GameSceneRefs refs;
+
+    Game() {
+        tp.platform().resources = &shipped;
+        scene = std::make_unique<Scene>(tp.platform());
+        scene->setScreenSize({540.0f, 960.0f});
+        refs = buildGameScene(*scene);
+        scene->load();
+    }
+    // Each key in a frame of its own, a few frames apart.
+    void keys(const std::vector<std::string>& names, int after = 2) {
+        std::ostringstream script;
+        long long f = 1;
+        for (const std::string& n : names) script << (f += 3) << " key " << n << "\n";
+        ScriptParse parsed = parseScript(script.str());
+        ASSERT_TRUE(parsed.errors.empty());
+        runHeadless(*scene, {f + after, parsed.events});
+    }
+    void wait(long long frames) { runHeadless(*scene, {frames, {}}); }
+    // The arrows from the cell a piece is picked up at to cell c.
+    static std::vector<std::string> arrowsTo(Cell c) {
+        std::vector<std::string> out;
+        for (int k = KeyboardPlay::kStartCell.i; k < c.i; ++k) out.push_back("right");
+        for (int k = KeyboardPlay::kStartCell.i; k > c.i; --k) out.push_back("left");
+        for (int k = KeyboardPlay::kStartCell.j; k < c.j; ++k) out.push_back("down");
+        for (int k = KeyboardPlay::kStartCell.j; k > c.j; --k) out.push_back("up");
+        return out;
+    }
+};
+
+TEST(KeyboardPlay, EnterStartsTheLevelAndTheKeysAlonePlaceEveryPieceAndSolveIt) {
+    Game g;
+    SolvedLevel s = solveLevelText(*g.shipped.load("Levels/level0"), PieceSet::parse(*g.shipped.load("pieces")).value())
+                        .value();
+    g.wait(2);
+    g.keys({"enter"});
+    ASSERT_TRUE(g.refs.controller->isPlaying);
+    g.wait(framesUntilDraggable(s.roots.size()));
+    KeyboardPlay& kb = *KeyboardPlay::instance;
+
+    // Esc with a piece held puts it back and the level goes on.
+    g.keys({"enter", "right", "down"});
+    ASSERT_TRUE(kb.holding());
+    EXPECT_EQ(kb.cursor(), (Cell{KeyboardPlay::kStartCell.i + 1, KeyboardPlay::kStartCell.j + 1}));
+    SceneObject* held = kb.focused();
+    g.scene->input().backKey();
+    g.wait(2);
+    EXPECT_FALSE(kb.holding());
+    EXPECT_TRUE(g.refs.controller->isPlaying) << "the back key did not leave the level";
+    EXPECT_EQ(held->worldPosition(), held->get<snapToGrid>()->startpos);
+
+    // Tab moves the focus on and round.
+    SceneObject* first = kb.focused();
+    g.keys({"tab"});
+    EXPECT_NE(kb.focused(), first);
+    g.keys({"previous"});
+    EXPECT_EQ(kb.focused(), first);
+
+    // Pieces are focused in the order they appeared, which is the solution's entry order.
+    for (size_t e = 0; e < s.roots.size(); ++e) {
+        std::vector<std::string> k{"enter"};
+        for (const std::string& a : Game::arrowsTo(s.roots[e])) k.push_back(a);
+        k.push_back("enter");
+        g.keys(k, 12);
+    }
+    g.wait(90);
+    EXPECT_TRUE(g.refs.controller->levelCompleted);
+    EXPECT_EQ(g.refs.controller->level, 1);
+    EXPECT_EQ(g.tp.settings.savedValues().at("level"), 1);
+
+    g.keys({"enter"}, 3);  // the level-end panel's NEXT LEVEL
+    EXPECT_FALSE(g.refs.controller->levelCompleted);
+    EXPECT_TRUE(g.refs.controller->isPlaying);
+}
+
+TEST(KeyboardPlay, ADropOnRaisedColumnsGoesBackAsARejectedDragDoes) {
+    Game g;
+    g.wait(2);
+    g.keys({"enter"});
+    g.wait(framesUntilDraggable(3));
+    const int32_t before = g.refs.controller->piecestogo;
+    // Level 0 raises every column of the top rows: carried to row 0, the piece lands on them.
+    std::vector<std::string> k{"enter"};
+    for (int j = KeyboardPlay::kStartCell.j; j > 0; --j) k.push_back("up");
+    k.push_back("enter");
+    SceneObject* piece = KeyboardPlay::instance->focused();
+    g.keys(k, 12);
+    EXPECT_EQ(piece->worldPosition(), piece->get<snapToGrid>()->startpos);
+    EXPECT_EQ(g.refs.controller->piecestogo, before);
+    EXPECT_FALSE(piece->get<snapToGrid>()->inplace);
+}
+
+TEST(KeyboardPlay, ScriptKeyNamesAreTheOnesListed) {
+    EXPECT_EQ(keyNamed("space"), Key::confirm);
+    EXPECT_EQ(keyNamed("enter"), Key::confirm);
+    EXPECT_EQ(keyNamed("previous"), Key::previous);
+    EXPECT_FALSE(keyNamed("back"));
+    EXPECT_FALSE(parseScript("5 key jump\n").errors.empty());
+    EXPECT_TRUE(parseScript("5 key tab\n6 key back\n").errors.empty());
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,169 @@
+// The player's options: their document, the settings page that changes them and what each one does
+// to the game, the reset of progress, and the first level's how-to-play hint that shows once.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "app/headless_runner.h"
+#include "app/input_script.h"
+#include "board/piece_feedback.h"
+#include "levelplay/game_controller.h"
+#include "levelplay/level_assist.h"
+#include "levelplay/player_options.h"
+#include "levelplay/settings_book.h"
+#include "platform/local/dir_resources.h"
+#include "platform/testing/test_platform.h"
+#include "scenes/game_scene.h"
+#include "scenes/solution_drags.h"
+#include "screens/option_pages.h"
+
+namespace vt {
+namespace {
+
+TEST(PlayerOptions, TheDocumentReadsBackAndRefusesAKnownValueOfTheWrongKind) {
+    PlayerOptions o;
+    o.volume = 3;
+    o.reducedMotion = true;
+    o.tutorialSeen = true;
+    TextResult<PlayerOptions> back = PlayerOptions::parse(o.toJson());
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back.value().toJson(), o.toJson());
+    EXPECT_TRUE(PlayerOptions::parse("{\"volume\": 4, \"someday\": [1]}")) << "unknown names are let be";
+    EXPECT_EQ(PlayerOptions::parse("{}").value().volume, PlayerOptions::kMaxVolume);
+    for (const char* bad : {"", "3", "{\"volume\": 11}", "{\"volume\": -1}", "{\"volume\": 2.5}",
+                            "{\"fullscreen\": 1}", "{\"tutorialSeen\": \"yes\"}"})
+        EXPECT_FALSE(PlayerOptions::parse(bad)) << bad;
+}
+
+const Vec2 kScreen{540.0f, 960.0f};
+
+struct Game {
+    TestPlatform tp;
+    DirResources shipped;
+    std::unique_ptr<Scene> scene;
+    GameSceneRefs refs;
+
+    explicit Game(const std::map<std::string, std::string>& documents = {},
+                  const std::map<std::string, int32_t>& stored = {}) {
+        tp.platform().resources = &shipped;
+        tp.settings.preload(stored);
+        tp.documents.docs = documents;
+        scene = std::make_unique<Scene>(tp.platform());
+        scene->setScreenSize(kScreen);
+        refs = buildGameScene(*scene);
+        scene->load();
+    }
+    void run(const std::string& script, long long frames) {
+        ScriptParse parsed = parseScript(script);
+        ASSERT_TRUE(parsed.errors.empty());
+        runHeadless(*scene, {frames, parsed.events});
+    }
+    bool shown(const char* name) { return scene->find(name) != nullptr; }  // find() sees active objects only
+    std::vector<Drag> solution(int level) {
+        PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
+        DragPlan plan = planLevelSolution(pieces, *shipped.load("Levels/level" + std::to_string(level)), kScreen);
+        EXPECT_EQ(plan.error, "");
+        return plan.drags;
+    }
+    std::optional<PlayerOptions> savedOptions() {
+        if (!tp.documents.docs.count("options")) return std::nullopt;
+        TextResult<PlayerOptions> o = PlayerOptions::parse(tp.documents.docs.at("options"));
+        return o ? std::optional<PlayerOptions>(o.value()) : std::nullopt;
+    }
+};
+
+TEST(PlayerOptionsStory, TheSettingsPageChangesTheVolumeTheMotionAndTheColoursAndKeepsThem) {
+    std::map<std::string, std::string> docs;
+    {
+        Game g;
+        g.run("2 widget settingsButton\n", 4);
+        ASSERT_TRUE(g.shown("settingsPage"));
+        EXPECT_EQ(g.scene->find("volumeValue")->get<TextLabel>()->text, "10");
+        g.run("1 widget volumeDown\n2 widget volumeDown\n3 widget volumeDown\n"
+              "4 widget motionToggle\n5 widget coloursToggle\n", 6);
+        EXPECT_EQ(g.scene->find("volumeValue")->get<TextLabel>()->text, "7");
+        EXPECT_FLOAT_EQ(g.tp.audio.played.back().volume, 0.7f) << "clicks play at the new volume";
+        ASSERT_TRUE(g.savedOptions());
+        EXPECT_EQ(g.savedOptions()->volume, 7);
+        EXPECT_TRUE(g.savedOptions()->reducedMotion);
+        EXPECT_TRUE(g.savedOptions()->colourBlind);
+        docs = g.tp.documents.docs;
+    }
+    Game g(docs);
+    g.run("2 widget playButton\n", 2 + framesUntilDraggable(2));
+    std::vector<SceneObject*> pieces = LevelAssist::instance->pieces();
+    ASSERT_FALSE(pieces.empty());
+    const PieceFeedback defaults;
+    for (SceneObject* p : pieces) {
+        const PieceFeedback& f = *p->get<PieceFeedback>();
+        EXPECT_EQ(f.slideTime, 0.0f) << "with reduced motion a piece sent back does not slide";
+        EXPECT_EQ(f.bounceTime, 0.0f);
+        EXPECT_NE(f.freeColor, defaults.freeColor) << "the colour-blind-safe landing colours";
+        EXPECT_NE(f.blockedColor, defaults.blockedColor);
+    }
+    EXPECT_FLOAT_EQ(g.tp.sound.volume(), 0.7f) << "the volume is back at the next start";
+}
+
+TEST(PlayerOptionsStory, ResetProgressAsksFirstThenStartsAgainAtTheFirstLevel) {
+    Game g({}, {{"level", 12}});
+    g.run("2 widget settingsButton\n3 widget resetButton\n", 4);
+    ASSERT_TRUE(g.shown("resetConfirm"));
+    g.scene->input().backKey();
+    g.run("", 2);
+    EXPECT_FALSE(g.shown("resetConfirm")) << "the back key closes the question";
+    EXPECT_TRUE(g.shown("settingsPage")) << "and only that";
+    g.run("1 widget resetButton\n2 widget resetKeep\n", 3);
+    EXPECT_EQ(g.refs.controller->levelUnlocked, 12) << "KEEP keeps it";
+    g.run("1 widget resetButton\n2 widget resetErase\n", 3);
+    EXPECT_EQ(g.refs.controller->levelUnlocked, 0);
+    EXPECT_EQ(g.refs.controller->level, 0);
+    EXPECT_EQ(g.tp.settings.savedValues().at("level"), 0);
+    EXPECT_TRUE(g.shown("resetDone"));
+    EXPECT_EQ(LevelAssist::instance->stats().totalSolves(), 0);
+}
+
+TEST(PlayerOptionsStory, TheFirstLevelShowsHowToPlayUntilTheFirstDragAndNeverAgain) {
+    std::map<std::string, std::string> docs;
+    std::vector<Drag> drags;
+    {
+        Game g;
+        drags = g.solution(0);
+        g.run("2 widget playButton\n", 2 + framesUntilDraggable(drags.size()));
+        ASSERT_TRUE(g.shown("tutorialHint"));
+        EXPECT_EQ(LevelAssist::instance->shownHint().kind, Hint::Kind::place) << "the cells light up";
+        EXPECT_EQ(LevelAssist::instance->hintsUsed(), 0) << "not a hint the player asked for";
+        // The hand glides from the piece to the cells and holds there, again and again.
+        const Image& hand = *g.scene->find("tutorialHand")->get<Image>();
+        std::set<std::pair<float, float>> seen;
+        for (int k = 0; k < 130; ++k) {
+            g.run("", 1);
+            seen.insert({hand.offset.x, hand.offset.y});
+        }
+        EXPECT_GT(seen.size(), 40u);
+
+        std::ostringstream press;  // the first drag steps of a piece
+        press << "1 press " << drags[0].press.x << " " << drags[0].press.y << "\n2 move " << drags[0].press.x + 20
+              << " " << drags[0].press.y - 20 << "\n";
+        g.run(press.str(), 3);
+        EXPECT_FALSE(g.shown("tutorialHint")) << "the first drag dismisses it";
+        ASSERT_TRUE(g.savedOptions());
+        EXPECT_TRUE(g.savedOptions()->tutorialSeen);
+        docs = g.tp.documents.docs;
+    }
+    Game g(docs);
+    g.run("2 widget playButton\n", 2 + framesUntilDraggable(drags.size()) + 30);
+    EXPECT_TRUE(g.refs.controller->isPlaying);
+    EXPECT_FALSE(g.shown("tutorialHint")) << "never shown again";
+}
+
+TEST(PlayerOptionsStory, DamagedOptionsAreKeptAsideAndTheDefaultsApply) {
+    Game g(std::map<std::string, std::string>{{"options", "{\"volume\": \"loud\"}"}});
+    g.run("", 2);
+    EXPECT_EQ(g.tp.documents.asideDocs.at("options"), "{\"volume\": \"loud\"}");
+    EXPECT_EQ(SettingsBook::instance->options().volume, PlayerOptions::kMaxVolume);
+    EXPECT_TRUE(g.tp.log.contains("options: "));
+}
+
+}  // namespace
+}  // namespace vt
