@@ -13,7 +13,8 @@ build: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build -j $(JOBS)
 
-# The same code with the address and undefined-behaviour sanitizers, in a folder of its own.
+# The same code with gcc's address and undefined-behaviour sanitizers, in a folder of its own. Not part
+# of make test, which runs these sanitizers under clang (build-clang), to stay within a small machine's time.
 build-asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS) --target voxtangle_tests voxtangle_service_tests voxtangle voxtangle-levels
@@ -61,10 +62,8 @@ web: deps
 run: build
 	build/bin/voxtangle $(ARGS)
 
-test: build build-asan build-clang build-tsan web
+test: build build-clang build-tsan web
 	cd build && ctest --output-on-failure -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS)
 	cd build-clang && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) -L service

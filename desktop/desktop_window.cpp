@@ -18,6 +18,7 @@
 #include "desktop/stderr_capture.h"
 #include "desktop/text_cache.h"
 #include "desktop/widget_painter.h"
+#include "engine/pointer_dispatch.h"
 #include "engine/scene.h"
 #include "engine/scene_stack.h"
 #include "engine/widgets.h"
@@ -272,6 +273,7 @@ void DesktopWindow::handle(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) hover_.reset();
         if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
             onBackground_)
@@ -315,7 +317,9 @@ void DesktopWindow::handle(const SDL_Event& e) {
         forceDraw_ = true;
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        hover_ = toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (!mouseHeld_) break;
         in.pointerMove(toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         forceDraw_ = true;
         break;
@@ -323,6 +327,7 @@ void DesktopWindow::handle(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
         mouseHeld_ = false;
         SDL_CaptureMouse(SDL_FALSE);
+        hover_ = toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         in.pointerRelease(toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         forceDraw_ = true;
         break;
@@ -357,6 +362,13 @@ void DesktopWindow::draw() {
         scene_->frameIndex() == static_cast<unsigned long long>(options_.screenshotAtFrame))
         shot = options_.screenshotPath;
 
+    // A mouse over a button that is not pressed lights it up; a finger never hovers.
+    const Button* hovered = nullptr;
+    if (hover_ && !mouseHeld_ && fingerId_ < 0) hovered = PointerDispatch::buttonAt(*scene_, *hover_);
+    ObjectId hoveredId = hovered ? hovered->object().id() : 0;
+    if (hoveredId != hoveredDrawn_) forceDraw_ = true;
+    hoveredDrawn_ = hoveredId;
+
     uint64_t signature = frameSignature(*scene_, drawable_);
     if (!forceDraw_ && shot.empty() && captures.empty() && signature == lastSignature_) {
         ++skipped_;
@@ -370,7 +382,7 @@ void DesktopWindow::draw() {
     int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
     glViewport(0, 0, w, h);
     boxes_->draw(*scene_, drawable_);
-    paintWidgets(*scene_, drawable_, *overlay_, *text_);
+    paintWidgets(*scene_, drawable_, *overlay_, *text_, hovered);
     if (!shot.empty()) {
         if (writeFramebufferPng(shot, w, h)) {
             info("screenshot " + shot);

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "desktop/desktop_app.h"
 #include "engine/math.h"
+#include "engine/scene_object.h"
 #include "platform/lifeline.h"
 
 struct SDL_Window;
@@ -116,6 +118,8 @@ private:
     uint64_t lastSignature_ = 0;
     long long fingerId_ = -1;  // the finger that acts as the pointer, -1 for none
     bool mouseHeld_ = false;
+    std::optional<Vec2> hover_;  // where the mouse is over the window, in drawable pixels
+    ObjectId hoveredDrawn_ = 0;  // the button drawn as hovered in the last picture
     std::string pendingShot_;
     bool shotTaken_ = false;
     unsigned long long drawn_ = 0;

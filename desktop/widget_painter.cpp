@@ -15,6 +15,7 @@ namespace vt {
 namespace {
 
 constexpr float kPressedShade = 0.72f;
+constexpr float kHoverLift = 0.22f;  // how far a hovered button's colours go towards white
 
 const Button* buttonAbove(const SceneObject& obj) {
     for (const SceneObject* o = &obj; o; o = o->parent())
@@ -29,14 +30,17 @@ bool hasImageBelow(const SceneObject& obj) {
     return false;
 }
 
-Color shaded(Color c, const SceneObject& obj) {
+Color shaded(Color c, const SceneObject& obj, const Button* hovered) {
     const Button* b = buttonAbove(obj);
+    if (b && !b->showsState) b = nullptr;
     if (b && b->pressed()) return Color(Vec3(c) * kPressedShade, c.a);
+    if (b && b == hovered) return Color(glm::mix(Vec3(c), Vec3(1.0f), kHoverLift), c.a);
     if (b && !b->interactable) return Color(c.r, c.g, c.b, c.a * 0.5f);
     return c;
 }
 
-void paintLabel(const TextLabel& label, const PixelRect& r, float scale, OverlayRenderer& overlay, TextCache& text) {
+void paintLabel(const TextLabel& label, const PixelRect& r, float scale, OverlayRenderer& overlay, TextCache& text,
+                const Button* hovered) {
     // Labels on buttons and large titles read better in the bold face.
     bool bold = buttonAbove(label.object()) || label.fontSize >= 40.0f;
     int px = static_cast<int>(std::lround(label.fontSize * scale));
@@ -47,12 +51,12 @@ void paintLabel(const TextLabel& label, const PixelRect& r, float scale, Overlay
     float fit = (t.size.x > box.x && box.x > 0) ? box.x / t.size.x : 1.0f;
     Vec2 size = t.size * fit;
     Vec2 min = glm::floor(r.centre() - size * 0.5f + 0.5f);
-    overlay.texture(t.texture, min, min + size, shaded(label.color, label.object()));
+    overlay.texture(t.texture, min, min + size, shaded(label.color, label.object(), hovered));
 }
 
 }  // namespace
 
-void paintWidgets(const Scene& scene, Vec2 screen, OverlayRenderer& overlay, TextCache& text) {
+void paintWidgets(const Scene& scene, Vec2 screen, OverlayRenderer& overlay, TextCache& text, const Button* hovered) {
     std::vector<const Widget*> shown;
     for (const Widget* w : scene.componentsOf<Widget>())
         if (w->shown()) shown.push_back(w);
@@ -63,15 +67,15 @@ void paintWidgets(const Scene& scene, Vec2 screen, OverlayRenderer& overlay, Tex
     for (const Widget* w : shown) {
         PixelRect r = w->screenRect(screen);
         if (auto* image = componentCast<Image>(w)) {
-            Color c = shaded(image->color, image->object());
+            Color c = shaded(image->color, image->object(), hovered);
             if (image->icon.empty() || !paintIcon(overlay, image->icon, r, c))
                 overlay.roundedRect(r.min, r.max, image->cornerRadius * scale, c);
         } else if (auto* button = componentCast<Button>(w)) {
             // A button the scene gave no image of its own still needs to be seen and pressed.
             if (!hasImageBelow(button->object()))
-                overlay.roundedRect(r.min, r.max, 14.0f * scale, shaded(Color(0.25f, 0.45f, 0.85f, 1.0f), button->object()));
+                overlay.roundedRect(r.min, r.max, 14.0f * scale, shaded(Color(0.25f, 0.45f, 0.85f, 1.0f), button->object(), hovered));
         } else if (auto* label = componentCast<TextLabel>(w)) {
-            paintLabel(*label, r, scale, overlay, text);
+            paintLabel(*label, r, scale, overlay, text, hovered);
         }
     }
     overlay.end();

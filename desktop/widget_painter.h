@@ -1,7 +1,8 @@
 #pragma once
 // Draws the shown widgets over the 3D view, lowest layer first (creation order within a layer):
 // images as rounded rectangles or icons, buttons, text labels centred in their rectangles.
-// A pressed button darkens itself and every widget on it or below it in the hierarchy.
+// A pressed button darkens itself and every widget on it or below it in the hierarchy; the button
+// under a mouse that is not pressed (hovered, null for none) lightens them the same way.
 #include "engine/math.h"
 
 namespace vt {
@@ -9,7 +10,9 @@ namespace vt {
 class Scene;
 class OverlayRenderer;
 class TextCache;
+class Button;
 
-void paintWidgets(const Scene& scene, Vec2 screen, OverlayRenderer& overlay, TextCache& text);
+void paintWidgets(const Scene& scene, Vec2 screen, OverlayRenderer& overlay, TextCache& text,
+                  const Button* hovered = nullptr);
 
 }  // namespace vt

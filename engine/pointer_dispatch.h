@@ -12,11 +12,12 @@ class Button;
 class PointerDispatch {
 public:
     void dispatch(Scene& scene);
+    // The shown, pressable button a press at px would hit (the highest layer), or null.
+    static Button* buttonAt(Scene& scene, Vec2 px);
 
 private:
     void press(Scene& scene, Vec2 px);
     void release(Scene& scene, Vec2 px);
-    static Button* buttonAt(Scene& scene, Vec2 px);
     static void clickButton(Button& b);
 
     ObjectId pressedButton_ = 0;

@@ -56,6 +56,9 @@ class Button final : public Cloneable<Button, Widget> {
 public:
     std::function<void()> onClick;  // the bound operation
     bool interactable = true;
+    // Drawn lit under the mouse and darker while pressed; off for a button that only keeps the
+    // pointer from what lies under a page, which is not a control of its own.
+    bool showsState = true;
     bool pressed() const { return pressed_; }
 
 private:

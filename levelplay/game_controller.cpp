@@ -130,6 +130,30 @@ void GameController::Reset() {
     if (levelnumber) levelnumber->setEnabled(false);
     if (unavailableNotice) unavailableNotice->setEnabled(false);
     destroyPieces();
+    lowerColumns();
+}
+
+// The start screen shows a clean board, not the holes of the level just left. The columns sink
+// the way a level start sinks them, and nothing raises them again until the next level start; a
+// rise still under way is stopped first, or it would hold the column against the descent.
+void GameController::lowerColumns() {
+    for (const Ref<SceneObject>& col : cols) {
+        SceneObject* c = col.get();
+        moveUp* m = c ? c->get<moveUp>() : nullptr;
+        if (!m) continue;
+        m->stopAllRoutines();
+        m->raiseme = false;
+        m->setEnabled(false);
+        m->setEnabled(true);
+    }
+}
+
+bool GameController::hasLevel(int32_t l) {
+    std::string index = std::to_string(l);
+    if (RemoteConfig* remote = platform().remote)
+        if (!remote->getString("level" + index).empty() || !remote->getString("CRAZY").empty()) return true;
+    Resources* shipped = platform().resources;
+    return shipped && shipped->load("Levels/level" + index).has_value();
 }
 
 // The three entry operations differ only in their mode, index and the events they count.
@@ -196,7 +220,11 @@ std::string GameController::resolveLevelText(int32_t l) {
         text = remote.getString("CRAZY");
     }
     if (text.empty()) {
-        label.text = std::to_string(static_cast<int64_t>(l) + 1);
+        // The daily and weekly puzzles keep their names: an index like 6001 means nothing to a player.
+        if (isDailyLevel || isWeeklyLevel)
+            label.text = isDailyLevel ? "DAILY" : "NOPE";
+        else
+            label.text = std::to_string(static_cast<int64_t>(l) + 1);
         auto shipped = require(platform().resources, "resources").load("Levels/level" + index);
         if (!shipped) throw std::runtime_error("no level definition for level " + index);
         text = *shipped;

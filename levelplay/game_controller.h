@@ -71,6 +71,14 @@ public:
     Routine synch();
     void ProcessLoadedAchievements(std::vector<AchievementRecord> list);
 
+    // Whether a numbered level has a text to start from (a remote value, the remote fallback or a
+    // shipped text), so that the screens offer no level that would only say it is not available.
+    // Reads the shipped folder: not for every frame.
+    bool hasLevel(int32_t l);
+    // Whether l is the first numbered level after the last one there is (every level solved). A
+    // level missing in the middle is not: starting it tells the player it is not available.
+    bool pastLastLevel(int32_t l) { return l > 0 && !hasLevel(l) && hasLevel(l - 1); }
+
     // The games-service id of a GPGSIds constant.
     std::string gpgsId(const char* suffix) const { return GPLAYprefix + suffix; }
 
@@ -82,6 +90,7 @@ private:
     void completeLevel();
     void progressNumbered();
     void destroyPieces();
+    void lowerColumns();
 };
 
 }  // namespace vt

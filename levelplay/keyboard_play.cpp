@@ -62,6 +62,8 @@ void KeyboardPlay::update() {
     const GameController* gc = GameController::instance;
     if (Overlay::open && Overlay::open != this) return;  // a page is open: it has the keys
     bool confirm = in.keyDown(Key::confirm);
+    for (Key k : {Key::tab, Key::previous, Key::left, Key::right, Key::up, Key::down, Key::confirm})
+        keysUsed_ = keysUsed_ || in.keyDown(k);
     if (!gc || !gc->isPlaying) {
         if (confirm) pressButton("playButton");
         marks_->marks.clear();
@@ -145,7 +147,7 @@ void KeyboardPlay::closeOverlay() {
 void KeyboardPlay::drawMarks() {
     marks_->marks.clear();
     SceneObject* piece = focused();
-    if (!piece) return;
+    if (!piece || !keysUsed_) return;
     PhysicsWorld& physics = scene().physics();
     for (const SceneObject* block : piece->children()) {
         const BoxVolume* volume = block->get<BoxVolume>();

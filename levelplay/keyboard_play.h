@@ -45,6 +45,7 @@ private:
     ObjectId focus_ = 0;
     ObjectId held_ = 0;
     Cell cursor_ = kStartCell;
+    bool keysUsed_ = false;  // the focus is drawn once the player has used a play key
 };
 
 }  // namespace vt

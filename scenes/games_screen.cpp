@@ -56,6 +56,7 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     blocker.size = {kReferenceWidth * 4, kReferenceHeight * 4};
     blocker.layer = kLayer;
     blocker.onClick = [] {};
+    blocker.showsState = false;  // not a control: it neither lights up nor darkens
     auto& backdrop = cover.add<Image>();
     backdrop.anchor = {0.5f, 0.5f};
     backdrop.size = {kReferenceWidth * 4, kReferenceHeight * 4};

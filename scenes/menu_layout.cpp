@@ -20,7 +20,9 @@ SceneObject& page(Scene& scene, const std::string& name, const std::string& titl
     SceneObject& p = scene.create(name);
     place(p.add<Image>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2}, kPageLayer).color =
         {0.08f, 0.10f, 0.17f, 1.0f};
-    place(p.add<Button>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2}, kPageLayer).onClick = [] {};
+    Button& blocker = place(p.add<Button>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2}, kPageLayer);
+    blocker.onClick = [] {};
+    blocker.showsState = false;
     SceneObject& t = scene.create(name + "Title", &p);
     label(t, title, 44, {0.5f, 0.0f}, {0, 110}, {420, 60}, kPageLayer + 1).color = kAccent;
     button(scene, name + "Back", &p, "BACK", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton, std::move(onBack),

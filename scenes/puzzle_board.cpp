@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/camera_framing.h"
 #include "board/camera_size_manager.h"
 #include "board/drag_obj.h"
 #include "board/move_up.h"
@@ -62,6 +63,34 @@ SceneObject& makeTemplate(Scene& scene, int index, const PieceTemplate& shape) {
         part.add<dragsub>();
     }
     return root;
+}
+
+// The corners of the box that holds the board with raised columns and whatever any spawn slot
+// can hold: what the camera must keep in view.
+std::vector<Vec3> viewedCorners(const PuzzleBoard& r, const PieceSet& pieces) {
+    using namespace layout;
+    Vec3 lo(-0.5f, kColumnStandbyY - kColumnSize * 0.5f, -0.5f);
+    Vec3 hi(kBoardCells - 0.5f, kColumnRaisedY + kColumnSize * 0.5f, kBoardCells - 0.5f);
+    auto cover = [&](Vec3 slot, const PieceTemplate& t) {
+        for (const BlockOffset& b : t.blocks) {
+            Vec3 c = slot + Vec3(static_cast<float>(b.x), 0.0f, static_cast<float>(b.z));
+            lo = glm::min(lo, c - Vec3(0.5f));
+            hi = glm::max(hi, c + Vec3(0.5f));
+        }
+    };
+    for (int k = 0; k < pieces.size(); ++k) {
+        const PieceTemplate& t = pieces.at(k);
+        switch (spawnSlotOf(std::to_string(k))) {
+        case SpawnSlotKind::LongSx: cover(r.longsizedplacesx, t); break;
+        case SpawnSlotKind::LongDx: cover(r.longsizedplacedx, t); break;
+        case SpawnSlotKind::Ordinary:
+            for (Vec3 slot : r.placeholders) cover(slot, t);
+            break;
+        }
+    }
+    std::vector<Vec3> corners;
+    for (int k = 0; k < 8; ++k) corners.push_back({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+    return corners;
 }
 
 }  // namespace
@@ -147,6 +176,9 @@ PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces) {
     cam.shadeFloor = kColumnStandbyY - kColumnSize * 0.5f;
     cam.shadeCeiling = kColumnRaisedY + kColumnSize * 0.5f;
     camObj.add<CameraSizeManager>().cam = &cam;
+    CameraFraming& framing = camObj.add<CameraFraming>();
+    framing.cam = &cam;
+    framing.content = viewedCorners(r, pieces);
     r.camera = &cam;
 
     r.backdropColors = {

@@ -1,6 +1,7 @@
 #include "scenes/screens_layout.h"
 
 #include "levelplay/game_controller.h"
+#include "scenes/puzzle_board.h"
 #include "screens/screen_widgets.h"
 #include "screens/ui_manager.h"
 #include "screens/window_dialogs.h"
@@ -40,12 +41,21 @@ SceneObject& button(Scene& scene, std::string name, SceneObject* parent, std::st
     auto& img = place(o.add<Image>(), anchor, offset, size, layer);
     img.color = face;
     img.icon = std::move(icon);
-    if (!caption.empty()) label(o, std::move(caption), size.y * 0.42f, anchor, offset, size, layer);
+    // The caption keeps clear of the button's rim: a long one is shrunk to fit inside it.
+    if (!caption.empty())
+        label(o, std::move(caption), size.y * 0.42f, anchor, offset, size - Vec2(28.0f, 0.0f), layer);
     return o;
 }
 
 void withUi(void (UIManager::*fn)()) {
     if (UIManager::instance) (UIManager::instance->*fn)();
+}
+
+// The daily (6000) and weekly (6666) puzzles exist only when a text for them has come.
+void onlyWithPuzzle(SceneObject& o, int32_t level) {
+    o.add<ShownWhileAvailable>().available = [level] {
+        return GameController::instance && GameController::instance->hasLevel(level);
+    };
 }
 
 void withSocial(void (socialActions::*fn)()) {
@@ -55,7 +65,9 @@ void withSocial(void (socialActions::*fn)()) {
 // A full-screen button that takes every press under a modal dialog, and dims what is below.
 void blocker(Scene& scene, const char* name, SceneObject& parent, int layer, Color dim) {
     SceneObject& o = scene.create(name, &parent);
-    place(o.add<Button>(), {0.5f, 0.5f}, {0, 0}, {4000, 4000}, layer).onClick = [] {};
+    Button& guard = place(o.add<Button>(), {0.5f, 0.5f}, {0, 0}, {4000, 4000}, layer);
+    guard.onClick = [] {};
+    guard.showsState = false;  // not a control: pressing it must not darken the dialog
     auto& img = place(o.add<Image>(), {0.5f, 0.5f}, {0, 0}, {4000, 4000}, layer);
     img.color = dim;
     img.cornerRadius = 0;
@@ -70,21 +82,31 @@ ScreenRefs buildScreens(Scene& scene) {
     r.logo = &scene.create("logo");
     auto& title = label(*r.logo, "VOXTANGLE", 64, top, {0, 590}, {500, 90});
     title.color = kAccent;
+    // With the title, so it is there on every visit to the start screen; the intro only moves it.
+    auto& tagline = label(scene.create("tagline", r.logo), "Fit every block into the board", 24, top, {0, 650}, {480, 40});
 
     r.introanim = &scene.create("introanim");
-    auto& tagline = label(*r.introanim, "Fit every block into the board", 24, top, {0, 650}, {480, 40});
     auto& intro = r.introanim->add<IntroAnimation>();
     intro.targets = {&title, &tagline};
 
     const Vec2 bottom{0.5f, 1.0f};
-    r.playButton = &button(scene, "playButton", nullptr, "LEVEL 1", bottom, {0, -210}, {320, 88}, kAccent,
-                           [] { if (UIManager::instance) UIManager::instance->PlayButton(0); });
+    r.playButton = &button(scene, "playButton", nullptr, "LEVEL 1", bottom, {0, -210}, {320, 88}, kAccent, {});
     auto& levelCaption = *r.playButton->get<TextLabel>();
     r.playButton->add<LevelButtonLabel>().label = &levelCaption;
-    button(scene, "dailyButton", r.playButton, "DAILY", bottom, {-85, -105}, {155, 68}, kButton,
-           [] { if (UIManager::instance) UIManager::instance->PlayButton(2); });
-    button(scene, "weeklyButton", r.playButton, "WEEKLY", bottom, {85, -105}, {155, 68}, kButton,
-           [] { if (UIManager::instance) UIManager::instance->PlayButton(1); });
+    // The start screen fades as soon as a play control is pressed, so it does not stand over the
+    // level's header in the short while before it is hidden.
+    PressFade* fade = &r.playButton->add<PressFade>();
+    auto play = [fade](int gametype) {
+        return [fade, gametype] {
+            fade->begin();
+            if (UIManager::instance) UIManager::instance->PlayButton(gametype);
+        };
+    };
+    r.playButton->get<Button>()->onClick = play(0);
+    onlyWithPuzzle(button(scene, "dailyButton", r.playButton, "DAILY", bottom, {-85, -105}, {155, 68}, kButton, play(2)),
+                   6000);
+    onlyWithPuzzle(button(scene, "weeklyButton", r.playButton, "WEEKLY", bottom, {85, -105}, {155, 68}, kButton, play(1)),
+                   6666);
 
     // Children of the play button: they go with the start screen. They flank the RUN button.
     button(scene, "inviteButton", r.playButton, "INVITE", bottom, {-190, -38}, {130, 52}, kButton,
@@ -97,6 +119,10 @@ ScreenRefs buildScreens(Scene& scene) {
 
     r.leaderBoardButton = &button(scene, "leaderBoardButton", nullptr, "", {1.0f, 0.0f}, {-112, 44}, {60, 60},
                                   kButton, [] { withUi(&UIManager::showLeaderBoard); }, 5, "trophy");
+    // The leaderboard screen is the games service's: signed out, there is none to open.
+    r.leaderBoardButton->add<ShownWhileAvailable>().available = [&scene] {
+        return scene.platform().games && scene.platform().games->isSignedIn();
+    };
 
     r.soundButton = &scene.create("soundButton");
     place(r.soundButton->add<Button>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5).onClick = [] {
@@ -110,6 +136,7 @@ ScreenRefs buildScreens(Scene& scene) {
     r.unMuteButton = &place(unmute.add<Image>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5);
     r.unMuteButton->color = kButton;
     r.unMuteButton->icon = "sound-on";
+    r.soundButton->add<PressableWhileShown>().images = {r.muteButton, r.unMuteButton};
 
     SceneObject& levelLabel = scene.create("levelnumber");
     r.levelnumber = &label(levelLabel, "", 44, top, {0, 44}, {220, 60}, 4);
@@ -122,15 +149,43 @@ ScreenRefs buildScreens(Scene& scene) {
     // Below the board, so the solved board stays in view.
     const Vec2 mid{0.5f, 0.68f};
     r.levelEndPanel = &scene.create("levelEndPanel");
+    // Confetti in the pieces' colours, under the panel, which fades in over it a moment later.
+    SceneObject& party = scene.create("celebration", r.levelEndPanel);
+    Celebration& celebration = party.add<Celebration>();
+    celebration.panel = r.levelEndPanel;
+    for (int k = 0; k < 28; ++k) {
+        SceneObject& bit = scene.create("confetti", &party);
+        Image& img = place(bit.add<Image>(), mid, celebration.origin, k % 3 ? Vec2(14, 14) : Vec2(10, 18), 9);
+        img.color = pieceColor(k);
+        img.cornerRadius = 3.0f;
+        img.setEnabled(false);
+        celebration.confetti.push_back(&img);
+    }
     place(r.levelEndPanel->add<Image>(), mid, {0, 0}, {440, 380}, 10).color = kPanel;
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel);
-    label(solved, "PUZZLE SOLVED!", 40, mid, {0, -120}, {400, 60}, 10).color = kAccent;
-    button(scene, "nextButton", r.levelEndPanel, "NEXT LEVEL", mid, {0, -20}, {320, 84}, kAccent,
-           [] { withUi(&UIManager::ReplayButton); }, 11);
-    button(scene, "replayButton", r.levelEndPanel, "PLAY AGAIN", mid, {-82, 100}, {150, 72}, kButton,
-           [] { if (GameController::instance) GameController::instance->replayLevel(); }, 11);
-    button(scene, "bragButton", r.levelEndPanel, "BRAG", mid, {82, 100}, {150, 72}, kButton,
-           [] { if (GameController::instance) GameController::instance->Bragshare(""); }, 11);
+    TextLabel& solvedTitle = label(solved, "PUZZLE SOLVED!", 40, mid, {0, -120}, {400, 60}, 10);
+    solvedTitle.color = kAccent;
+    SceneObject& next = button(scene, "nextButton", r.levelEndPanel, "NEXT LEVEL", mid, {0, -20}, {320, 84}, kAccent,
+                               [] { withUi(&UIManager::ReplayButton); }, 11);
+    // In NEXT LEVEL's place once every numbered level is solved.
+    SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel);
+    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, "DAILY", mid, {-102, -20}, {196, 84}, kAccent,
+                          [] { if (UIManager::instance) UIManager::instance->PlayButton(2); }, 11),
+                   6000);
+    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, "WEEKLY", mid, {102, -20}, {196, 84}, kAccent,
+                          [] { if (UIManager::instance) UIManager::instance->PlayButton(1); }, 11),
+                   6666);
+    puzzles.setActive(false);
+    // One size of caption for the pair, small enough for the longer one to fit with room to spare.
+    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel, "PLAY AGAIN", mid, {-102, 100}, {196, 72},
+                                 kButton, [] { if (GameController::instance) GameController::instance->replayLevel(); }, 11);
+    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel, "BRAG", mid, {102, 100}, {196, 72}, kButton,
+                               [] { if (GameController::instance) GameController::instance->Bragshare(""); }, 11);
+    for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = 24.0f;
+    LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();
+    choices.title = &solvedTitle;
+    choices.nextButton = &next;
+    choices.puzzleButtons = &puzzles;
     r.levelEndPanel->setActive(false);
 
     return r;

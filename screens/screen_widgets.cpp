@@ -1,5 +1,6 @@
 #include "screens/screen_widgets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,8 +10,23 @@
 namespace vt {
 
 void LevelButtonLabel::update() {
-    if (label && GameController::instance)
-        label->text = "LEVEL " + std::to_string(static_cast<int64_t>(GameController::instance->level) + 1);
+    GameController* gc = GameController::instance;
+    if (!label || !gc || gc->level == shownFor_) return;
+    shownFor_ = gc->level;
+    bool playable = !gc->pastLastLevel(gc->level);
+    label->text = playable ? "LEVEL " + std::to_string(static_cast<int64_t>(gc->level) + 1) : allSolved;
+    if (Button* b = object().get<Button>()) b->setEnabled(playable);
+    if (Image* face = object().get<Image>()) face->setEnabled(playable);
+}
+
+void LevelEndChoices::update() {
+    GameController* gc = GameController::instance;
+    if (!gc || gc->level == checkedFor_) return;
+    checkedFor_ = gc->level;
+    bool more = !gc->pastLastLevel(gc->level);
+    if (title) title->text = more ? solvedTitle : allSolvedTitle;
+    if (nextButton) nextButton->setActive(more);
+    if (puzzleButtons) puzzleButtons->setActive(!more);
 }
 
 namespace {
@@ -38,12 +54,115 @@ void IntroAnimation::update() {
         t = 1.0f;
         done_ = true;
     }
-    float ease = 1.0f - (1.0f - t) * (1.0f - t);
+    show(1.0f - (1.0f - t) * (1.0f - t));
+}
+
+void IntroAnimation::onDisable() {
+    if (done_ || restOffsets_.empty()) return;
+    done_ = true;
+    show(1.0f);
+}
+
+void IntroAnimation::show(float ease) {
     for (size_t k = 0; k < targets.size() && k < restOffsets_.size(); ++k) {
         targets[k]->offset = restOffsets_[k] + Vec2(0.0f, rise * (1.0f - ease));
         if (Color* c = colorOf(targets[k])) c->a = restAlpha_[k] * ease;
     }
     if (!done_) scene().stayAwake();
+}
+
+namespace {
+// Every widget colour on o and below it, with its alpha, except those below skip.
+void collectColors(SceneObject& o, std::vector<std::pair<Color*, float>>& out, const SceneObject* skip = nullptr) {
+    if (&o == skip) return;
+    for (const auto& c : o.components())
+        if (Widget* w = c->asWidget())
+            if (Color* col = colorOf(w)) out.emplace_back(col, col->a);
+    for (SceneObject* child : o.children()) collectColors(*child, out, skip);
+}
+}  // namespace
+
+void PressFade::begin() {
+    if (startedAt_ < 0) {
+        faded_.clear();
+        collectColors(object(), faded_);
+    }
+    startedAt_ = time();
+}
+
+void PressFade::update() {
+    if (startedAt_ < 0) return;
+    float t = duration > 0 ? static_cast<float>((time() - startedAt_) / duration) : 1.0f;
+    apply(1.0f - std::min(t, 1.0f));
+}
+
+void PressFade::onDisable() {
+    if (startedAt_ < 0) return;
+    apply(1.0f);
+    startedAt_ = -1;
+}
+
+void PressFade::apply(float strength) {
+    for (auto& [color, rest] : faded_) color->a = rest * strength;
+}
+
+void PressableWhileShown::update() {
+    bool any = false;
+    for (Image* i : images) any = any || (i && i->shown());
+    if (Button* b = object().get<Button>()) b->interactable = any;
+}
+
+void Celebration::onEnable() {
+    if (confettiAlpha_.size() != confetti.size()) {
+        confettiAlpha_.clear();
+        for (Image* c : confetti) confettiAlpha_.push_back(c->color.a);
+    }
+    panelColors_.clear();
+    if (panel) collectColors(*panel, panelColors_, &object());
+    startedAt_ = time();
+    show(0.0f);
+}
+
+void Celebration::update() {
+    if (startedAt_ < 0) return;
+    float t = static_cast<float>(time() - startedAt_);
+    show(t);
+    if (t >= flight && t >= panelDelay + panelFade) startedAt_ = -1;
+}
+
+void Celebration::onDisable() {
+    if (startedAt_ < 0) return;
+    startedAt_ = -1;
+    show(1e9f);  // at rest: the panel whole, the confetti gone
+}
+
+void Celebration::show(float t) {
+    float panelStrength = panelFade > 0 ? std::clamp((t - panelDelay) / panelFade, 0.0f, 1.0f) : 1.0f;
+    for (auto& [color, rest] : panelColors_) color->a = rest * panelStrength;
+    const float gravity = 900.0f;  // reference pixels per second squared, downwards
+    for (size_t k = 0; k < confetti.size(); ++k) {
+        Image* c = confetti[k];
+        bool flying = t < flight;
+        c->setEnabled(flying);
+        if (!flying) continue;
+        // Spread evenly round the circle (the golden angle apart), at scattered speeds, thrown a
+        // little upwards.
+        float angle = static_cast<float>(k) * 2.3999632f;
+        float scatter = static_cast<float>((k * 37) % 11) / 10.0f;  // not tied to the angle
+        float speed = 160.0f + 340.0f * scatter;
+        Vec2 v(std::cos(angle) * speed, std::sin(angle) * speed - 260.0f);
+        c->offset = origin + v * t + Vec2(0.0f, 0.5f * gravity * t * t);
+        float fade = std::clamp((flight - t) / (0.4f * flight), 0.0f, 1.0f);
+        c->color.a = confettiAlpha_[k] * fade;
+    }
+}
+
+void ShownWhileAvailable::update() {
+    if (!available || (checkedAt_ >= 0 && time() - checkedAt_ < recheck)) return;
+    checkedAt_ = time();
+    bool on = available();
+    for (const auto& c : object().components())
+        if (Widget* w = c->asWidget()) w->setEnabled(on);
 }
 
 }  // namespace vt

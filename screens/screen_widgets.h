@@ -4,15 +4,42 @@
 #include "engine/object_ref.h"
 #include "engine/widgets.h"
 
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace vt {
 
-// Keeps a label on the current numbered level ("LEVEL 3").
+// Keeps a label on the current numbered level ("LEVEL 3"). Past the last level there is nothing
+// to start: the button's face and hit area go (its children, the daily and weekly buttons, stay)
+// and the label says so instead.
 class LevelButtonLabel final : public BehaviourBase<LevelButtonLabel> {
 public:
     Ref<TextLabel> label;
+    std::string allSolved = "EVERY LEVEL SOLVED";
+    void onEnable() override { shownFor_ = -1; }  // the remote values may have brought more levels
     void update() override;
+
+private:
+    int64_t shownFor_ = -1;  // the level the label was last made for
+};
+
+// On the level-end panel. After the last numbered level there is no next one to offer: the
+// panel says that every level is solved and offers the daily and weekly puzzles in its place.
+class LevelEndChoices final : public BehaviourBase<LevelEndChoices> {
+public:
+    TextLabel* title = nullptr;
+    SceneObject* nextButton = nullptr;
+    SceneObject* puzzleButtons = nullptr;  // shown instead of nextButton
+    std::string solvedTitle = "PUZZLE SOLVED!";
+    std::string allSolvedTitle = "EVERY LEVEL SOLVED!";
+
+    void onEnable() override { checkedFor_ = -1; }
+    void update() override;
+
+private:
+    int64_t checkedFor_ = -1;  // completing a level moves the controller's level on afterwards
 };
 
 // The short intro: the title and the tagline fade and slide into place, then hold still (a still
@@ -25,12 +52,80 @@ public:
 
     void onStart() override;
     void update() override;
+    // Cut short (the intro hidden before it ended): what it moves is left at rest, not half faded.
+    void onDisable() override;
 
 private:
+    void show(float ease);
     std::vector<Vec2> restOffsets_;
     std::vector<float> restAlpha_;
     double startedAt_ = 0;
     bool done_ = false;
+};
+
+// Fades the widgets on its object and below it out over a short time once begun, so that a
+// screen being left does not stand over the next one while it is still there to be pressed.
+// Drawing only: the widgets stay shown and pressable. Back to full strength when the object is
+// hidden (and so when it is shown again).
+class PressFade final : public BehaviourBase<PressFade> {
+public:
+    float duration = 0.15f;  // seconds
+
+    void begin();
+    void update() override;
+    void onDisable() override;
+
+private:
+    void apply(float strength);
+    std::vector<std::pair<Color*, float>> faded_;  // colour and its alpha at rest
+    double startedAt_ = -1;
+};
+
+// Lets its object's button take the pointer only while one of the images it works through is
+// shown: a control that shows nothing must not answer (the sound toggle before its icon shows).
+class PressableWhileShown final : public BehaviourBase<PressableWhileShown> {
+public:
+    std::vector<Image*> images;
+    void update() override;
+};
+
+// The short celebration of a solved level: a burst of confetti from the middle of the screen,
+// and the level-end panel fading in over it a moment later. Drawing only: the panel is shown and
+// its buttons answer from its first frame, as without it. On an object below the panel, so it
+// plays each time the panel is shown.
+class Celebration final : public BehaviourBase<Celebration> {
+public:
+    std::vector<Image*> confetti;  // on this object or below it: shown only while they fly
+    SceneObject* panel = nullptr;  // its widgets, except the confetti, fade in
+    Vec2 origin{0.0f, -150.0f};    // reference pixels from the panel's anchor
+    float flight = 1.2f;           // seconds the confetti flies
+    float panelDelay = 0.45f;      // seconds before the panel starts to fade in
+    float panelFade = 0.3f;        // seconds it takes
+
+    void onEnable() override;
+    void update() override;
+    void onDisable() override;
+
+private:
+    void show(float t);
+    std::vector<std::pair<Color*, float>> panelColors_;  // colour and its alpha at rest
+    std::vector<float> confettiAlpha_;
+    double startedAt_ = -1;
+};
+
+// Shows its object's button, face and caption only while what the button leads to is there (a
+// puzzle with a text to start from, a signed-in games service): a control that would lead nowhere
+// is hidden rather than silent. The object itself is left as the screens have it.
+class ShownWhileAvailable final : public BehaviourBase<ShownWhileAvailable> {
+public:
+    std::function<bool()> available;
+    double recheck = 0.25;  // seconds between checks: a check may read the shipped folder
+
+    void onEnable() override { checkedAt_ = -1; }
+    void update() override;
+
+private:
+    double checkedAt_ = -1;
 };
 
 }  // namespace vt

@@ -5,30 +5,7 @@
 # Enter drops it; the level is solved and stored.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 # VT_SHOTS=DIR keeps the picture of the first level's hint (the README's is made this way).
-set -u
-bin=$1
-src=$2
-
-png="python3 $src/desktop/tools/png_colours.py"
-for tool in xvfb-run xdotool python3 import; do
-  if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
-done
-if [ -z "${VT_IN_XVFB:-}" ]; then
-  VT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-check() {  # description, then the command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
+. "$(dirname "$0")/window_checks.sh"
 key() { xdotool key --delay 60 "$@"; sleep 0.15; }
 
 # The roots of level 0's pieces in entry order, from the level tool: "entry K (template T): root I,J".

@@ -7,6 +7,7 @@
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "board/snap_to_grid.h"
+#include "engine/draw_hint.h"
 #include "levelgen/level_solver.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/keyboard_play.h"
@@ -62,6 +63,7 @@ TEST(KeyboardPlay, EnterStartsTheLevelAndTheKeysAlonePlaceEveryPieceAndSolveIt) 
     ASSERT_TRUE(g.refs.controller->isPlaying);
     g.wait(framesUntilDraggable(s.roots.size()));
     KeyboardPlay& kb = *KeyboardPlay::instance;
+    EXPECT_FALSE(kb.object().get<DrawHint>()->marks.empty()) << "the focus shows once a key was used";
 
     // Esc with a piece held puts it back and the level goes on.
     g.keys({"enter", "right", "down"});
@@ -96,6 +98,14 @@ TEST(KeyboardPlay, EnterStartsTheLevelAndTheKeysAlonePlaceEveryPieceAndSolveIt) 
     g.keys({"enter"}, 3);  // the level-end panel's NEXT LEVEL
     EXPECT_FALSE(g.refs.controller->levelCompleted);
     EXPECT_TRUE(g.refs.controller->isPlaying);
+}
+
+TEST(KeyboardPlay, APointerPlayerSeesNoKeyboardFocus) {
+    Game g;
+    g.scene->input().pressWidget("playButton");
+    g.wait(2 + framesUntilDraggable(2));
+    ASSERT_TRUE(g.refs.controller->isPlaying);
+    EXPECT_TRUE(KeyboardPlay::instance->object().get<DrawHint>()->marks.empty());
 }
 
 TEST(KeyboardPlay, ADropOnRaisedColumnsGoesBackAsARejectedDragDoes) {

@@ -96,7 +96,9 @@ TEST_F(LevelPlay, EntryOperationsSetTheModeRecordAnalyticsAndCountGamesServiceEv
     f.gc->dailyLevel();
     EXPECT_TRUE(f.gc->isDailyLevel);
     EXPECT_FALSE(f.gc->isWeeklyLevel);
-    EXPECT_EQ(f.screens.levelnumber->text, "6001") << "no daily text anywhere: the shipped fallback label";
+    // No daily text anywhere: the label keeps the puzzle's name rather than an index like 6001.
+    EXPECT_EQ(f.screens.levelnumber->text, "DAILY");
+    EXPECT_TRUE(f.screens.unavailableNotice->enabled());
     f.gc->weeklyLevel();
     EXPECT_TRUE(f.gc->isWeeklyLevel);
     EXPECT_FALSE(f.gc->isDailyLevel);

@@ -7,6 +7,7 @@
 namespace vt {
 namespace {
 
+using testing::flatLevel;
 using testing::GameFixture;
 
 struct Screens : ::testing::Test {
@@ -158,6 +159,7 @@ TEST_F(Screens, ButtonsArePressedThroughThePointer) {
 
 TEST_F(Screens, ButtonsArePressedByName) {
     GameFixture g;
+    g.tp.remote.setActive({{"level6000", flatLevel("0")}});
     g.frames(2);
     g.scene->input().pressWidget("dailyButton");
     g.frames(1);
@@ -165,6 +167,211 @@ TEST_F(Screens, ButtonsArePressedByName) {
     g.scene->input().pressWidget("noSuchButton");
     g.frames(1);
     EXPECT_TRUE(g.logHas("no shown button named noSuchButton"));
+}
+
+// After the last numbered level there is nothing next: the panel and the start screen say every
+// level is solved and offer the daily and weekly puzzles, instead of a level that is not there.
+TEST_F(Screens, AfterTheLastLevelThePanelAndTheStartScreenSayEveryLevelIsSolved) {
+    GameFixture f;
+    f.setLevel(0, flatLevel("0"));
+    f.setLevel(1, flatLevel("0"));
+    f.tp.remote.setActive({{"level6000", flatLevel("0")}, {"level6666", flatLevel("0")}});
+    auto part = [&](const std::string& name) {  // the panel is hidden: search it, not the scene
+        for (SceneObject* c : f.screens.levelEndPanel->children())
+            if (c->name() == name) return c;
+        throw std::runtime_error("no " + name + " on the panel");
+    };
+    SceneObject* next = part("nextButton");
+    SceneObject* puzzles = part("levelEndPuzzles");
+    TextLabel* title = part("levelEndTitle")->get<TextLabel>();
+    TextLabel* caption = f.screens.playButton->get<TextLabel>();
+    f.frames(2);
+    EXPECT_EQ(caption->text, "LEVEL 1");
+    struct Case {
+        int32_t level;
+        bool last;
+    };
+    for (Case c : {Case{0, false}, Case{1, true}}) {
+        f.gc->level = c.level;
+        f.gc->initeLevel();
+        f.frames(60 * 4);
+        f.gc->piecestogo = 0;
+        f.frames(3);
+        ASSERT_TRUE(f.screens.levelEndPanel->activeSelf());
+        EXPECT_EQ(title->text, c.last ? "EVERY LEVEL SOLVED!" : "PUZZLE SOLVED!");
+        EXPECT_EQ(next->activeSelf(), !c.last);
+        EXPECT_EQ(puzzles->activeSelf(), c.last);
+    }
+    f.scene->input().pressWidget("panelDailyButton");
+    f.frames(1);
+    EXPECT_TRUE(f.gc->isDailyLevel);
+
+    f.scene->input().backKey();
+    f.frames(1);
+    EXPECT_EQ(caption->text, "EVERY LEVEL SOLVED");
+    EXPECT_FALSE(f.screens.playButton->get<Button>()->shown()) << "no level to start: not a control";
+    EXPECT_FALSE(f.screens.playButton->get<Image>()->shown());
+    EXPECT_TRUE(f.scene->find("dailyButton")->get<Button>()->shown());
+    EXPECT_TRUE(f.scene->find("weeklyButton")->get<Button>()->shown());
+}
+
+TEST_F(Screens, TheSoundToggleAnswersOnlyWhileItsIconShows) {
+    GameFixture f;
+    f.frames(2);
+    Vec2 at = f.screens.soundButton->get<Button>()->screenRect(f.scene->screenSize()).centre();
+    auto tap = [&] {
+        f.scene->input().pointerPress(at);
+        f.frames(1);
+        f.scene->input().pointerRelease(at);
+        f.frames(1);
+    };
+    tap();
+    EXPECT_FALSE(f.tp.sound.isMuted()) << "no icon yet";
+    f.frames(90);
+    tap();
+    EXPECT_TRUE(f.tp.sound.isMuted());
+    EXPECT_TRUE(f.screens.muteButton->shown());
+}
+
+// Leaving the start screen: it fades at once (still pressable until hidden, as before), and on
+// the next visit it is whole again, the tagline under the title included; the board is flat.
+TEST_F(Screens, TheStartScreenFadesWhenLeftAndComesBackWholeOnTheNextVisit) {
+    GameFixture f;
+    std::string corners = "1000000001\n";  // cells 0,0 and 0,9 raised
+    for (int r = 1; r < 10; ++r) corners += "0000000000\n";
+    f.setLevel(0, corners + "0\n");
+    f.frames(100);
+    TextLabel* tagline = f.scene->find("tagline")->get<TextLabel>();
+    Image* face = f.screens.playButton->get<Image>();
+    const float rest = face->color.a;
+    EXPECT_TRUE(tagline->shown());
+    EXPECT_EQ(tagline->color.a, 1.0f);
+
+    f.scene->input().pressWidget("playButton");
+    f.frames(12);
+    EXPECT_TRUE(f.screens.playButton->activeSelf());
+    EXPECT_TRUE(f.screens.playButton->get<Button>()->shown());
+    EXPECT_EQ(face->color.a, 0.0f);
+    EXPECT_EQ(f.scene->find("dailyButton")->get<TextLabel>()->color.a, 0.0f);
+    f.frames(180);
+    auto raised = [&] {
+        int n = 0;
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j) n += f.column(i, j).object().localPosition().y > -0.999f;
+        return n;
+    };
+    EXPECT_EQ(raised(), 2) << "the level raised two";
+
+    f.scene->input().backKey();
+    f.frames(90);
+    EXPECT_TRUE(f.screens.playButton->activeSelf());
+    EXPECT_EQ(face->color.a, rest);
+    EXPECT_TRUE(tagline->shown()) << "on every visit";
+    EXPECT_EQ(tagline->color.a, 1.0f);
+    EXPECT_EQ(raised(), 0) << "a flat board on the start screen";
+}
+
+// A solved level: confetti bursts out and falls, the panel fades in over it a moment later and
+// answers from its first frame; once over, the confetti is gone and the panel whole, and the
+// next solved level plays it again.
+TEST_F(Screens, ASolvedLevelBurstsIntoConfettiAndThePanelFadesInOverIt) {
+    GameFixture f;
+    f.setLevel(0, flatLevel("0"));
+    f.setLevel(1, flatLevel("0"));
+    SceneObject* party = nullptr;
+    SceneObject* titleObj = nullptr;
+    for (SceneObject* c : f.screens.levelEndPanel->children()) {
+        if (c->name() == "celebration") party = c;
+        if (c->name() == "levelEndTitle") titleObj = c;
+    }
+    ASSERT_TRUE(party && titleObj);
+    TextLabel* title = titleObj->get<TextLabel>();
+    Image* panelFace = f.screens.levelEndPanel->get<Image>();
+    const float faceRest = panelFace->color.a;
+    std::vector<Image*> bits;
+    for (SceneObject* c : party->children()) bits.push_back(c->get<Image>());
+    ASSERT_GE(bits.size(), 10u);
+    auto flying = [&] {
+        int n = 0;
+        for (Image* b : bits) n += b->shown();
+        return n;
+    };
+
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        f.gc->level = level;
+        f.gc->initeLevel();
+        f.frames(60 * 4);
+        EXPECT_EQ(flying(), 0) << "no confetti while playing";
+        f.gc->piecestogo = 0;
+        f.frames(2);
+        ASSERT_TRUE(f.screens.levelEndPanel->activeSelf());
+        EXPECT_EQ(flying(), static_cast<int>(bits.size()));
+        EXPECT_EQ(title->color.a, 0.0f) << "the confetti first";
+        EXPECT_EQ(panelFace->color.a, 0.0f);
+        std::vector<Vec2> before;
+        for (Image* b : bits) before.push_back(b->offset);
+        f.frames(12);
+        float spread = 0;
+        for (size_t k = 0; k < bits.size(); ++k) spread += glm::length(bits[k]->offset - before[k]);
+        EXPECT_GT(spread / bits.size(), 20.0f) << "the confetti flies apart";
+        f.frames(60);
+        EXPECT_EQ(title->color.a, 1.0f);
+        EXPECT_EQ(panelFace->color.a, faceRest);
+        EXPECT_EQ(flying(), 0);
+    }
+
+    // Pressed while it still fades in, the panel's button does its work.
+    f.gc->level = 0;
+    f.gc->initeLevel();
+    f.frames(60 * 4);
+    f.gc->piecestogo = 0;
+    f.frames(2);
+    ASSERT_TRUE(f.screens.levelEndPanel->activeSelf());
+    ASSERT_GT(flying(), 0);
+    ASSERT_LT(panelFace->color.a, faceRest);
+    f.scene->input().pressWidget("replayButton");
+    f.frames(2);
+    EXPECT_FALSE(f.screens.levelEndPanel->activeSelf());
+    EXPECT_TRUE(f.gc->isPlaying);
+    EXPECT_EQ(flying(), 0) << "cut short with the panel";
+    EXPECT_EQ(panelFace->color.a, faceRest);
+}
+
+// A control whose destination is not there is hidden, on the start screen and on the panel: the
+// daily and weekly puzzles until a text for them has come, the leaderboard while signed out.
+TEST_F(Screens, ControlsThatWouldLeadNowhereAreHiddenUntilTheirDestinationIsThere) {
+    GameFixture f;
+    f.setLevel(0, flatLevel("0"));
+    f.frames(100);
+    auto shown = [&](const char* name) { return f.scene->find(name)->get<Button>()->shown(); };
+    auto panelShown = [&](const char* name) {
+        for (SceneObject* c : f.screens.levelEndPanel->children())
+            for (SceneObject* b : c->children())
+                if (b->name() == name) return b->get<Button>()->shown() && b->get<Image>()->shown();
+        throw std::runtime_error(std::string("no ") + name + " on the panel");
+    };
+    EXPECT_FALSE(shown("dailyButton"));
+    EXPECT_FALSE(shown("weeklyButton"));
+    EXPECT_FALSE(f.screens.leaderBoardButton->get<Image>()->shown()) << "signed out";
+    EXPECT_TRUE(f.screens.leaderBoardButton->activeSelf()) << "the screens still show it; only its widgets go";
+
+    f.tp.remote.setActive({{"level6666", flatLevel("0")}});
+    f.tp.games.signedIn = true;
+    f.frames(61);
+    EXPECT_FALSE(shown("dailyButton"));
+    EXPECT_TRUE(shown("weeklyButton"));
+    EXPECT_TRUE(shown("leaderBoardButton"));
+    EXPECT_TRUE(f.screens.leaderBoardButton->get<Image>()->shown());
+
+    // Level 0 is the last one: the panel offers the weekly puzzle only.
+    f.gc->initeLevel();
+    f.frames(60 * 4);
+    f.gc->piecestogo = 0;
+    f.frames(3);
+    ASSERT_TRUE(f.screens.levelEndPanel->activeSelf());
+    EXPECT_FALSE(panelShown("panelDailyButton"));
+    EXPECT_TRUE(panelShown("panelWeeklyButton"));
 }
 
 TEST_F(Screens, AFailedSaveAtACompletionIsShownForAFewSecondsAndAgainAtTheNextFailure) {

@@ -12,6 +12,12 @@ library only, for the scripted checks of the desktop front end.
   png_colours.py FILE huecount X0 Y0 X1 Y1 R G B
                                         -> how many pixels of the rectangle are that colour at
                                            some brightness
+  png_colours.py FILE huebox X0 Y0 X1 Y1 R G B
+  png_colours.py FILE nearbox X0 Y0 X1 Y1 R G B
+                                        -> "X0 Y0 X1 Y1", the smallest rectangle (last pixel
+                                           included) holding every pixel of the rectangle given
+                                           that is that colour at some brightness (huebox) or
+                                           within 24 of it (nearbox); "none" when there is none
 """
 import struct
 import sys
@@ -103,6 +109,19 @@ def main():
                 if same_hue(rows[y][x * ch:x * ch + 3], want):
                     n += 1
         print(n)
+    elif what in ("huebox", "nearbox"):
+        x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7])
+        want = [int(v) for v in sys.argv[7:10]]
+        if what == "huebox":
+            match = lambda px: same_hue(px, want)
+        else:
+            match = lambda px: all(abs(px[k] - want[k]) <= 24 for k in range(3))
+        box = None
+        for y in range(max(y0, 0), min(y1, h)):
+            for x in range(max(x0, 0), min(x1, w)):
+                if match(rows[y][x * ch:x * ch + 3]):
+                    box = [x, y, x, y] if box is None else [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+        print(*box if box else ["none"])
     else:
         raise SystemExit(f"unknown query {what}")
 

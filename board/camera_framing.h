@@ -1,0 +1,34 @@
+#pragma once
+// Keeps the board, every spawn slot and the screen's header in view on any screen shape: the
+// camera's orthographic size is the size table's (CameraSizeManager) or, where that would cut
+// something off or slide the board under the header, the smallest size that fits. Refitted when
+// the screen changes size (a window resized, turned, made full screen).
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/math.h"
+
+namespace vt {
+
+class Camera;
+
+class CameraFraming final : public BehaviourBase<CameraFraming> {
+public:
+    Camera* cam = nullptr;
+    std::vector<Vec3> content;  // world points that must stay in view (corners of what is shown)
+    float header = 80.0f;       // reference pixels at the top kept for the header
+    float margin = 6.0f;        // reference pixels kept free at the other edges
+
+    void awake() override;
+    void update() override;
+
+private:
+    void fit(Vec2 screen);
+    Vec2 fittedFor_{-1.0f};
+};
+
+// The smallest orthographic size at which every point lies inside the screen, below a top band
+// of top pixels and inside side pixels at the other edges, for the camera as it is aimed now.
+float orthographicSizeToFit(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float top, float side);
+
+}  // namespace vt

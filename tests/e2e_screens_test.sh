@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The screens in the window, with real mouse events in a virtual X server: a button lights up under
+# the mouse and darkens while pressed; a press dragged off it starts nothing; the start screen is
+# gone at once when play is pressed; a solved level bursts into confetti before its panel fades
+# in; the start screen comes back with its tagline and a flat board; and at 360x640, 540x960,
+# 1080x1920 and 1920x1080 the pieces and the header stay inside the window and off the board, and
+# the pieces clear of the play controls along the bottom.
+# $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
+# VT_SHOTS=DIR keeps the README's pictures (the README's are made this way).
+set -u
+bin=$1
+src=$2
+png="python3 $src/desktop/tools/png_colours.py"
+
+for tool in xvfb-run xdotool python3 import; do
+  if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
+done
+if [ -z "${VT_IN_XVFB:-}" ]; then
+  VT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 2000x2000x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail=0
+check() {  # description, then the command that must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
+}
+shot() {  # name [keep]: a picture of the window as it is now; "keep": one of the README's
+  import -window "$wid" "PNG24:$work/$1.png"
+  if [ -n "${VT_SHOTS:-}" ] && [ "${2:-}" = keep ]; then mkdir -p "$VT_SHOTS"; cp "$work/$1.png" "$VT_SHOTS/$1.png"; fi
+}
+start_game() {  # WxH
+  rm -rf "$work/data"
+  "$bin/voxtangle" --data-dir "$work/data" --window "$1" >"$work/out.log" 2>&1 &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
+  [ -n "$wid" ] || { echo "FAIL: no game window within 20 s"; cat "$work/out.log"; exit 1; }
+}
+stop_game() {
+  kill -TERM "$game_pid" 2>/dev/null
+  wait "$game_pid" 2>/dev/null
+  game_pid=
+}
+brightness() {  # picture x y: the sum of the pixel's channels
+  local r g b
+  read -r r g b <<<"$($png "$work/$1.png" pixel "$2" "$3")"
+  echo $((r + g + b))
+}
+
+accent="250 158 51"; blue="56 128 219"; orange="214 94 0"; sky="87 181 232"; green="0 158 115"
+raisedTop="185 191 208"; white="255 255 255"
+
+# --- The start screen and the level-end panel at 540x960.
+start_game 540x960
+sleep 2
+xdotool mousemove --window "$wid" 20 480
+sleep 0.3
+shot start
+xdotool mousemove --window "$wid" 270 750   # over the play button, not pressed
+sleep 0.3
+shot hover keep
+xdotool mousedown 1
+sleep 0.3
+shot pressed
+rest=$(brightness start 140 730); lit=$(brightness hover 140 730); dark=$(brightness pressed 140 730)
+check "the play button lights up under the mouse ($rest -> $lit) and darkens when pressed ($dark)" \
+  test "$lit" -gt $((rest + 30)) -a "$dark" -lt $((rest - 60))
+xdotool mousemove --window "$wid" 270 300 mouseup 1
+sleep 0.6
+shot dragged-off
+check "a press dragged off the button starts nothing" test "$(brightness dragged-off 140 730)" -eq "$rest"
+
+xdotool mousemove --window "$wid" 270 750 click 1
+sleep 0.1
+shot leaving
+playFace=$($png "$work/leaving.png" huecount 100 700 440 800 $accent)
+check "the start screen's buttons are gone at once ($playFace accent pixels where the play button was)" \
+  test "$playFace" -lt 30
+sleep 3.2   # the pieces fly in
+
+# Level 0 solved with real drags: the confetti first, then the panel over it.
+moves=$("$bin/voxtangle-levels" solve 0 --pixels)
+while read -r _ x0 y0 _ x1 y1; do
+  xdotool mousemove --window "$wid" "${x0%.*}" "${y0%.*}" mousedown 1
+  sleep 0.1
+  for i in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$wid" $((${x0%.*} + (${x1%.*} - ${x0%.*}) * i / 6)) $((${y0%.*} + (${y1%.*} - ${y0%.*}) * i / 6))
+    sleep 0.03
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.5
+done <<<"$moves"
+sleep 0.05
+shot celebration keep
+sleep 1.6
+shot solved keep
+confetti=$($png "$work/celebration.png" huecount 0 0 540 960 $green)
+title=$($png "$work/celebration.png" huecount 70 500 470 570 $accent)
+check "a solved level bursts into confetti ($confetti pixels) before the panel shows ($title title pixels)" \
+  test "$confetti" -ge 150 -a "$title" -lt 40
+confetti=$($png "$work/solved.png" huecount 0 0 540 960 $green)
+title=$($png "$work/solved.png" huecount 70 500 470 570 $accent)
+check "then the panel is there ($title title pixels) and the confetti gone ($confetti)" \
+  test "$title" -ge 300 -a "$confetti" -lt 20
+
+# The two captions of the lower row: one size, and the longer one clear of its button's rim.
+read -r ax0 ay0 ax1 ay1 <<<"$($png "$work/solved.png" nearbox 70 717 266 789 $white)"
+read -r bx0 by0 bx1 by1 <<<"$($png "$work/solved.png" nearbox 274 717 470 789 $white)"
+check "PLAY AGAIN ($ax0..$ax1 x $ay0..$ay1) and BRAG ($by0..$by1 high) share a size, with room at the rim" \
+  test $(((ay1 - ay0) - (by1 - by0))) -ge -1 -a $(((ay1 - ay0) - (by1 - by0))) -le 1 -a "$ax0" -ge 82 -a "$ax1" -le 254
+
+xdotool key Escape
+sleep 2.5
+shot start-again
+tagline=$($png "$work/start-again.png" huecount 30 630 510 670 $white)
+raised=$($png "$work/start-again.png" nearbox 0 80 540 540 $raisedTop)  # below the page buttons
+check "back on the start screen the tagline is there ($tagline pixels) and the board flat (raised tops: $raised)" \
+  test "$tagline" -ge 300 -a "$raised" = none
+stop_game
+
+# --- Layouts: everything inside the window, the header above the board, the pieces beside it.
+for size in 360x640 540x960 1080x1920 1920x1080; do
+  w=${size%x*}; h=${size#*x}
+  scale=$(python3 -c "print(min($w / 540, $h / 960))")
+  start_game "$size"
+  sleep 2
+  xdotool mousemove --window "$wid" $((w / 2)) "$(python3 -c "print(int($h - 210 * $scale))")" click 1
+  sleep 3.5
+  case $size in 360x640|1920x1080) shot "layout-$size" keep ;; *) shot "layout-$size" ;; esac
+  top=$(python3 -c "print(int(100 * $scale))")
+  read -r _ _ _ headerBottom <<<"$($png "$work/layout-$size.png" huebox 0 0 "$w" "$top" $blue)"
+  read -r _ _ _ labelBottom <<<"$($png "$work/layout-$size.png" huebox 0 0 "$w" "$top" $accent)"
+  read -r bx0 by0 bx1 by1 <<<"$($png "$work/layout-$size.png" nearbox 0 0 "$w" "$h" $raisedTop)"
+  # Below the header: the icons' smoothed edges hold a few pixels of nearly every blue.
+  stray=$(python3 -c "print(int(20 + 30 * $scale * $scale))")
+  controlsTop=$(python3 -c "print(int($h - 90 * $scale))")
+  for colour in "$orange" "$sky"; do
+    under=$($png "$work/layout-$size.png" huecount 0 0 "$w" $((headerBottom + 1)) $colour)
+    # Above the row of play controls along the bottom (blue and orange buttons).
+    read -r x0 y0 x1 y1 <<<"$($png "$work/layout-$size.png" huebox 0 $((headerBottom + 1)) "$w" "$controlsTop" $colour)"
+    check "$size: the piece of colour $colour ($x0 $y0 $x1 $y1) is inside the window above the play controls, off the board, none under the header ($under)" \
+      test "${x1:-9999}" -lt $((w - 1)) -a "${y1:-9999}" -lt $((controlsTop - 1)) -a "${x0:-0}" -gt 0 -a "${y0:-0}" -gt "$by1" -a "$under" -lt "$stray"
+  done
+  stop_game
+done
+
+[ $fail = 0 ] || { echo "--- game output"; tail -30 "$work/out.log"; }
+exit $fail

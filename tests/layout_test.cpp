@@ -1,0 +1,94 @@
+// The game scene laid out on screens of many shapes: the header, the board and every spawn slot
+// in view, and none of them on another.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "app/input_script.h"
+#include "engine/camera.h"
+#include "engine/widgets.h"
+#include "platform/local/dir_resources.h"
+#include "platform/testing/test_platform.h"
+#include "scenes/game_scene.h"
+#include "scenes/puzzle_layout.h"
+
+namespace vt {
+namespace {
+
+PixelRect boundsOf(const Camera& cam, Vec2 screen, const std::vector<Vec3>& points) {
+    PixelRect r{Vec2(1e9f), Vec2(-1e9f)};
+    for (Vec3 p : points) {
+        Vec3 px = cam.worldToScreen(p, screen);
+        r.min = glm::min(r.min, Vec2(px));
+        r.max = glm::max(r.max, Vec2(px));
+    }
+    return r;
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool inside(const PixelRect& r, Vec2 screen) {
+    return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y;
+}
+
+std::string str(const PixelRect& r) {
+    return std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + " - " + std::to_string(int(r.max.x)) +
+           "," + std::to_string(int(r.max.y));
+}
+
+TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
+    // Level 999 fills every spawn slot, the two long ones included.
+    for (Vec2 screen : {Vec2(540, 960), Vec2(360, 640), Vec2(400, 700), Vec2(1080, 1920), Vec2(1080, 2340),
+                        Vec2(1536, 2048), Vec2(1920, 1080), Vec2(960, 540), Vec2(1280, 1024), Vec2(640, 360)}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        TestPlatform tp;
+        DirResources shipped;
+        tp.platform().resources = &shipped;
+        tp.settings.preload({{"level", 999}});
+        Scene scene(tp.platform());
+        scene.setScreenSize(screen);
+        GameSceneRefs refs = buildGameScene(scene);
+        scene.load();
+        runHeadless(scene, {240, parseScript("60 widget playButton\n").events});
+        const Camera& cam = *refs.board.camera;
+
+        std::vector<PixelRect> header;
+        for (SceneObject* o : {refs.screens.quitButton, refs.screens.leaderBoardButton, refs.screens.soundButton})
+            header.push_back(o->get<Button>()->screenRect(screen));
+        header.push_back(refs.screens.levelnumber->screenRect(screen));
+        ASSERT_TRUE(refs.screens.quitButton->activeInHierarchy());
+
+        using namespace layout;
+        const float lo = -0.5f, hi = kBoardCells - 0.5f, top = kColumnRaisedY + kColumnSize * 0.5f, bottom = kColumnStandbyY - kColumnSize * 0.5f;
+        PixelRect board = boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {lo, bottom, hi}, {hi, bottom, hi}});
+        EXPECT_TRUE(inside(board, screen)) << "board " << str(board);
+        // Its cells, as seen with every column raised (a piece may touch the base's front face).
+        PixelRect cells = boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {lo, top, hi}, {hi, top, hi}});
+        for (const PixelRect& h : header) {
+            EXPECT_TRUE(inside(h, screen)) << "header " << str(h);
+            EXPECT_FALSE(overlap(h, board)) << "header " << str(h) << " on the board " << str(board);
+        }
+
+        std::vector<SceneObject*> pieces = scene.findWithTag("Obstacle");
+        ASSERT_EQ(pieces.size(), 10u);
+        for (SceneObject* p : pieces) {
+            std::vector<Vec3> corners;
+            for (SceneObject* block : p->children())
+                for (int k = 0; k < 8; ++k)
+                    corners.push_back(block->worldPosition() +
+                                      Vec3(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f));
+            PixelRect r = boundsOf(cam, screen, corners);
+            EXPECT_TRUE(inside(r, screen)) << p->name() << " at " << str(r);
+            EXPECT_FALSE(overlap(r, cells)) << p->name() << " at " << str(r) << " on the board " << str(cells);
+            for (const PixelRect& h : header) EXPECT_FALSE(overlap(r, h)) << p->name() << " under the header";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vt
