@@ -124,6 +124,13 @@ public:
     // the list of live behaviours is built again before it is next walked.
     void livenessChanged() { liveValid_ = false; }
 
+    // Something from outside (an answer of a service) changed the game in this frame, as input would.
+    void markActive() { activeFrame_ = true; }
+    // Frames in a row, up to the last one, in which nothing happened but polls and updates: 0 when
+    // the last frame had input, a start, an ended wait, a delayed call, an answer, motion or a
+    // behaviour that stayed awake.
+    unsigned long long quietFrames() const { return quietFrames_; }
+
     // Waits end this close to their due time, so that 120 frames of 1/60 s end a 2 s wait.
     static constexpr double kTimeTolerance = 1e-6;
 

@@ -19,13 +19,14 @@ void MainThreadQueue::setOnPost(std::function<void()> wake) {
     onPost_ = std::move(wake);
 }
 
-void MainThreadQueue::drain() {
+size_t MainThreadQueue::drain() {
     std::vector<std::function<void()>> due;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         due.swap(queue_);
     }
     for (auto& work : due) work();
+    return due.size();
 }
 
 size_t MainThreadQueue::pending() const {

@@ -15,7 +15,8 @@ public:
     void post(std::function<void()> work);
     // Main thread only. Runs, in posting order, what was posted before the call; what those closures
     // post waits for the next drain, so one frame's answers cannot starve the frame.
-    void drain();
+    // Returns how many closures ran.
+    size_t drain();
     size_t pending() const;
     // Runs after every post, on the posting thread and outside the lock: a loop that sleeps between
     // frames is woken by it. Must be safe to call from any thread.

@@ -14,9 +14,11 @@
 #include "engine/scene.h"
 #include "engine/widgets.h"
 #include "levelplay/game_controller.h"
+#include "levelplay/piece_set.h"
 #include "platform/local/dir_resources.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
+#include "scenes/solution_drags.h"
 
 namespace vt {
 namespace {
@@ -253,6 +255,7 @@ std::vector<std::string> stateOf(const Game& g) {
             std::snprintf(buf, sizeof buf, "  widget %d %.3f %.3f", wd->isLive(), wd->offset.x, wd->offset.y);
             out.emplace_back(buf);
             if (auto* l = dynamic_cast<TextLabel*>(wd)) out.push_back("  text " + l->text + " " + std::to_string(l->color.a));
+            if (auto* im = dynamic_cast<Image*>(wd)) out.push_back("  image " + std::to_string(im->color.a));
         }
     }
     const GameController& gc = *g.refs.controller;
@@ -304,17 +307,44 @@ TEST(QuietClaims, TheStartScreenAnimatesThenSleepsForGood) {
     EXPECT_TRUE(c.endsQuietForEver) << "nothing is left to wait for on a settled start screen";
 }
 
-TEST(QuietClaims, ALevelRisesThenRests) {
+// The first level, with its how-to-play hand, then its end panel with the confetti, then the
+// start screen again.
+TEST(QuietClaims, ALevelRisesThenRestsAndSoDoItsEndAndTheStartScreenAfterIt) {
     Game g;
     while (g.scene->time() < 1.0) g.scene->frame(kFrame);
     g.scene->input().pressWidget("playButton");
-    Claims atRest = checkQuietClaims(g, 12.0);
+    Claims atRest = checkQuietClaims(g, 14.0);
     ASSERT_TRUE(g.refs.controller->isPlaying);
+    ASSERT_EQ(g.refs.controller->level, 0);
+    ASSERT_TRUE(g.scene->find("tutorialHint")) << "the hand shows on the first level";
     EXPECT_GE(atRest.quiet, 1) << "a level at rest must let the loop sleep";
     EXPECT_TRUE(atRest.endsQuietForEver) << ahead(*g.scene);
+    // The player solves it: each piece dragged and dropped (the hand goes at the first drag), the
+    // pointer lifted between drags. Then the confetti flies, the panel fades in, and all holds still.
+    PieceSet pieces = PieceSet::parse(*g.shipped.load("pieces")).value();
+    DragPlan plan = planLevelSolution(pieces, *g.shipped.load("Levels/level0"), g.scene->screenSize());
+    ASSERT_EQ(plan.error, "");
+    Input& in = g.scene->input();
+    for (const Drag& d : plan.drags) {
+        in.pointerPress(d.press);
+        g.scene->frame(kFrame);
+        for (int k = 1; k <= 4; ++k) {
+            in.pointerMove(d.press + (d.release - d.press) * (static_cast<float>(k) / 4.0f));
+            g.scene->frame(kFrame);
+        }
+        checkQuietClaims(g, g.scene->time() + 0.5);
+        in.pointerRelease(d.release);
+        Claims dropped = checkQuietClaims(g, g.scene->time() + 2.0);
+        EXPECT_GE(dropped.quiet, 1) << "a dropped piece comes to rest";
+    }
+    ASSERT_TRUE(g.refs.controller->levelCompleted) << "solved by the drags";
+    Claims solved = checkQuietClaims(g, g.scene->time() + 8.0);
+    ASSERT_TRUE(g.scene->find("levelEndPanel"));
+    EXPECT_GE(solved.quiet, 1);
+    EXPECT_TRUE(solved.endsQuietForEver) << ahead(*g.scene);
     // BACK: the columns sink, the start screen comes back and settles again.
     g.scene->input().backKey();
-    Claims back = checkQuietClaims(g, 20.0);
+    Claims back = checkQuietClaims(g, g.scene->time() + 8.0);
     EXPECT_FALSE(g.refs.controller->isPlaying);
     EXPECT_TRUE(back.endsQuietForEver);
 }
