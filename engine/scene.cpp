@@ -379,6 +379,9 @@ double Scene::nextDeadline() const {
     const double now = time_;
     if (awakeAsked_ || hasDestroyed_ || !physics_.settled()) return now;
     if (input_.held_ || input_.backPressed_ || !input_.events_.empty() || !input_.widgetPresses_.empty()) return now;
+    // After news (input, a start, an ended wait, a delayed call, an answer) one more frame: what a
+    // later step of that frame left is seen by every update, and by every poll, before any sleep.
+    if (quietFrames_ == 0) return now;
     double next = wakeAt_;
     for (const auto& s : routines_) {
         if (s->finished) continue;
@@ -386,10 +389,8 @@ double Scene::nextDeadline() const {
         case RoutineWait::seconds: next = std::min(next, s->due); break;
         // Resumed by the routine it waits for, which is in this list itself.
         case RoutineWait::routine: break;
-        // Polls sleep once a quiet frame has shown them what the last activity left.
-        case RoutineWait::poll:
-            if (quietFrames_ == 0) return now;
-            break;
+        // Polls sleep once a quiet frame (above) has shown them what the last activity left.
+        case RoutineWait::poll: break;
         default: return now;
         }
     }

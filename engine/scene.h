@@ -109,8 +109,8 @@ public:
     // anything unless input or an outside answer comes first. time() itself when something changes
     // by itself from frame to frame (a routine waiting for the next frame, a behaviour yet to start,
     // a body in motion or an overlap being reported, a held pointer, pending input, a behaviour that
-    // asked to stay awake, a poll that has not yet had a quiet frame); infinity when nothing waits
-    // at all. Read between frames.
+    // asked to stay awake) and in the frame after any news, so that every update and poll sees what
+    // it left; infinity when nothing waits at all. Read between frames.
     double nextDeadline() const;
     // For behaviours whose update changes things by itself, asked again in every frame it holds:
     // stayAwake() when the next frame must come at once (an animation, a count of frames),

@@ -55,59 +55,87 @@ double ahead(const Scene& s) { return s.nextDeadline() - s.time(); }
 
 struct DeadlineCase {
     const char* what;
-    std::function<void(Scene&, Waiter&)> arrange;  // runs in the waiter's update of the second frame
-    double expectedAhead;                         // after that frame
+    // Runs in the waiter's update from the third frame on; first in the third frame itself.
+    std::function<void(Scene&, Waiter&, bool first)> arrange;
+    double expectedAhead;  // seconds from the third frame to the deadline read after the fourth
 };
 
 TEST(NextDeadline, NamesTheNextChangeOrNowOrNever) {
+    constexpr double kNow = -1.0;  // the deadline is the scene's time itself
+    const double arrangedAt = 3 * kFrame;
     const std::vector<DeadlineCase> cases = {
-        {"nothing waits", [](Scene&, Waiter&) {}, kNever},
-        {"a routine waits two seconds", [](Scene&, Waiter& w) { w.start(w.waitSeconds(2.0)); }, 2.0},
-        {"a routine waits for the next frame", [](Scene&, Waiter& w) { w.start(w.everyFrame()); }, 0.0},
-        {"a delayed call in half a second", [](Scene&, Waiter& w) { w.invoke("done", 0.5); }, 0.5},
+        {"nothing waits", [](Scene&, Waiter&, bool) {}, kNever},
+        {"a routine waits two seconds", [](Scene&, Waiter& w, bool first) { if (first) w.start(w.waitSeconds(2.0)); }, 2.0},
+        {"a routine waits for the next frame", [](Scene&, Waiter& w, bool first) { if (first) w.start(w.everyFrame()); }, kNow},
+        {"a delayed call in half a second", [](Scene&, Waiter& w, bool first) { if (first) w.invoke("done", 0.5); }, 0.5},
         {"a delayed call and a shorter routine wait",
-         [](Scene&, Waiter& w) {
+         [](Scene&, Waiter& w, bool first) {
+             if (!first) return;
              w.invoke("done", 3.0);
              w.start(w.waitSeconds(1.25));
          },
          1.25},
-        {"a delayed call due at once", [](Scene&, Waiter& w) { w.invoke("done", 0.0); }, 0.0},
-        {"an object made this frame has a behaviour to start",
-         [](Scene& s, Waiter&) { s.create("late").add<Waiter>(); }, 0.0},
-        {"a behaviour stays awake", [](Scene& s, Waiter&) { s.stayAwake(); }, 0.0},
-        {"a behaviour wakes at a time", [](Scene& s, Waiter&) { s.wakeAt(s.time() + 4.0); }, 4.0},
-        {"the pointer is held", [](Scene& s, Waiter&) { s.input().pointerPress({10, 10}); }, 0.0},
+        {"a delayed call due at once: the frame after it", [](Scene&, Waiter& w, bool first) { if (first) w.invoke("done", 0.0); }, kNow},
+        {"an object made has a behaviour to start",
+         [](Scene& s, Waiter&, bool first) { if (first) s.create("late").add<Waiter>(); }, kNow},
+        {"a behaviour stays awake", [](Scene& s, Waiter&, bool) { s.stayAwake(); }, kNow},
+        {"a behaviour wakes at a time", [&](Scene& s, Waiter&, bool) { s.wakeAt(arrangedAt + 4.0); }, 4.0},
+        {"the pointer is held", [](Scene& s, Waiter&, bool first) { if (first) s.input().pointerPress({10, 10}); }, kNow},
         {"a body falls",
-         [](Scene& s, Waiter&) {
+         [](Scene& s, Waiter&, bool first) {
+             if (!first) return;
              Body& b = s.create("ball").add<Body>();
              b.kinematic = false;
              b.useGravity = true;
          },
-         0.0},
+         kNow},
         {"two volumes overlap",
-         [](Scene& s, Waiter&) {
+         [](Scene& s, Waiter&, bool first) {
+             if (!first) return;
              s.create("a").add<BoxVolume>();
              s.create("b").add<BoxVolume>();
          },
-         0.0},
+         kNow},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Scene scene{Platform{}};
         Waiter& w = scene.create("waiter").add<Waiter>();
         w.onUpdateFn = [&](Waiter& self) {
-            if (scene.frameIndex() == 2) c.arrange(scene, self);
+            if (scene.frameIndex() >= 3) c.arrange(scene, self, scene.frameIndex() == 3);
         };
         scene.load();
         scene.frame(kFrame);
+        EXPECT_EQ(ahead(scene), 0.0) << "the frame after the starts";
+        scene.frame(kFrame);
         EXPECT_TRUE(std::isinf(ahead(scene))) << "before";
         scene.frame(kFrame);
-        double a = ahead(scene);
-        if (std::isinf(c.expectedAhead))
-            EXPECT_TRUE(std::isinf(a)) << a;
+        scene.frame(kFrame);
+        double next = scene.nextDeadline();
+        if (c.expectedAhead == kNow)
+            EXPECT_EQ(next, scene.time());
+        else if (std::isinf(c.expectedAhead))
+            EXPECT_TRUE(std::isinf(next)) << next;
         else
-            EXPECT_NEAR(a, c.expectedAhead, 1e-9);
+            EXPECT_NEAR(next - arrangedAt, c.expectedAhead, 1e-9);
     }
+}
+
+// News (input, a start, an ended wait, a delayed call) is followed by one more frame before any
+// sleep: a behaviour stepped before the news in that frame sees it only in the next one.
+TEST(NextDeadline, NewsGetsOneMoreFrame) {
+    Scene scene{Platform{}};
+    Waiter& w = scene.create("waiter").add<Waiter>();
+    scene.load();
+    scene.frame(kFrame);
+    scene.frame(kFrame);
+    ASSERT_TRUE(std::isinf(ahead(scene)));
+    w.invoke("done", 0.0);
+    scene.frame(kFrame);
+    ASSERT_EQ(w.ran, 1);
+    EXPECT_EQ(ahead(scene), 0.0) << "the delayed call ran after every update";
+    scene.frame(kFrame);
+    EXPECT_TRUE(std::isinf(ahead(scene)));
 }
 
 TEST(NextDeadline, RequestsLapseAndBodiesAtRestAreQuiet) {
@@ -146,11 +174,14 @@ TEST(NextDeadline, RequestsLapseAndBodiesAtRestAreQuiet) {
     EXPECT_EQ(ahead(scene), 0.0);
     scene.input().pointerRelease({1, 1});
     scene.frame(kFrame);
+    EXPECT_EQ(ahead(scene), 0.0) << "the frame after the release";
+    scene.frame(kFrame);
     EXPECT_TRUE(std::isinf(ahead(scene)));
     w.start(w.waitEndOfFrame());
     EXPECT_EQ(ahead(scene), 0.0);
     scene.frame(kFrame);
     EXPECT_EQ(w.ran, 1);
+    scene.frame(kFrame);
     EXPECT_TRUE(std::isinf(ahead(scene)));
 }
 
