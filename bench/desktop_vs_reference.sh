@@ -116,7 +116,7 @@ measure_game() {
   p0=$(peak_kb "$pid")
   unm=$(unmapped_cpu)
   xdotool mousemove --window "$wid" 270 750 click 1  # PLAY
-  sleep 4                                            # the columns rise, the pieces fly in
+  sleep 9                                            # the columns rise, the pieces fly in, the hand glides three times
   lvl=$(idle_cpu "$pid")
   while read -r word x0 y0 word2 x1 y1; do
     [ "$word" = press ] && [ "$word2" = release ] || continue
