@@ -64,7 +64,7 @@ web: deps
 # can open it only when the user says so: WEB_HOST=0.0.0.0 (or one address of this machine).
 WEB_PAGE = build-web/page
 WEB_PORT ?= 8080
-serve-web:
+serve-web: web
 	@tools/serve-web $(WEB_PAGE) $(WEB_PORT)
 
 run: build
