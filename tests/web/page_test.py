@@ -35,6 +35,7 @@ READY = "(window.voxtangle && window.voxtangle.ready && window.voxtangle.frame >
 # orange off the label), the level-end panel's NEXT LEVEL button.
 PLAY_BUTTON, PLAY_PIXEL = (270, 750), (125, 720)
 PANEL_PIXEL = (125, 633)
+RESTART_BUTTON = (270, 920)
 ORANGE = (250, 158, 51)
 
 
@@ -127,6 +128,11 @@ try:
                           distinct >= 8)
             checks.equal("the start screen's play button is there", png(start, "hue", *at(PLAY_PIXEL, screen), *ORANGE), "yes")
         checks.expect("the game starts at level 0", browser.evaluate(STATUS + ".level") == 0)
+        manifest = browser.send("Page.getAppManifest")
+        checks.expect("the page links its manifest", manifest.get("url", "").endswith(
+            "/manifest.webmanifest") and manifest.get("errors") == [], str(manifest.get("errors")))
+        checks.equal("the browser finds the page installable",
+                     browser.send("Page.getInstallabilityErrors")["installabilityErrors"], [])
 
         moves = subprocess.run([os.path.join(bin_dir, "voxtangle-levels"), "solve", "0", "--pixels",
                                 "--screen", "%dx%d" % screen], capture_output=True, text=True,
@@ -136,10 +142,32 @@ try:
         frames(browser, 6)
         browser.touch("end", x, y)
         frames(browser, 150)  # the board slides in
-        for move in filter(None, moves):
+        for n, move in enumerate(filter(None, moves)):
             _, x0, y0, _, x1, y1 = move.split()
-            slide(browser, to_css(geometry, int(x0), int(y0), screen),
-                  to_css(geometry, int(x1), int(y1), screen))
+            start, end = to_css(geometry, int(x0), int(y0), screen), to_css(geometry, int(x1), int(y1), screen)
+            if n == 0:
+                # A second finger on RESTART while the first drags a piece: only the first counts,
+                # so the drag goes on and nothing restarts.
+                restart = to_css(geometry, *RESTART_BUTTON)
+                browser.evaluate("window.__vtDowns = []; document.getElementById('game')"
+                                 ".addEventListener('pointerdown', (e) => __vtDowns.push(e.isPrimary))")
+                browser.touches("start", [(0, *start)])
+                frames(browser, 6)
+                browser.touches("move", [(0, (start[0] + end[0]) / 2, (start[1] + end[1]) / 2)])
+                frames(browser, 4)
+                browser.touches("start", [(0, (start[0] + end[0]) / 2, (start[1] + end[1]) / 2),
+                                          (1, *restart)])
+                frames(browser, 6)
+                browser.touches("end", [(1, *restart)])
+                frames(browser, 20)  # the second finger lifted; the first goes on
+                browser.touches("move", [(0, *end)])
+                frames(browser, 20)
+                browser.touches("end", [])
+                frames(browser, 40)
+                checks.equal("both fingers reached the canvas", browser.evaluate("__vtDowns"),
+                             [True, False])
+            else:
+                slide(browser, start, end)
         checks.expect("the touch drags complete level 0",
                       wait_log(browser, "level unlocked progress for 1"))
         frames(browser, 90)  # the panel comes up
