@@ -21,7 +21,8 @@ namespace {
 // The light is the same over a whole face (its normal is), so it is worked out once per vertex
 // and handed on flat: a key light from above and in front, a dimmer fill from the other side and a
 // sky/ground ambient give every face of a box its own shade, so the shapes read clearly from any
-// angle. What changes across a face is left to the fragment stage.
+// angle. What changes across a face (its height, its distance from the edges) is handed on as
+// values that vary linearly, so the fragment stage has little left to do.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,19 +31,26 @@ uniform mat3 uNormal;
 uniform vec4 uModelRowY;
 uniform vec3 uLight;
 uniform vec3 uFill;
+uniform vec3 uSize;
+uniform vec2 uShade;  // the heights where the darkening by depth is deepest and where it ends
 flat out float vLight;
-out float vWorldY;
-out vec3 vLocal;
-flat out vec3 vFaceAxis;
+flat out vec2 vHalf;  // half the face's width and height in world units
+out vec2 vAcross;     // where on the face, from its centre, in world units
+out float vDepth;     // 0 at the deepest, 1 where no darkening by depth applies
 void main() {
     vec3 n = normalize(uNormal * aNormal);
     float key = max(dot(n, uLight), 0.0);
     float fill = max(dot(n, uFill), 0.0);
     float sky = 0.5 + 0.5 * n.y;
     vLight = 0.36 + 0.12 * sky + 0.55 * key + 0.12 * fill;
-    vWorldY = dot(uModelRowY, vec4(aPos, 1.0));
-    vLocal = aPos;
-    vFaceAxis = abs(aNormal);
+    // The face's two directions: the axes its normal does not point along.
+    vec3 axis = abs(aNormal);
+    vec2 size = axis.x > 0.5 ? uSize.yz : axis.y > 0.5 ? uSize.xz : uSize.xy;
+    vec2 local = axis.x > 0.5 ? aPos.yz : axis.y > 0.5 ? aPos.xz : aPos.xy;
+    vHalf = size * 0.5;
+    vAcross = local * size;
+    float worldY = dot(uModelRowY, vec4(aPos, 1.0));
+    vDepth = uShade.y > uShade.x ? (worldY - uShade.x) / (uShade.y - uShade.x) : 1.0;
     gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -53,23 +61,17 @@ void main() {
 const char* kFragment = R"(#version 300 es
 precision mediump float;
 flat in float vLight;
-in float vWorldY;
-in vec3 vLocal;
-flat in vec3 vFaceAxis;
+flat in vec2 vHalf;
+in vec2 vAcross;
+in float vDepth;
 uniform vec4 uColor;
-uniform vec2 uShade;
-uniform vec3 uSize;
 uniform float uBevel;
 out vec4 fragColor;
 void main() {
-    float light = vLight;
-    if (uShade.y > uShade.x) {
-        float h = clamp((vWorldY - uShade.x) / (uShade.y - uShade.x), 0.0, 1.0);
-        light *= mix(0.34, 1.0, h * sqrt(h));
-    }
-    vec3 toEdge = (0.5 - abs(vLocal)) * uSize + vFaceAxis * 1e4;
-    float edge = min(toEdge.x, min(toEdge.y, toEdge.z));
-    light *= mix(0.58, 1.0, smoothstep(0.2 * uBevel, uBevel, edge));
+    float h = clamp(vDepth, 0.0, 1.0);
+    vec2 toEdge = vHalf - abs(vAcross);
+    float edge = min(toEdge.x, toEdge.y);
+    float light = vLight * mix(0.34, 1.0, h * sqrt(h)) * mix(0.58, 1.0, smoothstep(0.2 * uBevel, uBevel, edge));
     fragColor = vec4(uColor.rgb * light, uColor.a);
 }
 )";
