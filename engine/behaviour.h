@@ -109,6 +109,8 @@ template <class Derived>
 class BehaviourBase : public Cloneable<Derived, Behaviour> {
 public:
     unsigned steps() const override {
+        // A class derived from Derived could declare steps that this would not see.
+        static_assert(std::is_final_v<Derived>, "a behaviour class is final");
         constexpr bool updates = !std::is_same_v<decltype(&Derived::update), void (Behaviour::*)()>;
         constexpr bool lateUpdates = !std::is_same_v<decltype(&Derived::lateUpdate), void (Behaviour::*)()>;
         return (updates ? Behaviour::kUpdates : 0u) | (lateUpdates ? Behaviour::kLateUpdates : 0u);

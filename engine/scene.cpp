@@ -58,6 +58,7 @@ SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTem
     SceneObject& ref = *obj;
     (isTemplate ? templates_ : objects_).push_back(std::move(obj));
     index_.emplace(ref.id_, &ref);
+    ref.movedAt_ = nextTransformStamp();  // a new object is a change of what stands where
     if (parent) ref.setParent(parent);
     return ref;
 }
@@ -79,6 +80,7 @@ SceneObject& Scene::copyTree(const SceneObject& src, SceneObject* parent) {
     dst.position_ = src.position_;
     dst.rotation_ = src.rotation_;
     dst.scale_ = src.scale_;
+    dst.movedAt_ = nextTransformStamp();
     dst.active_ = src.active_;
     for (auto& c : src.components_) {
         auto copy = c->clone();
@@ -94,6 +96,7 @@ SceneObject& Scene::instantiate(const SceneObject& tmpl, Vec3 position, Quat rot
     SceneObject& root = copyTree(tmpl, nullptr);
     root.position_ = position;
     root.rotation_ = rotation;
+    root.markMoved(nextTransformStamp());
     if (loaded_) createTree(root);
     return root;
 }
