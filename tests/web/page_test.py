@@ -20,15 +20,21 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 from checks import Checks  # noqa: E402
 
-source, bin_dir, page = sys.argv[1], sys.argv[2], sys.argv[3]
-if not os.path.isfile(os.path.join(page, "index.html")):
-    print("SKIP: no page at %s (make web)" % page)
+source, bin_dir, built = sys.argv[1], sys.argv[2], sys.argv[3]
+if not os.path.isfile(os.path.join(built, "index.html")):
+    print("SKIP: no page at %s (make web)" % built)
     sys.exit(77)
 png_tool = next((p for p in (os.path.join(source, d, "tools", "png_colours.py")
                              for d in ("render", "desktop")) if os.path.isfile(p)), None)
 shots = os.environ.get("VT_SHOTS")
 work = tempfile.mkdtemp(prefix="vt-page-")
 checks = Checks()
+# A copy of the built page, made installable by this source tree's tools/web-offline (as make web
+# does), so the test does not depend on when the page folder was last stamped.
+page = os.path.join(work, "page")
+shutil.copytree(built, page)
+subprocess.run([os.path.join(source, "tools", "web-offline"), page], check=True,
+               stdout=subprocess.DEVNULL)
 
 STATUS = "window.voxtangle"
 READY = "(window.voxtangle && window.voxtangle.ready && window.voxtangle.frame > 0)"
