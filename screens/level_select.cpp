@@ -1,7 +1,10 @@
 #include "screens/level_select.h"
 
+#include "common/messages.h"
+
 #include <cstdio>
 
+#include "common/messages.h"
 #include "engine/scene.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
@@ -100,12 +103,12 @@ void LevelSelect::showPage(int p) {
         case CellState::solved: {
             const LevelRecord* r = assist->stats().level(index);
             c.face->color = kSolved;
-            c.note->text = minutesSeconds(r->bestSeconds) + (r->fewestHints > 0 ? " H" : "");
+            c.note->text = minutesSeconds(r->bestSeconds) + (r->fewestHints > 0 ? std::string(" ") + tr("H") : "");
             break;
         }
         case CellState::next:
             c.face->color = kNext;
-            c.note->text = "NEXT";
+            c.note->text = tr("NEXT");
             break;
         case CellState::open:
             c.face->color = kOpen;
@@ -113,11 +116,13 @@ void LevelSelect::showPage(int p) {
             break;
         case CellState::locked:
             c.face->color = kLocked;
-            c.note->text = "LOCKED";
+            c.note->text = tr("LOCKED");
             break;
         }
     }
     if (pageLabel) pageLabel->text = std::to_string(page + 1) + " / " + std::to_string(pages);
+    if (prevPage) prevPage->interactable = page > 0;
+    if (nextPage) nextPage->interactable = page < pages - 1;
 }
 
 void LevelSelect::pick(int slot) {
@@ -158,13 +163,14 @@ void StatsPage::open() {
     PlayerStats none;
     const PlayerStats& s = a ? a->stats() : none;
     int64_t today = a ? a->today() : 0;
-    if (summary)
-        summary->text = "Levels solved: " + std::to_string(s.solvedLevels()) + "   Puzzles: " +
-                        std::to_string(s.totalSolves()) + "   Hints: " + std::to_string(s.totalHints());
+    if (summary) summary->text = fill(tr("Levels solved: {1}"), static_cast<long long>(s.solvedLevels()));
+    if (totals)
+        totals->text = fill(tr("Puzzles: {1}   Hints: {2}"),
+                            {std::to_string(s.totalSolves()), std::to_string(s.totalHints())});
     if (streaks) {
-        int d = s.dailyStreak(today), w = s.weeklyStreak(today);
-        streaks->text = "Streak: " + std::to_string(d) + (d == 1 ? " day" : " days") + ", " + std::to_string(w) +
-                        (w == 1 ? " week" : " weeks");
+        auto d = static_cast<unsigned long>(s.dailyStreak(today)), w = static_cast<unsigned long>(s.weeklyStreak(today));
+        streaks->text = fill(tr("Streak: {1}, {2}"), {fill(trn("{1} day", "{1} days", d), static_cast<long long>(d)),
+                                                      fill(trn("{1} week", "{1} weeks", w), static_cast<long long>(w))});
     }
     for (size_t k = 0; k < calendarDays.size(); ++k) {
         int64_t day = dayOfSquare(k);
