@@ -3,6 +3,7 @@
 #include "common/messages.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "common/messages.h"
 #include "engine/scene.h"
@@ -121,8 +122,11 @@ void LevelSelect::showPage(int p) {
         }
     }
     if (pageLabel) pageLabel->text = std::to_string(page + 1) + " / " + std::to_string(pages);
-    if (prevPage) prevPage->interactable = page > 0;
-    if (nextPage) nextPage->interactable = page < pages - 1;
+    for (auto [turn, on] : {std::pair{prevPage, page > 0}, std::pair{nextPage, page < pages - 1}}) {
+        if (!turn) continue;
+        turn->interactable = on;
+        if (Image* face = turn->object().get<Image>()) face->color = on ? kOpen : kLocked;
+    }
 }
 
 void LevelSelect::pick(int slot) {
