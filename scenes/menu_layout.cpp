@@ -180,8 +180,10 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
 
     settings.confirmPanel = &scene.create("resetConfirm", settings.panel);
     place(settings.confirmPanel->add<Image>(), {0.5f, 0.5f}, {0, 0}, {460, 260}, kPageLayer + 5).color = kPanel;
-    place(settings.confirmPanel->add<Button>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2},
-          kPageLayer + 4).onClick = [] {};
+    Button& confirmGuard = place(settings.confirmPanel->add<Button>(), {0.5f, 0.5f}, {0, 0},
+                                 {kReferenceWidth, kReferenceHeight * 2}, kPageLayer + 4);
+    confirmGuard.onClick = [] {};
+    confirmGuard.showsState = false;  // a guard under the question, not a control
     SceneObject& ask = scene.create("resetQuestion", settings.confirmPanel);
     label(ask, tr("Erase your progress and statistics?"), 26, {0.5f, 0.5f}, {0, -60}, {440, 44}, kPageLayer + 5);
     button(scene, "resetErase", settings.confirmPanel, tr("ERASE"), {0.5f, 0.5f}, {-100, 50}, {170, 70},
@@ -194,7 +196,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     scene.create("SettingsBook").add<SettingsBook>();
 
     // Keyboard and controller play.
-    scene.create("KeyboardPlay").add<KeyboardPlay>();
+    scene.create("KeyboardPlay").add<KeyboardPlay>().buttons.build(scene);
 
     // The first level's how-to-play hint.
     FirstLevelTutorial& tutorial = scene.create("FirstLevelTutorial").add<FirstLevelTutorial>();

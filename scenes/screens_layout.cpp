@@ -71,6 +71,7 @@ ScreenRefs buildScreens(Scene& scene) {
         };
     };
     r.playButton->get<Button>()->onClick = play(0);
+    r.playButton->get<Button>()->focusFirst = true;
     onlyWithPuzzle(button(scene, "dailyButton", r.playButton, tr("DAILY"), bottom, {-85, -105}, {155, 68}, kButton, play(2)),
                    6000);
     onlyWithPuzzle(button(scene, "weeklyButton", r.playButton, tr("WEEKLY"), bottom, {85, -105}, {155, 68}, kButton, play(1)),
@@ -136,6 +137,7 @@ ScreenRefs buildScreens(Scene& scene) {
     solvedTitle.color = kAccent;
     SceneObject& next = button(scene, "nextButton", r.levelEndPanel, tr("NEXT LEVEL"), mid, {0, -20}, {320, 84}, kAccent,
                                [] { withUi(&UIManager::ReplayButton); }, 11);
+    next.get<Button>()->focusFirst = true;
     // In NEXT LEVEL's place once every numbered level is solved.
     SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel);
     onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-102, -20}, {196, 84}, kAccent,

@@ -91,6 +91,9 @@ void LevelSelect::showPage(int p) {
     int pages = std::max(1, pageCount());
     page = std::clamp(p, 0, pages - 1);
     const LevelAssist* assist = LevelAssist::instance;
+    const GameController* gc = GameController::instance;
+    const int32_t nextIndex = gc ? gc->levelUnlocked : 0;
+    const bool nextHere = nextIndex / kPerPage == page;
     for (int k = 0; k < static_cast<int>(cells.size()); ++k) {
         CellWidgets& c = cells[static_cast<size_t>(k)];
         int32_t index = page * kPerPage + k;
@@ -100,6 +103,8 @@ void LevelSelect::showPage(int p) {
         CellState state = stateOf(index);
         c.number->text = std::to_string(index + 1);
         c.button->interactable = state != CellState::locked;
+        // The keyboard focus starts on the next level, or on the page's first one.
+        c.button->focusFirst = nextHere ? index == nextIndex : k == 0;
         switch (state) {
         case CellState::solved: {
             const LevelRecord* r = assist->stats().level(index);
