@@ -70,6 +70,8 @@ void AdvertOverlay::update() {
         shownAdvert_ = s->advert;
         panel->setActive(true);
     }
+    // The countdown runs on the clock: frames must keep coming while the advert shows.
+    scene().stayAwake();
     double left = a->countdownLeft();
     countdown->text = left > 0 ? fill(tr("Close in {1}"), static_cast<long long>(std::ceil(left))) : "";
     closeButton->setActive(left <= 0);
