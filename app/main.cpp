@@ -18,6 +18,7 @@
 #include "app/local_platform.h"
 #include "app/options.h"
 #include "app/remote_setup.h"
+#include "common/messages.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
@@ -194,7 +195,10 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     });
     vt::SettingsStore* settings = local.platform().settings;
     window.setOnBackground([settings] { settings->saveIfUnsaved(); });
+    local.mainThread().setOnPost(window.waker());
+    window.setWorkPending([&local] { return local.answersWaiting(); });
     window.run(stack);
+    local.mainThread().setOnPost({});
     // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.
     settings->saveIfUnsaved();
     return 0;
@@ -239,6 +243,8 @@ int runGame(const vt::Options& opt) {
         std::cerr << "voxtangle: " << shipped.error() << "\n";
         return 1;
     }
+    // The catalogues of the player's texts ship with the levels (locale/<language>/LC_MESSAGES).
+    vt::useMessageCatalogues((shipped.path / "locale").string());
 
     if (!opt.headless) {
 #ifdef VT_HAVE_DESKTOP
