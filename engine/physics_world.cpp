@@ -125,11 +125,16 @@ void PhysicsWorld::refreshBox(BoxVolume& v) const {
     const SceneObject& o = v.object();
     if (v.boxKnown_ && o.movedAt() <= v.boxStamp_ && v.centre == v.boxCentre_ && v.size == v.boxSize_) return;
     WorldBox b = v.worldBox();
-    if (!v.boxKnown_ || b.min != v.box_.min || b.max != v.box_.max) v.movedStep_ = stepIndex_;
+    Scene& scene = o.scene();
+    if (!v.boxKnown_ || b.min != v.box_.min || b.max != v.box_.max) {
+        v.movedStep_ = stepIndex_;
+        // A stamp of its own: a static set built before this moment no longer holds.
+        v.changedStamp_ = scene.nextTransformStamp();
+    }
     v.box_ = b;
     v.boxCentre_ = v.centre;
     v.boxSize_ = v.size;
-    v.boxStamp_ = o.scene().transformStamp();
+    v.boxStamp_ = scene.transformStamp();
     v.boxKnown_ = true;
 }
 
@@ -295,7 +300,7 @@ void PhysicsWorld::buildStaticSet() const {
     buildGrid(static_, staticGrid_);
     staticPairs_.clear();
     pairsWithin(staticGrid_, static_, staticPairs_);
-    staticBuiltStep_ = stepIndex_;
+    staticBuiltStamp_ = e.front().volume->object().scene().transformStamp();
     staticValid_ = true;
 }
 
@@ -309,8 +314,8 @@ std::vector<std::pair<size_t, size_t>> PhysicsWorld::findPairs() const {
     // when some moving volume has come to rest.
     bool rebuild = !staticValid_;
     for (uint32_t i = 0; i < e.size() && !rebuild; ++i) {
-        uint64_t moved = e[i].volume->movedStep_;
-        rebuild = isStatic_[i] ? moved > staticBuiltStep_ : moved + kRestSteps <= stepIndex_;
+        const BoxVolume& v = *e[i].volume;
+        rebuild = isStatic_[i] ? v.changedStamp_ > staticBuiltStamp_ : v.movedStep_ + kRestSteps <= stepIndex_;
     }
     if (rebuild) buildStaticSet();
     moving_.clear();
@@ -423,7 +428,6 @@ void PhysicsWorld::deliver(Scene& scene, BoxVolume& volume, SceneObject* bodyObj
 }
 
 void PhysicsWorld::step(Scene& scene) {
-    ++stepIndex_;
     settled_ = true;
     joinedSinceStep_ = false;
     moveBodies();
@@ -447,6 +451,9 @@ void PhysicsWorld::step(Scene& scene) {
         deliver(scene, *a.volume, a.bodyObject, *b.volume);
         deliver(scene, *b.volume, b.bodyObject, *a.volume);
     }
+    // Whatever moves from here on (a report's handler, the game before the next step) moved in
+    // the next step, also when a query reads its box first.
+    ++stepIndex_;
 }
 
 bool PhysicsWorld::settled() const {
@@ -477,7 +484,8 @@ SceneObject* PhysicsWorld::pick(Scene& scene, Vec2 pixel) const {
     float bestT = std::numeric_limits<float>::infinity();
     for (BoxVolume* v : volumes_) {
         if (!v->pickable || !v->isLive()) continue;
-        WorldBox box = v->worldBox();
+        refreshBox(*v);
+        const WorldBox& box = v->box_;
         float t0 = cam->nearPlane, t1 = cam->farPlane;
         bool hit = true;
         for (int i = 0; i < 3 && hit; ++i) {
@@ -505,7 +513,8 @@ std::optional<RayHit> PhysicsWorld::raycastDown(Vec3 origin, float maxDistance, 
     for (BoxVolume* v : volumes_) {
         if (!v->isLive() || isWithin(v->object(), ignore)) continue;
         if (!tag.empty() && !hasTagUpTheChain(v->object(), tag)) continue;
-        WorldBox box = v->worldBox();
+        refreshBox(*v);
+        const WorldBox& box = v->box_;
         if (origin.x < box.min.x || origin.x > box.max.x || origin.z < box.min.z || origin.z > box.max.z) continue;
         if (box.min.y > origin.y) continue;  // above the origin
         float d = std::max(0.0f, origin.y - box.max.y);
@@ -516,8 +525,11 @@ std::optional<RayHit> PhysicsWorld::raycastDown(Vec3 origin, float maxDistance, 
 }
 
 bool PhysicsWorld::overlapsAny(const WorldBox& box, const SceneObject* ignore) const {
-    for (BoxVolume* v : volumes_)
-        if (v->isLive() && !isWithin(v->object(), ignore) && boxesOverlap(box, v->worldBox())) return true;
+    for (BoxVolume* v : volumes_) {
+        if (!v->isLive() || isWithin(v->object(), ignore)) continue;
+        refreshBox(*v);
+        if (boxesOverlap(box, v->box_)) return true;
+    }
     return false;
 }
 

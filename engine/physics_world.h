@@ -69,11 +69,12 @@ private:
     void created() override;
     void freed() override;
     PhysicsWorld* world_ = nullptr;  // set while registered; a copy starts unregistered
-    // The world box as the world last read it, the transform stamp it was read at, and the step in
-    // which it last changed.
+    // The world box as the world last read it, the transform stamp it was read at, and the stamp
+    // and the step of its last change.
     WorldBox box_;
     Vec3 boxCentre_{0.0f}, boxSize_{0.0f};  // centre and size it was read with
     uint64_t boxStamp_ = 0;
+    uint64_t changedStamp_ = 0;  // the transform stamp taken when the box last changed
     uint64_t movedStep_ = 0;
     bool boxKnown_ = false;
 };
@@ -206,12 +207,12 @@ private:
     bool settled_ = true;  // the last step reported the overlaps of the step before it
     std::vector<std::pair<BoxVolume*, BoxVolume*>> lastReported_;
     bool joinedSinceStep_ = false;
-    uint64_t stepIndex_ = 1;
+    uint64_t stepIndex_ = 1;  // the step running now, or the next one between steps
     mutable std::vector<Entry> entries_;  // kept between steps while what takes part is the same
     mutable bool entriesValid_ = false;
     mutable uint64_t entriesLiveness_ = 0;  // the scene's liveness stamp they were built at
     mutable bool staticValid_ = false;
-    mutable uint64_t staticBuiltStep_ = 0;
+    mutable uint64_t staticBuiltStamp_ = 0;  // the transform stamp when the static set was built
     mutable std::vector<uint32_t> static_, moving_;  // entry indices
     mutable std::vector<char> isStatic_;
     mutable Grid staticGrid_, movingGrid_;

@@ -58,6 +58,7 @@ SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTem
     SceneObject& ref = *obj;
     (isTemplate ? templates_ : objects_).push_back(std::move(obj));
     index_.emplace(ref.id_, &ref);
+    livenessChanged();
     ref.movedAt_ = nextTransformStamp();  // a new object is a change of what stands where
     if (parent) ref.setParent(parent);
     return ref;
@@ -89,6 +90,7 @@ SceneObject& Scene::copyTree(const SceneObject& src, SceneObject* parent) {
     }
     for (SceneObject* child : src.children_)
         if (!child->destroyed_) copyTree(*child, &dst);
+    livenessChanged();  // components put in place directly
     return dst;
 }
 
@@ -176,10 +178,17 @@ SceneObject* Scene::find(std::string_view name) const {
 }
 
 std::vector<SceneObject*> Scene::findWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
-    return out;
+    // Kept until a change of what is live or of a tag (SceneObject::setTag calls livenessChanged).
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) it = tagged_.emplace(std::string(tag), TagList{livenessStamp_ + 1, {}}).first;
+    TagList& list = it->second;
+    if (list.stamp != livenessStamp_) {
+        list.items.clear();
+        for (auto& o : objects_)
+            if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) list.items.push_back(o.get());
+        list.stamp = livenessStamp_;
+    }
+    return list.items;
 }
 
 SceneObject* Scene::findById(ObjectId id) const {

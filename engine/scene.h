@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,13 +55,24 @@ public:
     SceneObject* findById(ObjectId id) const;  // also inactive ones; null once destroyed
     bool lives(ObjectId id) const;              // an object or template, not destroyed (see Ref)
     std::vector<SceneObject*> objects() const;  // every live object, active or not
+    // Kept between calls until a change of what is live (which every added component, made or
+    // destroyed object calls): the game asks for these in every frame.
     template <class T>
     std::vector<T*> componentsOf() const {
+        static const char key = 0;
+        TypedList& list = typed_[&key];
+        if (list.stamp != livenessStamp_ || !list.valid) {
+            list.items.clear();
+            for (auto& o : objects_)
+                if (!o->destroyed_)
+                    for (auto& c : o->components_)
+                        if (auto* t = componentCast<T>(c.get())) list.items.push_back(t);
+            list.stamp = livenessStamp_;
+            list.valid = true;
+        }
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (!o->destroyed_)
-                for (auto& c : o->components_)
-                    if (auto* t = componentCast<T>(c.get())) out.push_back(t);
+        out.reserve(list.items.size());
+        for (void* p : list.items) out.push_back(static_cast<T*>(p));
         return out;
     }
 
@@ -157,6 +169,16 @@ private:
         unsigned long long notBefore;
     };
 
+    struct TypedList {
+        uint64_t stamp = 0;
+        bool valid = false;
+        std::vector<void*> items;  // each a T* of the list's type
+    };
+    struct TagList {
+        uint64_t stamp = 0;
+        std::vector<SceneObject*> items;
+    };
+
     SceneObject& makeObject(std::string name, SceneObject* parent, bool isTemplate);
     SceneObject& copyTree(const SceneObject& src, SceneObject* parent);
     void createTree(SceneObject& root);
@@ -198,6 +220,8 @@ private:
     mutable std::vector<Behaviour*> live_, updaters_, lateUpdaters_, unstarted_;
     mutable bool liveValid_ = false;
     uint64_t livenessStamp_ = 0;
+    mutable std::unordered_map<const void*, TypedList> typed_;  // componentsOf, by type
+    mutable std::map<std::string, TagList, std::less<>> tagged_;  // findWithTag, by tag
     uint64_t transformStamp_ = 0;
     bool awakeAsked_ = false;   // stayAwake() in this frame
     bool activeFrame_ = false;  // this frame did more than polls and updates: input, a start, a wait ended...

@@ -14,6 +14,11 @@ SceneObject::SceneObject(Scene& scene, ObjectId id, std::string name, bool isTem
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    scene_->livenessChanged();  // the scene keeps its lists of tagged objects
+}
+
 void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     if (newParent == parent_) return;
     for (const SceneObject* p = newParent; p; p = p->parent_)

@@ -33,7 +33,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
 
     SceneObject* parent() const { return parent_; }
     // Children in the order they were attached, destroyed ones included until freed.

@@ -256,6 +256,43 @@ TEST(LiveBehaviours, EveryChangeOfWhatIsLiveIsSeenInTheNextFrame) {
     }
 }
 
+// The scene keeps its lists of components by type and of objects by tag between calls: every
+// change that could alter one must be seen at the next call.
+TEST(KeptLists, ComponentsByTypeAndObjectsByTagFollowEveryChange) {
+    Scene scene{Platform{}};
+    SceneObject& a = scene.create("a");
+    a.setTag("T");
+    a.add<Counter>();
+    SceneObject& tmpl = scene.createTemplate("tmpl");
+    tmpl.setTag("T");
+    tmpl.add<Counter>();
+    scene.load();
+    auto counted = [&] { return scene.componentsOf<Counter>().size(); };
+    auto tagged = [&] { return scene.findWithTag("T").size(); };
+    ASSERT_EQ(counted(), 1u) << "templates are not in play";
+    ASSERT_EQ(tagged(), 1u);
+    SceneObject& b = scene.create("b");
+    b.add<Counter>();
+    EXPECT_EQ(counted(), 2u) << "a component added";
+    EXPECT_EQ(tagged(), 1u);
+    b.setTag("T");
+    EXPECT_EQ(tagged(), 2u) << "a tag set";
+    b.setActive(false);
+    EXPECT_EQ(tagged(), 1u) << "deactivated";
+    EXPECT_EQ(counted(), 2u) << "components of inactive objects count";
+    SceneObject& copy = scene.instantiate(tmpl, Vec3(0.0f), identityRotation());
+    EXPECT_EQ(counted(), 3u) << "a copy of a template";
+    EXPECT_EQ(tagged(), 2u);
+    scene.destroy(a);
+    EXPECT_EQ(counted(), 2u) << "destroyed";
+    EXPECT_EQ(tagged(), 1u);
+    scene.frame(kFrame);  // a is freed
+    copy.setTag("U");
+    EXPECT_EQ(tagged(), 0u) << "a tag changed";
+    EXPECT_EQ(scene.findWithTag("U").size(), 1u);
+    EXPECT_EQ(counted(), 2u);
+}
+
 // The real game scene on recording services, reading the shipped data.
 struct Game {
     TestPlatform tp;

@@ -239,6 +239,11 @@ TEST_F(PhysicsTest, StepAfterStepThePairsFollowWhatMovesStopsAndLeaves) {
         if (s == 45) scene->destroy(*loose[61]);
         if (s == 50) scene->create("late").add<BoxVolume>().size = Vec3(8.0f);
         if (s == 60) loose.back()->setLocalPosition({0.0f, 5.0f, 0.0f});  // the table lifted clear
+        if (s == 65) {
+            // A piece long at rest moves and a query reads its box before the step does.
+            pieces[100]->setLocalPosition(pieces[100]->localPosition() + Vec3(0.7f, 0.0f, 0.0f));
+            (void)scene->physics().overlapsAny({Vec3(100.0f), Vec3(101.0f)});
+        }
         scene->frame(PhysicsWorld::kStep);
         std::set<std::pair<BoxVolume*, BoxVolume*>> found;
         auto pairs = scene->physics().overlappingPairs();
