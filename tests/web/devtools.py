@@ -223,6 +223,15 @@ class Browser:
         points = [] if kind == "end" else [{"x": x, "y": y, "id": 0, "radiusX": 1, "radiusY": 1}]
         self.send("Input.dispatchTouchEvent", type="touch" + kind.capitalize(), touchPoints=points)
 
+    def touches(self, kind, points):
+        """Several fingers at once: kind is start, move, end or cancel; points is a list of
+        (id, x, y). For start and move: every finger on the screen after the event (the browser
+        sends one pointer event per finger that came or moved). For end: the fingers that lift,
+        none for all of them (a move leaving a finger out does not lift it)."""
+        self.send("Input.dispatchTouchEvent", type="touch" + kind.capitalize(),
+                  touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 1, "radiusY": 1}
+                               for i, x, y in points])
+
     def drag(self, points, step_seconds=1 / 30):
         """A one-finger drag through the given points (CSS pixels), one move per step."""
         (x, y), rest = points[0], points[1:]

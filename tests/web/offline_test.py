@@ -101,7 +101,7 @@ try:
         checks.equal("the browser reads the name, the standalone portrait display, the theme colour "
                      "and the start address", seen,
                      {"name": "voxtangle", "display": "standalone", "orientation": "portrait",
-                      "themeColor": "rgba(38,48,72,1)", "startUrl": server.url})
+                      "themeColor": "rgba(26,26,38,1)", "startUrl": server.url})
         for icon in json.load(open(os.path.join(page, "manifest.webmanifest")))["icons"]:
             checks.equal("icon %s is served" % icon["src"], fetched(browser, icon["src"]),
                          digest(icon["src"]))
