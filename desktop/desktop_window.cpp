@@ -323,6 +323,13 @@ void DesktopWindow::handle(const SDL_Event& e) {
         in.pointerMove(toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         forceDraw_ = true;
         break;
+    case SDL_MOUSEWHEEL: {
+        // SDL counts notches away from the player as positive, unless the system flips them.
+        int away = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (away != 0) in.wheel(-away);
+        forceDraw_ = true;
+        break;
+    }
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
         mouseHeld_ = false;
