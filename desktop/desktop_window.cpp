@@ -8,15 +8,15 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
-#include "desktop/box_renderer.h"
+#include "render/box_renderer.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/frame_signature.h"
 #include "desktop/gl_surface.h"
-#include "desktop/overlay_renderer.h"
+#include "render/overlay_renderer.h"
 #include "desktop/screenshot.h"
 #include "desktop/stderr_capture.h"
 #include "desktop/text_cache.h"
-#include "desktop/widget_painter.h"
+#include "render/widget_painter.h"
 #include "engine/pointer_dispatch.h"
 #include "engine/scene.h"
 #include "engine/scene_stack.h"

@@ -1,4 +1,4 @@
-#include "desktop/overlay_renderer.h"
+#include "render/overlay_renderer.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "desktop/widget_painter.h"
+#include "render/widget_painter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "desktop/icon_painter.h"
-#include "desktop/overlay_renderer.h"
+#include "render/icon_painter.h"
+#include "render/overlay_renderer.h"
 #include "desktop/text_cache.h"
 #include "engine/scene.h"
 #include "engine/widgets.h"
