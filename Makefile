@@ -35,7 +35,7 @@ build-tsan: deps
 
 # clang-tidy's bugprone checks (.clang-tidy) over every source file, with the clang build's
 # compile commands; a finding fails the run.
-TIDY_DIRS = app|board|common|desktop|engine|levelgen|levelplay|platform|run|scenes|screens|services
+TIDY_DIRS = app|audio|board|common|desktop|engine|levelgen|levelplay|platform|render|run|scenes|screens|services
 tidy: build-clang
 	@run-clang-tidy-16 -p build-clang -quiet -j $(JOBS) '$(CURDIR)/($(TIDY_DIRS))/.*\.cpp$$'
 
