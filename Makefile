@@ -57,7 +57,7 @@ web: deps
 	@JOBS=$(JOBS) tools/build-web-lib sodium build-web/sodium
 	@JOBS=$(JOBS) tools/build-web-lib sqlite3 build-web/sqlite3
 	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle voxtangle_web_tests
+	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle voxtangle_web_tests voxtangle-web
 
 run: build
 	build/bin/voxtangle $(ARGS)
