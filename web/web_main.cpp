@@ -35,6 +35,9 @@ constexpr double kFrame = 1.0 / 60.0;
 // A page in the background gets no animation frames; when it comes back the game goes on where it
 // was rather than racing through the missed time.
 constexpr double kMaxCatchUp = 4 * kFrame;
+// Files written other than by an atomic save (the services' database, the log) reach IndexedDB
+// at least this often; a flush writes only what changed.
+constexpr double kFlushEvery = 10.0;
 
 // The page's side (page.js): messages to the player, the status object, the file system's flush.
 EM_JS(void, pageFail, (const char* message), { vtPage.fail(UTF8ToString(message)); });
@@ -65,6 +68,7 @@ struct WebGame {
     bool ended = false;
     unsigned long long frames = 0;
     uint64_t placedSeen = 0;
+    double lastFlush = 0.0;
     bool flushing = false;
     bool flushAgain = false;
 };
@@ -85,14 +89,15 @@ void refreshSize() {
     game->drawable = vt::Vec2(static_cast<float>(pw), static_cast<float>(ph));
 }
 
-void flushIfSaved() {
+void flushIfSaved(bool anyway = false) {
     uint64_t placed = vt::filesPutInPlace();
-    if (placed == game->placedSeen) return;
+    if (placed == game->placedSeen && !anyway) return;
     if (game->flushing) {
         game->flushAgain = true;
         return;
     }
     game->placedSeen = placed;
+    game->lastFlush = emscripten_get_now() / 1000.0;
     game->flushing = true;
     flushData();
 }
@@ -144,10 +149,10 @@ EM_BOOL animationFrame(double timeMs, void*) {
             draw();
             pageStatus(1, static_cast<double>(game->frames), storedLevel());
         }
-        flushIfSaved();
+        flushIfSaved(now - game->lastFlush >= kFlushEvery);
         if (game->ended) {
             game->local->platform().settings->saveIfUnsaved();
-            flushIfSaved();
+            flushIfSaved(true);
             pageEnded();
             return EM_FALSE;
         }
@@ -213,6 +218,7 @@ EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
         game->session = std::make_unique<vt::GameSession>(*game->stack, local, false,
                                                           [] { return emscripten_get_now() / 1000.0; });
         game->placedSeen = vt::filesPutInPlace();
+        game->lastFlush = emscripten_get_now() / 1000.0;
         emscripten_request_animation_frame_loop(&animationFrame, nullptr);
     } catch (const std::exception& e) {
         fail(std::string("cannot start: ") + e.what());
@@ -225,7 +231,7 @@ EMSCRIPTEN_KEEPALIVE void vt_web_flushed(int failed) {
     if (failed && game->local) game->local->log().error("web: the progress could not be written to IndexedDB");
     if (game->flushAgain) {
         game->flushAgain = false;
-        flushIfSaved();
+        flushIfSaved(true);
     }
 }
 
@@ -274,7 +280,7 @@ EMSCRIPTEN_KEEPALIVE void vt_web_key(int key) {
 EMSCRIPTEN_KEEPALIVE void vt_web_background() {
     if (!game || !game->local) return;
     game->local->platform().settings->saveIfUnsaved();
-    flushIfSaved();
+    flushIfSaved(true);
 }
 
 EMSCRIPTEN_KEEPALIVE float* vt_web_audio_start(int sampleRate, int maxFrames) {
