@@ -23,6 +23,8 @@
 #include "engine/scene_stack.h"
 #include "levelplay/stored_keys.h"
 #include "platform/local/atomic_file.h"
+#include "platform/log.h"
+#include "platform/url_opener.h"
 #include "render/frame_renderer.h"
 #include "scenes/games_catalogue.h"
 #include "web/web_audio_output.h"
@@ -48,6 +50,25 @@ EM_JS(void, pageStatus, (int ready, double frame, int level), {
     s.level = level;
 });
 EM_JS(void, pageEnded, (), { vtPage.ended(); });
+// With noopener the browser hands back no window, whether it opened one or blocked it.
+EM_JS(void, pageOpen, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+
+// Links the game opens (the privacy page) go to a new tab of the browser.
+class PageUrlOpener final : public vt::UrlOpener {
+public:
+    explicit PageUrlOpener(vt::Log& log) : log_(log) {}
+    bool open(const std::string& url) override {
+        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+            log_.error("cannot open " + url + ": only http and https links open from the page");
+            return false;
+        }
+        pageOpen(url.c_str());
+        return true;
+    }
+
+private:
+    vt::Log& log_;
+};
 EM_JS(void, flushData, (), {
     FS.syncfs(false, function(err) { Module._vt_web_flushed(err ? 1 : 0); });
 });
@@ -55,6 +76,7 @@ EM_JS(void, flushData, (), {
 struct WebGame {
     std::unique_ptr<vt::LocalPlatform> local;
     std::unique_ptr<vt::WebAudioOutput> audio;
+    std::unique_ptr<PageUrlOpener> urls;
     std::unique_ptr<vt::SceneStack> stack;
     std::unique_ptr<vt::GameSession> session;
     vt::FrameRenderer renderer;
@@ -211,6 +233,8 @@ EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
         vt::setUpRemoteConfig(local, {});
         game->audio = std::make_unique<vt::WebAudioOutput>(&local.log());
         local.setAudio(*game->audio);
+        game->urls = std::make_unique<PageUrlOpener>(local.log());
+        local.platform().urls = game->urls.get();
         local.setAdvertsCloseThemselves(false);
         local.keepTerminalQuiet();
 
