@@ -8,7 +8,7 @@
 
 #include <GLES3/gl3.h>
 
-#include "desktop/gl_program.h"
+#include "render/gl_program.h"
 #include "engine/math.h"
 
 namespace vt {

@@ -1,4 +1,4 @@
-#include "desktop/box_renderer.h"
+#include "render/box_renderer.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
