@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -55,6 +56,10 @@ bool writeAllBytes(int fd, std::string_view bytes) {
     return true;
 }
 
+namespace {
+std::atomic<uint64_t> placed{0};
+}  // namespace
+
 std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                                mode_t mode, const WriteBytes& write) {
     if (sodium_init() < 0) return "cannot write " + file.string() + ": no random source";
@@ -81,6 +86,7 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
         return error;
     }
     syncFolder(file);
+    ++placed;
     return std::nullopt;
 }
 
@@ -126,9 +132,14 @@ std::optional<std::string> createFileExclusively(const std::filesystem::path& fi
         }
     }
     ::unlink(tmp.c_str());
-    if (!error && !alreadyExists) syncFolder(file);
+    if (!error && !alreadyExists) {
+        syncFolder(file);
+        ++placed;
+    }
     return error;
 }
+
+uint64_t filesPutInPlace() { return placed.load(); }
 
 int removeStaleTemporaries(const std::filesystem::path& folder) {
     auto isStale = [](const std::string& name) {
