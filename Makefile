@@ -58,7 +58,7 @@ web: deps
 	@JOBS=$(JOBS) tools/build-web-lib sqlite3 build-web/sqlite3
 	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle voxtangle_web_tests voxtangle-web
-	@if [ -f $(WEB_PAGE)/index.html ]; then tools/web-offline $(WEB_PAGE); fi
+	@tools/web-offline $(WEB_PAGE)
 
 # The page in build-web/ on this machine's own address, port WEB_PORT. A phone on the same network
 # can open it only when the user says so: WEB_HOST=0.0.0.0 (or one address of this machine).
