@@ -26,12 +26,6 @@ struct Folder : ::testing::Test {
     void SetUp() override {
         dir = scratch.path();
     }
-    static std::string read(const fs::path& f) {
-        std::ifstream in(f, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 };
 
 TEST(WebUrl, OnlyHttpAndHttpsAddressesWithAHostPass) {
@@ -73,7 +67,7 @@ TEST_F(Folder, TheUrlOpenerHandsTheAddressToXdgOpenAsOneArgumentAndRefusesOtherS
         const std::string url = "https://voxtangle.example/a b?q=\"x\"; touch " + (dir / "pwned").string() + " $(id) `id` &";
         EXPECT_TRUE(opener.open(url));
         for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(read(out), "1\n" + url);
+        EXPECT_EQ(readBytes(out), "1\n" + url);
         EXPECT_FALSE(fs::exists(dir / "pwned"));
     }
     XdgUrlOpener missing(log, "vt-no-such-opener");
@@ -94,7 +88,7 @@ TEST_F(Folder, ACaptureIsWrittenWholeIntoAFolderMadeForIt) {
     ASSERT_TRUE(capture.write("shot-1.png", 4, 3, std::vector<uint8_t>(4 * 4 * 3, 200)));
     const std::string file = capture.folder() + "/shot-1.png";
     EXPECT_TRUE(capture.exists(file));
-    std::string png = read(file);
+    std::string png = readBytes(file);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(std::distance(fs::directory_iterator(capture.folder()), fs::directory_iterator()), 1)
         << "no temporary file left beside it";
