@@ -1,5 +1,5 @@
 // The game scene laid out on screens of many shapes: the header, the board and every spawn slot
-// in view, and none of them on another.
+// in view, and none of them on another; the start screen's title and tagline off the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +88,63 @@ TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
             for (const PixelRect& h : header) EXPECT_FALSE(overlap(r, h)) << p->name() << " under the header";
         }
     }
+}
+
+// The board's box from the top of a raised column to the bottom of a lowered one, on the screen.
+PixelRect boardOnScreen(const Camera& cam, Vec2 screen) {
+    using namespace layout;
+    const float lo = -0.5f, hi = kBoardCells - 0.5f, top = kColumnRaisedY + kColumnSize * 0.5f,
+                bottom = kColumnStandbyY - kColumnSize * 0.5f;
+    return boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {lo, bottom, hi}, {hi, bottom, hi}});
+}
+
+// The title is laid out from the top like every widget; on narrow screens (a window made thin,
+// tall phones) the board must not slide down under it.
+TEST(Layout, TheStartScreensTitleAndTaglineStayOffTheBoardOnEveryScreenShape) {
+    for (Vec2 screen : {Vec2(540, 960), Vec2(300, 900), Vec2(360, 640), Vec2(1080, 2340), Vec2(1080, 2400),
+                        Vec2(200, 900), Vec2(1536, 2048), Vec2(1920, 1080), Vec2(640, 360), Vec2(1280, 1024)}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        TestPlatform tp;
+        DirResources shipped;
+        tp.platform().resources = &shipped;
+        Scene scene(tp.platform());
+        scene.setScreenSize(screen);
+        GameSceneRefs refs = buildGameScene(scene);
+        scene.load();
+        runHeadless(scene, {240, {}});  // the title's intro has ended
+        PixelRect board = boardOnScreen(*refs.board.camera, screen);
+        EXPECT_TRUE(inside(board, screen)) << "board " << str(board);
+        for (const SceneObject* o : {refs.screens.logo, scene.find("tagline")}) {
+            ASSERT_TRUE(o && o->activeInHierarchy());
+            PixelRect text = o->get<TextLabel>()->screenRect(screen);
+            EXPECT_FALSE(overlap(text, board)) << o->name() << " " << str(text) << " on the board " << str(board);
+        }
+    }
+}
+
+// Resized while running, the framing follows: narrowed and back, the board is where it was.
+TEST(Layout, AResizedWindowIsFramedAgainAndBackWhenItsSizeComesBack) {
+    TestPlatform tp;
+    DirResources shipped;
+    tp.platform().resources = &shipped;
+    Scene scene(tp.platform());
+    const Vec2 first(540, 960), narrow(300, 900);
+    scene.setScreenSize(first);
+    GameSceneRefs refs = buildGameScene(scene);
+    scene.load();
+    runHeadless(scene, {60, {}});
+    const PixelRect before = boardOnScreen(*refs.board.camera, first);
+    scene.setScreenSize(narrow);
+    runHeadless(scene, {2, {}});
+    const PixelRect thin = boardOnScreen(*refs.board.camera, narrow);
+    EXPECT_TRUE(inside(thin, narrow)) << str(thin);
+    EXPECT_FALSE(overlap(refs.screens.logo->get<TextLabel>()->screenRect(narrow), thin)) << str(thin);
+    scene.setScreenSize(first);
+    runHeadless(scene, {2, {}});
+    const PixelRect after = boardOnScreen(*refs.board.camera, first);
+    EXPECT_NEAR(after.min.y, before.min.y, 0.5f);
+    EXPECT_NEAR(after.max.y, before.max.y, 0.5f);
+    EXPECT_NEAR(after.min.x, before.min.x, 0.5f);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "board/snap_to_grid.h"
+#include "engine/draw_hint.h"
 #include "levelgen/level_hint.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
 #include "platform/local/dir_resources.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
+#include "scenes/puzzle_layout.h"
 #include "scenes/solution_drags.h"
 #include "screens/level_select.h"
 
@@ -141,6 +143,15 @@ TEST(LevelAssistStory, AHintPointsAtTheSolutionsCellsAndAfterAMisplacedDropAtTha
     EXPECT_EQ(first.cells, cellsOf(pieceShape, s.roots[first.piece]));
     EXPECT_EQ(g.assist().hintsUsed(), 1);
     EXPECT_TRUE(g.scene->find("hintText")->get<TextLabel>()->enabled());
+    // The lit cells lie on the tops of the cells the piece will fill (where its top face will be),
+    // not on the holes' floors a cell lower; the waiting piece's marks on its own top.
+    const auto& marks = g.assist().object().get<DrawHint>()->marks;
+    auto expectOnCellTops = [&](const char* when) {
+        ASSERT_FALSE(marks.empty()) << when;
+        for (const GroundMark& m : marks) EXPECT_NEAR(m.centre.y, layout::kPieceY + 0.5f, 0.05f) << when;
+    };
+    EXPECT_EQ(marks.size(), 2 * first.cells.size());
+    expectOnCellTops("the piece's cells");
 
     // Drop the first piece on free cells where the solution does not have it.
     std::optional<Cell> wrong = otherFreeRoot(s.puzzle.raised, s.puzzle.pieces[0].shape, s.roots[0]);
@@ -157,6 +168,7 @@ TEST(LevelAssistStory, AHintPointsAtTheSolutionsCellsAndAfterAMisplacedDropAtTha
     EXPECT_EQ(second.kind, Hint::Kind::misplaced);
     EXPECT_EQ(second.piece, 0u);
     EXPECT_EQ(second.root, *wrong);
+    expectOnCellTops("the misplaced piece");
     EXPECT_EQ(g.assist().hintsUsed(), 2);
 }
 
