@@ -3,6 +3,8 @@
 // real input path (pointer presses at the widgets' places, the back key) on the real game scene.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <sstream>
 
 #include "app/headless_runner.h"
@@ -118,6 +120,33 @@ TEST(SocialStartUp, BothBehavioursCheckTheCloudSdkAndOnlySocialActionsSetsUpOnce
         EXPECT_EQ(tp.analytics.records, (std::vector<AnalyticsRecord>{{"invitingfriends", {{"from", "nologin"}}}}));
         EXPECT_TRUE(tp.share.requests.empty());
         EXPECT_TRUE(tp.eventLog.events.empty());
+    }
+}
+
+// The repair answers in a later frame: by then the behaviours, or their whole scene, may be gone.
+TEST(SocialStartUp, ARepairThatAnswersAfterTheSceneIsGoneIsDropped) {
+    for (bool wholeScene : {false, true}) {
+        TestPlatform tp;
+        tp.cloud.status = DependencyStatus::UnavailableUpdating;
+        tp.cloud.statusAfterFix = DependencyStatus::Available;
+        {
+            auto scene = std::make_unique<Scene>(tp.platform());
+            SceneObject& social = scene->create("socialActions");
+            social.add<socialActions>();
+            scene->create("FBActions").add<FBActions>();
+            scene->load();
+            ASSERT_EQ(tp.cloud.pendingAnswers(), 2u);
+            if (wholeScene) {
+                scene.reset();
+            } else {
+                scene->destroy(social);
+                scene->frame(1.0 / 60.0);
+            }
+            tp.cloud.answerAll();  // under the address sanitizer a late answer reaching freed memory fails here
+            if (scene) scene->frame(1.0 / 60.0);
+        }
+        EXPECT_FALSE(tp.log.contains("Setting up firebase...")) << wholeScene;
+        EXPECT_EQ(tp.cloud.checks, wholeScene ? 2 : 3) << "only a live FBActions checks again";
     }
 }
 
