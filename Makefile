@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build build-asan build-clang build-tsan build-fuzz fuzz tidy deb deps clean web
+.PHONY: run test build build-asan build-clang build-tsan build-fuzz fuzz tidy deb deps clean web serve-web
 
 deps:
 	@tools/install-deps
@@ -58,6 +58,14 @@ web: deps
 	@JOBS=$(JOBS) tools/build-web-lib sqlite3 build-web/sqlite3
 	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle voxtangle_web_tests
+	@if [ -f $(WEB_PAGE)/index.html ]; then tools/web-offline $(WEB_PAGE); fi
+
+# The page in build-web/ on this machine's own address, port WEB_PORT. A phone on the same network
+# can open it only when the user says so: WEB_HOST=0.0.0.0 (or one address of this machine).
+WEB_PAGE = build-web/page
+WEB_PORT ?= 8080
+serve-web: web
+	@tools/serve-web $(WEB_PAGE) $(WEB_PORT)
 
 run: build
 	build/bin/voxtangle $(ARGS)

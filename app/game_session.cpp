@@ -12,7 +12,8 @@ GameSession::GameSession(SceneStack& stack, LocalPlatform& local, bool startInRu
         Scene* s = &scene;
         scene.onFrameStart = [this, s] {
             ++frames_;
-            local_.pump();
+            // An answer is news like input: what follows it from it must get its frames.
+            if (local_.pump()) s->markActive();
             if (s == puzzle_) gamesScreen_->frameStart(s->input());
         };
     };

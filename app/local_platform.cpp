@@ -72,11 +72,12 @@ void LocalPlatform::attachScene(Scene& scene) {
     ads_.setClock([&scene] { return scene.realTimeSinceStart(); });
 }
 
-void LocalPlatform::pump() {
+bool LocalPlatform::pump() {
     if (waitForAnswers_) remote_.waitForAnswers();
-    mainThread_.drain();
-    worker_.pump();
+    bool answered = mainThread_.drain() > 0;
+    answered = worker_.pump() || answered;
     writeHeadlessCaptures();
+    return answered;
 }
 
 void LocalPlatform::setCapture(LocalScreenCapture& capture) {

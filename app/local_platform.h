@@ -68,7 +68,10 @@ public:
     // Where worker threads of the local services post their answers.
     MainThreadQueue& mainThread() { return mainThread_; }
     // Main thread, at the start of every frame: delivers every service's queued answers.
-    void pump();
+    // Returns whether an outside answer ran.
+    bool pump();
+    // Answers wait for the next pump: a loop that sleeps between frames must not sleep now.
+    bool answersWaiting() const { return mainThread_.pending() > 0 || worker_.inFlight() > 0; }
     LocalGamesService& games() { return games_; }
     // Where fetches go: the configured URL, else the built-in daily and weekly puzzles (app wiring).
     LocalRemoteConfig& remoteConfig() { return remote_; }

@@ -196,7 +196,10 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     });
     vt::SettingsStore* settings = local.platform().settings;
     window.setOnBackground([settings] { settings->saveIfUnsaved(); });
+    local.mainThread().setOnPost(window.waker());
+    window.setWorkPending([&local] { return local.answersWaiting(); });
     window.run(stack);
+    local.mainThread().setOnPost({});
     // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.
     settings->saveIfUnsaved();
     return 0;

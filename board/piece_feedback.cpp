@@ -80,6 +80,8 @@ void PieceFeedback::update() {
     else
         preview_.clear();
     hint_->marks = preview_;
+    // The watch counts frames and the eases run on game time: neither may be slept through.
+    if (watchFrames_ > 0 || slideStart_ >= 0 || bounceStart_ >= 0) scene().stayAwake();
 }
 
 void PieceFeedback::ease() {

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -17,64 +18,77 @@ namespace vt {
 
 namespace {
 
+// The light is the same over a whole face (its normal is), so it is worked out once per vertex
+// and handed on flat: a key light from above and in front, a dimmer fill from the other side and a
+// sky/ground ambient give every face of a box its own shade, so the shapes read clearly from any
+// angle. What changes across a face (its height, its distance from the edges) is handed on as
+// values that vary linearly, so the fragment stage has little left to do.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
 uniform vec4 uModelRowY;
-out vec3 vNormal;
-out float vWorldY;
-out vec3 vLocal;
-out vec3 vFaceAxis;
+uniform vec3 uLight;
+uniform vec3 uFill;
+uniform vec3 uSize;
+uniform vec2 uShade;  // the heights where the darkening by depth is deepest and where it ends
+flat out float vLight;
+flat out vec2 vHalf;  // half the face's width and height in world units
+out vec2 vAcross;     // where on the face, from its centre, in world units
+out float vDepth;     // 0 at the deepest, 1 where no darkening by depth applies
 void main() {
-    vNormal = uNormal * aNormal;
-    vWorldY = dot(uModelRowY, vec4(aPos, 1.0));
-    vLocal = aPos;
-    vFaceAxis = abs(aNormal);
+    vec3 n = normalize(uNormal * aNormal);
+    float key = max(dot(n, uLight), 0.0);
+    float fill = max(dot(n, uFill), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vLight = 0.36 + 0.12 * sky + 0.55 * key + 0.12 * fill;
+    // The face's two directions: the axes its normal does not point along.
+    vec3 axis = abs(aNormal);
+    vec2 size = axis.x > 0.5 ? uSize.yz : axis.y > 0.5 ? uSize.xz : uSize.xy;
+    vec2 local = axis.x > 0.5 ? aPos.yz : axis.y > 0.5 ? aPos.xz : aPos.xy;
+    vHalf = size * 0.5;
+    vAcross = local * size;
+    float worldY = dot(uModelRowY, vec4(aPos, 1.0));
+    vDepth = uShade.y > uShade.x ? (worldY - uShade.x) / (uShade.y - uShade.x) : 1.0;
     gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
 
-// A key light from above and in front, a dimmer fill from the other side and a sky/ground
-// ambient: every face of a box gets its own shade, so the shapes read clearly from any angle.
-// Each face darkens towards its edges (a bevel of uBevel world units), so neighbouring boxes of
-// one colour still read as separate blocks and the rim of a hole reads as a line.
+// Deeper is darker, so a hole reads as a hole even when looked at from straight above; and each
+// face darkens towards its edges (a bevel of uBevel world units), so neighbouring boxes of one
+// colour still read as separate blocks and the rim of a hole reads as a line.
 const char* kFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
-in float vWorldY;
-in vec3 vLocal;
-in vec3 vFaceAxis;
+flat in float vLight;
+flat in vec2 vHalf;
+in vec2 vAcross;
+in float vDepth;
 uniform vec4 uColor;
-uniform vec3 uLight;
-uniform vec2 uShade;
-uniform vec3 uSize;
 uniform float uBevel;
-uniform float uUnlit;
 out vec4 fragColor;
 void main() {
-    if (uUnlit > 0.5) {
-        fragColor = uColor;
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    float key = max(dot(n, uLight), 0.0);
-    float fill = max(dot(n, normalize(vec3(-uLight.x, 0.3, -uLight.z))), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    float light = 0.36 + 0.12 * sky + 0.55 * key + 0.12 * fill;
-    // Deeper is darker, so a hole reads as a hole even when looked at from straight above.
-    if (uShade.y > uShade.x) {
-        float h = clamp((vWorldY - uShade.x) / (uShade.y - uShade.x), 0.0, 1.0);
-        light *= mix(0.34, 1.0, h * sqrt(h));
-    }
-    if (uBevel > 0.0) {
-        vec3 toEdge = (0.5 - abs(vLocal)) * uSize + vFaceAxis * 1e4;
-        float edge = min(toEdge.x, min(toEdge.y, toEdge.z));
-        light *= mix(0.58, 1.0, smoothstep(0.2 * uBevel, uBevel, edge));
-    }
+    float h = clamp(vDepth, 0.0, 1.0);
+    vec2 toEdge = vHalf - abs(vAcross);
+    float edge = min(toEdge.x, toEdge.y);
+    float light = vLight * mix(0.34, 1.0, h * sqrt(h)) * mix(0.58, 1.0, smoothstep(0.2 * uBevel, uBevel, edge));
     fragColor = vec4(uColor.rgb * light, uColor.a);
 }
+)";
+
+// The flat marks on the ground: one colour, no light, so a program of its own rather than a
+// branch every box fragment would pay for.
+const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
 )";
 
 // Unit cube centred on the origin, six faces of two triangles, normals per face.
@@ -111,11 +125,14 @@ bool BoxRenderer::init(std::string& error) {
     normalLoc_ = program_.uniform("uNormal");
     colorLoc_ = program_.uniform("uColor");
     lightLoc_ = program_.uniform("uLight");
+    fillLoc_ = program_.uniform("uFill");
     rowYLoc_ = program_.uniform("uModelRowY");
     shadeLoc_ = program_.uniform("uShade");
     sizeLoc_ = program_.uniform("uSize");
     bevelLoc_ = program_.uniform("uBevel");
-    unlitLoc_ = program_.uniform("uUnlit");
+    if (!flat_.build(kFlatVertex, kFlatFragment, error)) return false;
+    flatMvpLoc_ = flat_.uniform("uMvp");
+    flatColorLoc_ = flat_.uniform("uColor");
 
     std::vector<float> verts = cubeVertices();
     glGenVertexArrays(1, &vao_);
@@ -170,8 +187,8 @@ void BoxRenderer::drawBar(const Mat4& viewProj, Vec3 a, Vec3 b, float width, Col
     Mat4 model = glm::translate(Mat4(1.0f), (a + b) * 0.5f) * glm::rotate(Mat4(1.0f), angle, Vec3(0, 1, 0)) *
                  glm::scale(Mat4(1.0f), Vec3(length, 0.004f, width));
     Mat4 mvp = viewProj * model;
-    glUniformMatrix4fv(mvpLoc_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform4fv(colorLoc_, 1, glm::value_ptr(color));
+    glUniformMatrix4fv(flatMvpLoc_, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform4fv(flatColorLoc_, 1, glm::value_ptr(color));
     glDrawArrays(GL_TRIANGLES, 0, 36);
 }
 
@@ -224,22 +241,34 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     glDisable(GL_BLEND);
     glUseProgram(program_.id());
     glBindVertexArray(vao_);
-    glUniform3fv(lightLoc_, 1, glm::value_ptr(glm::normalize(Vec3(0.45f, 0.8f, 0.35f))));
+    const Vec3 light = glm::normalize(Vec3(0.45f, 0.8f, 0.35f));
+    glUniform3fv(lightLoc_, 1, glm::value_ptr(light));
+    glUniform3fv(fillLoc_, 1, glm::value_ptr(glm::normalize(Vec3(-light.x, 0.3f, -light.z))));
     glUniform2f(shadeLoc_, cam->shadeFloor, cam->shadeCeiling);
     glUniform1f(bevelLoc_, 0.07f);
-    glUniform1f(unlitLoc_, 0.0f);
 
-    Mat4 viewProj = cam->projection(screen) * cam->view();
-    std::vector<std::pair<const BoxShape*, Vec3>> onTop;
+    // Nearest first: the depth test then turns away the hidden faces of the boxes behind before
+    // they are shaded, which is most of a software rasteriser's work on a board of columns.
+    const Mat4 viewProj = cam->projection(screen) * cam->view();
+    const Mat4 view = cam->view();
+    struct Queued {
+        const BoxShape* box;
+        Vec3 offset;
+        float depth;  // distance in front of the camera, of the box's centre
+    };
+    std::vector<Queued> solid, onTop;
     for (BoxShape* box : scene.componentsOf<BoxShape>()) {
         if (!box->isLive()) continue;
         const DrawHint* hint = hintOf(box->object());
         Vec3 offset = hint ? hint->offset : Vec3(0.0f);
-        if (hint && hint->onTop)
-            onTop.emplace_back(box, offset);
-        else
-            drawBox(*box, viewProj, offset);
+        Vec3 centre = Vec3(box->object().localToWorld() * Vec4(box->centre, 1.0f)) + offset;
+        Queued q{box, offset, -(view * Vec4(centre, 1.0f)).z};
+        (hint && hint->onTop ? onTop : solid).push_back(q);
     }
+    auto nearestFirst = [](const Queued& a, const Queued& b) { return a.depth < b.depth; };
+    std::stable_sort(solid.begin(), solid.end(), nearestFirst);
+    std::stable_sort(onTop.begin(), onTop.end(), nearestFirst);
+    for (const Queued& q : solid) drawBox(*q.box, viewProj, q.offset);
     glFrontFace(GL_CCW);
 
     // Marks lie over the scene: a landing preview must show even where a column hides its cell.
@@ -247,27 +276,27 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     for (const DrawHint* h : scene.componentsOf<DrawHint>())
         if (h->isLive() && !h->marks.empty()) hints.push_back(h);
     if (!hints.empty()) {
+        glUseProgram(flat_.id());
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1f(unlitLoc_, 1.0f);
         for (const DrawHint* h : hints)
             for (const GroundMark& m : h->marks)
                 if (m.style == GroundMark::Style::shadow) drawMark(viewProj, m);
         for (const DrawHint* h : hints)
             for (const GroundMark& m : h->marks)
                 if (m.style != GroundMark::Style::shadow) drawMark(viewProj, m);
-        glUniform1f(unlitLoc_, 0.0f);
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
+        glUseProgram(program_.id());
     }
 
     // What is held is drawn over everything else, still hiding its own far faces.
     if (!onTop.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        for (auto& [box, offset] : onTop) drawBox(*box, viewProj, offset);
+        for (const Queued& q : onTop) drawBox(*q.box, viewProj, q.offset);
         glFrontFace(GL_CCW);
     }
     glBindVertexArray(0);

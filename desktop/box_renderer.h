@@ -32,6 +32,9 @@ private:
     void drawMark(const Mat4& viewProj, const GroundMark& mark);
 
     GlProgram program_;
+    GlProgram flat_;
+    GLint flatMvpLoc_ = -1;
+    GLint flatColorLoc_ = -1;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLint mvpLoc_ = -1;
@@ -42,7 +45,7 @@ private:
     GLint shadeLoc_ = -1;
     GLint sizeLoc_ = -1;
     GLint bevelLoc_ = -1;
-    GLint unlitLoc_ = -1;
+    GLint fillLoc_ = -1;
 };
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 #include "desktop/desktop_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -166,6 +167,7 @@ DesktopStatus DesktopWindow::open() {
         return DesktopStatus::noGraphics;
     }
     window_ = surface_->window();
+    wakeEvent_ = SDL_RegisterEvents(1);
 
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || !std::strstr(version, "OpenGL ES 3")) {
@@ -370,10 +372,12 @@ void DesktopWindow::draw() {
     uint64_t signature = frameSignature(*scene_, drawable_);
     if (!forceDraw_ && shot.empty() && captures.empty() && signature == lastSignature_) {
         ++skipped_;
+        lastFrameDrawn_ = false;
         return;
     }
     forceDraw_ = false;
     lastSignature_ = signature;
+    lastFrameDrawn_ = true;
 
     int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
     glViewport(0, 0, w, h);
@@ -392,7 +396,13 @@ void DesktopWindow::draw() {
         for (const std::string& name : captures) options_.capture->write(name, w, h, pixels);
     }
     surface_->swap();
-    ++drawn_;
+    if (drawn_++ == 0) {
+        // The wall clock, so that whoever started the game can tell how long the first picture took.
+        double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        char at[32];
+        std::snprintf(at, sizeof at, "%.3f", wall);
+        info(std::string("first frame drawn at ") + at + " s of the wall clock");
+    }
 }
 
 bool DesktopWindow::captureScreenshot(const std::string& path) {
@@ -414,16 +424,56 @@ bool DesktopWindow::step(Scene& scene, double dt) {
     return !scene.quitRequested() && !closed_;
 }
 
+std::function<void()> DesktopWindow::waker() const {
+    uint32_t type = wakeEvent_;
+    return [type] {
+        if (type == 0 || type == static_cast<uint32_t>(-1)) return;
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);  // SDL's queue takes events from any thread
+    };
+}
+
+int DesktopWindow::sleepBudget(const Scene& scene, double sinceFrameBegan) const {
+    if (workPending_ && workPending_()) return 0;
+    // A frame counted for a screenshot comes in its frame, not after a sleep.
+    if (!pendingShot_.empty() || options_.screenshotAtFrame > 0) return 0;
+    // Nobody sees a hidden or minimised window: only an event can matter.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return -1;
+    // A picture that still changes comes from something the scene cannot name (an update on the
+    // clock): frames go on until it holds still.
+    if (lastFrameDrawn_ || forceDraw_) return 0;
+    double ahead = scene.nextDeadline() - scene.time();
+    if (!(ahead > 0)) return 0;
+    if (std::isinf(ahead)) return -1;
+    double ms = (ahead - sinceFrameBegan) * 1000.0;
+    int fps = scene.targetFrameRate() > 0 ? scene.targetFrameRate() : 60;
+    if (ms < 1000.0 / fps) return 0;  // the paced frame comes about as soon
+    return static_cast<int>(std::min(ms, 3600.0 * 1000.0));
+}
+
+double DesktopWindow::pace(const Scene& scene, FramePacer& pacer, bool maySleep) {
+    pacer.setRate(scene.targetFrameRate());
+    double since = std::chrono::duration<double>(FramePacer::Clock::now() - pacer.lastFrameBegan()).count();
+    int budget = maySleep ? sleepBudget(scene, since) : 0;
+    if (budget == 0) return pacer.waitForNextFrame();
+    ++sleeps_;
+    // The event stays in the queue for the next step.
+    if (budget < 0)
+        SDL_WaitEvent(nullptr);
+    else
+        SDL_WaitEventTimeout(nullptr, budget);
+    return pacer.resumeAfterSleep();
+}
+
 void DesktopWindow::run(Scene& scene) {
     attach(scene);
     FramePacer pacer(scene.targetFrameRate());
     double dt = 1.0 / 60.0;
-    while (step(scene, dt)) {
-        pacer.setRate(scene.targetFrameRate());
-        dt = pacer.waitForNextFrame();
-    }
+    while (step(scene, dt)) dt = pace(scene, pacer, true);
     if (options_.screenshotAtFrame == 0 && !options_.screenshotPath.empty()) captureScreenshot(options_.screenshotPath);
-    info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
+    info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_) +
+         ", slept " + std::to_string(sleeps_) + " times");
     // The scene is alive here; after run() the window keeps no pointer to it.
     detach();
 }
@@ -438,12 +488,13 @@ void DesktopWindow::run(SceneStack& stack) {
         }
         Scene& scene = stack.front();
         if (!step(scene, dt)) break;
-        pacer.setRate(scene.targetFrameRate());
-        dt = pacer.waitForNextFrame();
+        // A change of scene asked for in this frame is made at once.
+        dt = pace(scene, pacer, !stack.pending());
     }
     if (options_.screenshotAtFrame == 0 && !options_.screenshotPath.empty()) captureScreenshot(options_.screenshotPath);
     detach();
-    info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_));
+    info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_) +
+         ", slept " + std::to_string(sleeps_) + " times");
 }
 
 }  // namespace vt

@@ -26,6 +26,7 @@ union SDL_Event;
 namespace vt {
 
 class BoxRenderer;
+class FramePacer;
 class SceneStack;
 class GlSurface;
 class OverlayRenderer;
@@ -68,6 +69,11 @@ public:
     // Called when the application may be about to end without a word: it goes to the background, is
     // minimised or hidden, or loses the focus. The game saves what is unsaved there.
     void setOnBackground(std::function<void()> hook) { onBackground_ = std::move(hook); }
+    // The loop sleeps when nothing can change; answers of outside services that wait for the next
+    // frame keep it awake. pending says whether any wait; the waker, safe from any thread, ends a
+    // sleep at once (give it to whatever posts answers from a worker thread).
+    void setWorkPending(std::function<bool()> pending) { workPending_ = std::move(pending); }
+    std::function<void()> waker() const;
 
     // The scene's screen size in pixels; give it to the scene before it loads, so what sizes
     // itself once on creation (the camera fit) sees the real screen.
@@ -75,6 +81,8 @@ public:
     // Frames drawn and frames skipped because nothing had changed.
     unsigned long long framesDrawn() const { return drawn_; }
     unsigned long long framesSkipped() const { return skipped_; }
+    // Times the loop slept in the event wait instead of running paced frames.
+    unsigned long long sleeps() const { return sleeps_; }
 
 private:
     void handle(const SDL_Event& e);
@@ -82,6 +90,10 @@ private:
     void refreshSizes();
     Vec2 toDrawable(float windowX, float windowY) const;
     void draw();
+    // Milliseconds the loop may sleep before the next frame: 0 not at all, -1 until an event.
+    int sleepBudget(const Scene& scene, double sinceFrameBegan) const;
+    // Sleeps when it may and nothing can change; the seconds of the next frame.
+    double pace(const Scene& scene, FramePacer& pacer, bool maySleep);
     void info(const std::string& line);
     void error(const std::string& line);
 
@@ -112,6 +124,10 @@ private:
     bool shotTaken_ = false;
     unsigned long long drawn_ = 0;
     unsigned long long skipped_ = 0;
+    unsigned long long sleeps_ = 0;
+    bool lastFrameDrawn_ = true;
+    std::function<bool()> workPending_;
+    uint32_t wakeEvent_ = 0;  // registered with SDL when the window opens
     std::vector<std::pair<char, std::string>> early_;  // lines written before there was a log
 };
 

@@ -24,6 +24,14 @@ double FramePacer::waitForNextFrame() {
     return std::min(dt, 0.1);
 }
 
+double FramePacer::resumeAfterSleep() {
+    Clock::time_point now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    next_ = now;
+    return dt;
+}
+
 double FramePacer::secondsSinceStart() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
 }  // namespace vt

@@ -15,6 +15,11 @@ public:
     // Sleeps until the next frame is due and returns the seconds since the previous frame began,
     // capped so that a stall (a dragged window, a debugger) does not become one huge step.
     double waitForNextFrame();
+    // After the loop slept in the event wait: the seconds since the previous frame began, all of
+    // them (game time keeps up with the clock, so what was due during the sleep is due now), and a
+    // fresh schedule from now.
+    double resumeAfterSleep();
+    Clock::time_point lastFrameBegan() const { return last_; }
     double secondsSinceStart() const;
 
 private:

@@ -7,9 +7,12 @@
 
 namespace vt {
 
-SdlAudioOutput::SdlAudioOutput(Log* log, bool verbose) : log_(log) {
+SdlAudioOutput::SdlAudioOutput(Log* log, bool verbose) : log_(log), verbose_(verbose) {}
+
+void SdlAudioOutput::openDevice() {
+    tried_ = true;
     // With no sound card the audio libraries list every device they tried on stderr.
-    StderrCapture quiet(!verbose);
+    StderrCapture quiet(!verbose_);
     auto keepQuietLines = [&] {
         for (const auto& line : quiet.finish())
             if (log_) log_->info("audio: system: " + line);
@@ -19,6 +22,7 @@ SdlAudioOutput::SdlAudioOutput(Log* log, bool verbose) : log_(log) {
         if (log_) log_->info(std::string("audio: none (") + SDL_GetError() + "), playing silently");
         return;
     }
+    audioStarted_ = true;
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_F32SYS;
@@ -30,24 +34,25 @@ SdlAudioOutput::SdlAudioOutput(Log* log, bool verbose) : log_(log) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     keepQuietLines();
     if (device_ == 0) {
+        // The subsystem stays up until the end: stopping it waits for the audio library's device
+        // watcher (up to a tenth of a second), which would stall the frame of the first sound.
         if (log_) log_->info(std::string("audio: no device (") + SDL_GetError() + "), playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     channels_ = have.channels;
     clips_ = synthesizeClips(have.freq);
     mono_.resize(static_cast<size_t>(have.samples) * 2);
     SDL_PauseAudioDevice(device_, 0);
+    if (log_) log_->info("audio: " + std::to_string(have.freq) + " Hz, " + std::to_string(have.channels) + " channel(s)");
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-    if (device_) {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioOutput::playClip(const std::string& clip, float volume) {
+    if (!tried_) openDevice();
     if (!device_) return;
     auto it = clips_.find(clip);
     if (it == clips_.end()) {

@@ -74,7 +74,11 @@ void Animator::update() {
     if (!clip) return;
     elapsed_ += frameTime();
     apply(*clip);
-    if (clip->loop || elapsed_ + Scene::kTimeTolerance < clip->length()) return;
+    // A clip may hold still between keys: its time runs on all the same.
+    if (clip->loop || elapsed_ + Scene::kTimeTolerance < clip->length()) {
+        scene().stayAwake();
+        return;
+    }
     ended_ = true;
     if (!clip->endOperation.empty() && !object().sendMessage(clip->endOperation))
         log().error("animation end " + clip->endOperation + " has no receiver on " + object().name());

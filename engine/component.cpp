@@ -16,6 +16,7 @@ void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     bool was = isLive();
     enabled_ = on;
+    if (object_) scene().livenessChanged();
     bool now = isLive();
     if (was != now) guardedHook(scene(), now ? "enable" : "disable", *object_, [&] { liveChanged(now); });
 }

@@ -74,6 +74,7 @@ void PhysicsWorld::addVolume(BoxVolume& v) {
     if (v.world_) return;
     v.world_ = this;
     volumes_.push_back(&v);
+    joinedSinceStep_ = true;
 }
 
 void PhysicsWorld::removeVolume(BoxVolume& v) {
@@ -85,6 +86,7 @@ void PhysicsWorld::addBody(Body& b) {
     if (b.world_) return;
     b.world_ = this;
     bodies_.push_back(&b);
+    joinedSinceStep_ = true;
 }
 
 void PhysicsWorld::removeBody(Body& b) {
@@ -301,6 +303,8 @@ void PhysicsWorld::deliver(Scene& scene, BoxVolume& volume, SceneObject* bodyObj
 }
 
 void PhysicsWorld::step(Scene& scene) {
+    settled_ = true;
+    joinedSinceStep_ = false;
     moveBodies();
     struct Side {
         BoxVolume* volume;
@@ -312,10 +316,23 @@ void PhysicsWorld::step(Scene& scene) {
         const Entry& b = entries_[j];
         pairs.push_back({{a.volume, a.bodyObject}, {b.volume, b.bodyObject}});
     }
+    // The same overlaps again between bodies that do not move tell nobody anything new.
+    std::vector<std::pair<BoxVolume*, BoxVolume*>> reported;
+    reported.reserve(pairs.size());
+    for (auto& [a, b] : pairs) reported.emplace_back(a.volume, b.volume);
+    settled_ = reported == lastReported_;
+    lastReported_ = std::move(reported);
     for (auto& [a, b] : pairs) {
         deliver(scene, *a.volume, a.bodyObject, *b.volume);
         deliver(scene, *b.volume, b.bodyObject, *a.volume);
     }
+}
+
+bool PhysicsWorld::settled() const {
+    if (!settled_ || joinedSinceStep_) return false;
+    for (const Body* b : bodies_)
+        if (!b->kinematic && (b->useGravity || b->velocity != Vec3(0.0f)) && b->isLive()) return false;
+    return true;
 }
 
 void PhysicsWorld::advance(Scene& scene, double frameTime) {

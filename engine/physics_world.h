@@ -133,6 +133,10 @@ public:
     std::vector<std::pair<BoxVolume*, BoxVolume*>> overlappingPairs() const;
 
     size_t volumeCount() const { return volumes_.size(); }
+    // Further steps change nothing until the game moves or changes something: no simulated body
+    // has a speed or gravity, the last step reported the same overlaps as the one before it, and
+    // no volume or body has joined since. (A simulated body resting under gravity counts as moving.)
+    bool settled() const;
 
 private:
     friend class BoxVolume;
@@ -163,6 +167,9 @@ private:
     std::vector<BoxVolume*> volumes_;
     std::vector<Body*> bodies_;
     double accumulator_ = 0;
+    bool settled_ = true;  // the last step reported the overlaps of the step before it
+    std::vector<std::pair<BoxVolume*, BoxVolume*>> lastReported_;
+    bool joinedSinceStep_ = false;
     mutable std::vector<Entry> entries_;  // reused between steps
     mutable std::vector<CellRef> cells_;
     mutable std::vector<CellRef> sorted_;

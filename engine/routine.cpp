@@ -27,6 +27,8 @@ Scene& sceneOf(Routine::Handle h) { return stateOf(h).owner->scene(); }
 
 void NextFrame::await_suspend(Routine::Handle h) { sceneOf(h).suspendFor(stateOf(h), RoutineWait::frame); }
 
+void PollAgain::await_suspend(Routine::Handle h) { sceneOf(h).suspendFor(stateOf(h), RoutineWait::poll); }
+
 void WaitSeconds::await_suspend(Routine::Handle h) {
     sceneOf(h).suspendFor(stateOf(h), RoutineWait::seconds, seconds);
 }

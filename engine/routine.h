@@ -61,7 +61,7 @@ private:
     Handle handle_;
 };
 
-enum class RoutineWait { none, frame, seconds, endOfFrame, routine };
+enum class RoutineWait { none, frame, seconds, endOfFrame, routine, poll };
 
 // Shared between the frame loop, the owning behaviour and the handles that callers keep.
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
@@ -101,6 +101,16 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+// The next frame as well, for a routine that only polls what input, an outside answer or some other
+// activity of the game changes (a sign-in, a count the drops bring down): a loop that sleeps when
+// nothing can change lets such a routine wait, once a frame with nothing else going on has shown
+// it the state that activity left.
+struct PollAgain {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
@@ -115,6 +125,7 @@ struct EndOfFrame {
 };
 
 inline NextFrame nextFrame() { return {}; }
+inline PollAgain pollAgain() { return {}; }
 inline WaitSeconds seconds(double s) { return {s}; }
 inline EndOfFrame endOfFrame() { return {}; }
 

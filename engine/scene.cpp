@@ -105,6 +105,7 @@ void Scene::createTree(SceneObject& root) {
         Component* c = root.components_[i].get();
         if (c->created_) continue;
         c->created_ = true;
+        livenessChanged();
         guardedHook(*this, "creation", root, [&] { c->created(); });
         if (c->isLive()) guardedHook(*this, "enable", root, [&] { c->liveChanged(true); });
     }
@@ -123,6 +124,7 @@ void Scene::load() {
 
 void Scene::destroy(SceneObject& obj) {
     if (obj.destroyed_ || obj.template_) return;
+    livenessChanged();
     std::vector<std::pair<Component*, bool>> live;
     obj.collectLive(live);
     std::vector<SceneObject*> stack{&obj};
@@ -160,6 +162,7 @@ void Scene::freeDestroyed() {
             }
         for (SceneObject* o : dead) index_.erase(o->id_);
         std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return deadSet.count(o.get()) > 0; });
+        livenessChanged();
     }
 }
 
@@ -231,6 +234,7 @@ RoutineHandle Scene::startRoutine(Behaviour& owner, Routine routine) {
 
 void Scene::resume(std::shared_ptr<RoutineState> s) {
     if (s->finished || s->running || !s->handle) return;
+    if (s->wait != RoutineWait::poll) activeFrame_ = true;
     s->wait = RoutineWait::none;
     s->awaiting = nullptr;
     s->running = true;
@@ -304,7 +308,7 @@ void Scene::runRoutines(bool endOfFramePhase) {
         if (endOfFramePhase)
             ready = s->wait == RoutineWait::endOfFrame;
         else
-            ready = s->wait == RoutineWait::frame ||
+            ready = s->wait == RoutineWait::frame || s->wait == RoutineWait::poll ||
                     (s->wait == RoutineWait::seconds && time_ + kTimeTolerance >= s->due);
         if (ready) resume(s);
     }
@@ -327,6 +331,7 @@ void Scene::runDelayedCalls() {
     for (auto& d : due) {
         SceneObject* obj = findById(d.object);
         if (!obj) continue;  // destroyed since it was scheduled
+        activeFrame_ = true;
         guardedHook(*this, "delayed call", *obj, [&] {
             if (!d.owner->callOperation(d.operation))
                 log().error("delayed call " + d.operation + " has no receiver on " + obj->name());
@@ -337,15 +342,17 @@ void Scene::runDelayedCalls() {
 // ---- the frame ------------------------------------------------------------------------------
 
 std::vector<Behaviour*> Scene::liveBehaviours() const {
-    std::vector<Behaviour*> out;
-    out.reserve(objects_.size());
+    // A copy: hooks may change the scene while the caller walks it (each is checked again then).
+    if (liveValid_) return live_;
+    live_.clear();
     for (auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         // The object is known to be active and alive: what is left of isLive() is cheap.
         for (auto& c : o->components_)
-            if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_) out.push_back(b);
+            if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_) live_.push_back(b);
     }
-    return out;
+    liveValid_ = true;
+    return live_;
 }
 
 void Scene::runUpdates() {
@@ -353,6 +360,7 @@ void Scene::runUpdates() {
     for (Behaviour* b : bs)
         if (b->isLive() && !b->started_) {
             b->started_ = true;
+            activeFrame_ = true;
             guardedHook(*this, "start", b->object(), [&] { b->onStart(); });
         }
     for (Behaviour* b : bs)
@@ -365,8 +373,42 @@ void Scene::runLateUpdates() {
         if (b->isLive() && b->started_) guardedHook(*this, "late update", b->object(), [&] { b->lateUpdate(); });
 }
 
+void Scene::wakeAt(double gameTime) { wakeAt_ = std::min(wakeAt_, gameTime); }
+
+double Scene::nextDeadline() const {
+    const double now = time_;
+    if (awakeAsked_ || hasDestroyed_ || !physics_.settled()) return now;
+    if (input_.held_ || input_.backPressed_ || !input_.events_.empty() || !input_.widgetPresses_.empty()) return now;
+    // After news (input, a start, an ended wait, a delayed call, an answer) one more frame: what a
+    // later step of that frame left is seen by every update, and by every poll, before any sleep.
+    if (quietFrames_ == 0) return now;
+    double next = wakeAt_;
+    for (const auto& s : routines_) {
+        if (s->finished) continue;
+        switch (s->wait) {
+        case RoutineWait::seconds: next = std::min(next, s->due); break;
+        // Resumed by the routine it waits for, which is in this list itself.
+        case RoutineWait::routine: break;
+        // Polls sleep once a quiet frame (above) has shown them what the last activity left.
+        case RoutineWait::poll: break;
+        default: return now;
+        }
+    }
+    for (const auto& d : delayed_) next = std::min(next, d.due);
+    for (const auto& o : objects_) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components_)
+            if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_ && !b->started_) return now;
+    }
+    return next <= now + kTimeTolerance ? now : next;
+}
+
 void Scene::frame(double dt) {
     if (!loaded_) load();
+    awakeAsked_ = false;
+    wakeAt_ = std::numeric_limits<double>::infinity();
+    activeFrame_ = !input_.events_.empty() || !input_.widgetPresses_.empty() || input_.backPressed_ || input_.held_ ||
+                   hasDestroyed_;
     if (onFrameStart) onFrameStart();
     ++frameIndex_;
     frameTime_ = dt;
@@ -397,6 +439,8 @@ void Scene::frame(double dt) {
     input_.keysDown_ = 0;
     input_.pressedThisFrame_ = false;
     phase_ = FramePhase::idle;
+    if (awakeAsked_ || !physics_.settled()) activeFrame_ = true;
+    quietFrames_ = activeFrame_ ? 0 : quietFrames_ + 1;
 }
 
 }  // namespace vt

@@ -9,6 +9,7 @@
 //   5. lateUpdate, drawing, end-of-frame routines, then freeing of destroyed objects
 // Lists are copied before they are walked, so objects may be created or destroyed during a step.
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +105,32 @@ public:
     void stopRoutines(Behaviour& owner);
     void invoke(Behaviour& owner, std::string operation, double delay);
 
+    // For a loop that may sleep between frames: the game time before which no frame can change
+    // anything unless input or an outside answer comes first. time() itself when something changes
+    // by itself from frame to frame (a routine waiting for the next frame, a behaviour yet to start,
+    // a body in motion or an overlap being reported, a held pointer, pending input, a behaviour that
+    // asked to stay awake) and in the frame after any news, so that every update and poll sees what
+    // it left; infinity when nothing waits at all. Read between frames.
+    double nextDeadline() const;
+    // For behaviours whose update changes things by itself, asked again in every frame it holds:
+    // stayAwake() when the next frame must come at once (an animation, a count of frames),
+    // wakeAt(t) when the next change is due at game time t (a notice that hides after a while).
+    // Both lapse at the start of the next frame.
+    void stayAwake() { awakeAsked_ = true; }
+    void wakeAt(double gameTime);
+
+    // Whatever may change which behaviours are live (an object made, destroyed, freed, moved
+    // under another parent or (de)activated, a component added, created or (dis)abled) calls this:
+    // the list of live behaviours is built again before it is next walked.
+    void livenessChanged() { liveValid_ = false; }
+
+    // Something from outside (an answer of a service) changed the game in this frame, as input would.
+    void markActive() { activeFrame_ = true; }
+    // Frames in a row, up to the last one, in which nothing happened but polls and updates: 0 when
+    // the last frame had input, a start, an ended wait, a delayed call, an answer, motion or a
+    // behaviour that stayed awake.
+    unsigned long long quietFrames() const { return quietFrames_; }
+
     // Waits end this close to their due time, so that 120 frames of 1/60 s end a 2 s wait.
     static constexpr double kTimeTolerance = 1e-6;
 
@@ -158,6 +185,12 @@ private:
     bool quitRequested_ = false;
     bool hasDestroyed_ = false;
     bool tearingDown_ = false;  // in the destructor: hooks may not create objects
+    mutable std::vector<Behaviour*> live_;  // every live behaviour, in object and component order
+    mutable bool liveValid_ = false;
+    bool awakeAsked_ = false;   // stayAwake() in this frame
+    bool activeFrame_ = false;  // this frame did more than polls and updates: input, a start, a wait ended...
+    unsigned long long quietFrames_ = 0;  // frames in a row that were not active
+    double wakeAt_ = std::numeric_limits<double>::infinity();  // earliest wakeAt() in this frame, infinity for none
 };
 
 }  // namespace vt

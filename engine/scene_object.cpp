@@ -30,6 +30,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = newParent;
+    scene_->livenessChanged();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         // The same split as the world getters: position through the parent's matrix, rotation
@@ -81,6 +82,7 @@ void SceneObject::setActive(bool on) {
     std::vector<std::pair<Component*, bool>> before;
     collectLive(before);
     active_ = on;
+    scene_->livenessChanged();
     if (template_ || !scene_->loaded() || destroyed_) return;
     // Each hook is guarded: one that throws must not leave the rest of the subtree half changed.
     if (on) {
@@ -104,9 +106,11 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    scene_->livenessChanged();
     // Not during the scene's teardown: a component added by a destroy hook is never created.
     if (!template_ && scene_->loaded() && !scene_->tearingDown() && activeInHierarchy() && !destroyed_) {
         raw->created_ = true;
+        scene_->livenessChanged();
         guardedHook(*scene_, "creation", *this, [&] { raw->created(); });
         if (raw->isLive()) guardedHook(*scene_, "enable", *this, [&] { raw->liveChanged(true); });
     }

@@ -77,10 +77,15 @@ void FirstLevelTutorial::update() {
     if (!hand) return;
     bool still = SettingsBook::instance->options().reducedMotion;
     float period = glideSeconds + holdSeconds;
-    float t = static_cast<float>(std::fmod(time() - shownAt_, static_cast<double>(period)));
-    float u = still ? 1.0f : std::min(1.0f, t / glideSeconds);
+    // The last glide ends the motion: from then on the hand stays on the cells.
+    double motionEnds = period * std::max(0, glides - 1) + glideSeconds;
+    double since = time() - shownAt_;
+    bool moving = !still && glides > 0 && since + Scene::kTimeTolerance < motionEnds;
+    float t = static_cast<float>(std::fmod(since, static_cast<double>(period)));
+    float u = moving ? std::min(1.0f, t / glideSeconds) : 1.0f;
     u = u * u * (3.0f - 2.0f * u);  // gentle at both ends
     hand->offset = referenceOffsetOf(from_ + (to_ - from_) * u) + Vec2(18.0f, 22.0f);  // a fingertip beside the point
+    if (moving) scene().stayAwake();  // the hand glides on the clock
 }
 
 }  // namespace vt

@@ -1,7 +1,8 @@
 #pragma once
 // The first level's how-to-play hint: a hand glides from a piece to the cells where it belongs,
 // which light up, over the words "Drag each piece into the hole. Pieces never turn." The first
-// drag of a piece dismisses it, and it is never shown again (the options remember it).
+// drag of a piece dismisses it, and it is never shown again (the options remember it). The hand
+// glides a few times, then rests on the cells: a level left alone holds still (and costs nothing).
 #include "engine/behaviour.h"
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
@@ -15,6 +16,7 @@ public:
     Image* hand = nullptr;
     float glideSeconds = 1.3f;
     float holdSeconds = 0.7f;
+    int glides = 3;  // then the hand rests where the piece belongs
 
     void awake() override;
     void update() override;

@@ -336,7 +336,7 @@ Routine GameController::checkForComplete() {
             co_return;
         }
         if (piecestogo == 0) completeLevel();
-        co_await nextFrame();
+        co_await pollAgain();
     }
 }
 
@@ -432,7 +432,7 @@ Routine GameController::synch() {
             }));
             co_return;
         }
-        co_await nextFrame();
+        co_await pollAgain();
     }
 }
 

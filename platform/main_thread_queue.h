@@ -15,11 +15,16 @@ public:
     void post(std::function<void()> work);
     // Main thread only. Runs, in posting order, what was posted before the call; what those closures
     // post waits for the next drain, so one frame's answers cannot starve the frame.
-    void drain();
+    // Returns how many closures ran.
+    size_t drain();
     size_t pending() const;
+    // Runs after every post, on the posting thread and outside the lock: a loop that sleeps between
+    // frames is woken by it. Must be safe to call from any thread.
+    void setOnPost(std::function<void()> wake);
 
 private:
     mutable std::mutex mutex_;
+    std::function<void()> onPost_;
     std::vector<std::function<void()>> queue_;
 };
 

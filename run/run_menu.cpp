@@ -56,6 +56,7 @@ void RunMenu::update() {
         if (lostScore) lostScore->text = taps == 1 ? "1 TURN" : std::to_string(taps) + " TURNS";
         lostPanel->setActive(true);
     }
+    if (lostAt_ >= 0 && lostPanel && !lostPanel->activeSelf()) scene().wakeAt(lostAt_ + lostPanelDelay);
 }
 
 }  // namespace vt

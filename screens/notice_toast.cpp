@@ -56,6 +56,7 @@ void NoticeToast::update() {
     } else if (showing() && time() + Scene::kTimeTolerance >= hideAt_) {
         panel->setActive(false);
     }
+    if (showing()) scene().wakeAt(hideAt_);
 }
 
 }  // namespace vt

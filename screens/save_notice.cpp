@@ -19,6 +19,7 @@ void SaveNotice::update() {
         hideAt = 0;
         show(false);
     }
+    if (hideAt > 0) scene().wakeAt(hideAt);
 }
 
 void SaveNotice::show(bool on) {

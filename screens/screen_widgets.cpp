@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene.h"
 #include "levelplay/game_controller.h"
 
 namespace vt {
@@ -67,6 +68,7 @@ void IntroAnimation::show(float ease) {
         targets[k]->offset = restOffsets_[k] + Vec2(0.0f, rise * (1.0f - ease));
         if (Color* c = colorOf(targets[k])) c->a = restAlpha_[k] * ease;
     }
+    if (!done_) scene().stayAwake();
 }
 
 namespace {
@@ -92,6 +94,7 @@ void PressFade::update() {
     if (startedAt_ < 0) return;
     float t = duration > 0 ? static_cast<float>((time() - startedAt_) / duration) : 1.0f;
     apply(1.0f - std::min(t, 1.0f));
+    if (t < 1.0f) scene().stayAwake();  // it fades on the clock
 }
 
 void PressFade::onDisable() {
@@ -125,7 +128,10 @@ void Celebration::update() {
     if (startedAt_ < 0) return;
     float t = static_cast<float>(time() - startedAt_);
     show(t);
-    if (t >= flight && t >= panelDelay + panelFade) startedAt_ = -1;
+    if (t >= flight && t >= panelDelay + panelFade)
+        startedAt_ = -1;
+    else
+        scene().stayAwake();  // the confetti flies and the panel fades in on the clock
 }
 
 void Celebration::onDisable() {
@@ -156,8 +162,16 @@ void Celebration::show(float t) {
 }
 
 void ShownWhileAvailable::update() {
-    if (!available || (checkedAt_ >= 0 && time() - checkedAt_ < recheck)) return;
+    if (!available) return;
+    // What it shows follows what the game or an outside answer did: after the last busy frame one
+    // more check must come, even to a loop that would sleep.
+    if (scene().quietFrames() == 0) checkOwed_ = true;
+    if (checkedAt_ >= 0 && time() - checkedAt_ < recheck) {
+        if (checkOwed_) scene().wakeAt(checkedAt_ + recheck);
+        return;
+    }
     checkedAt_ = time();
+    checkOwed_ = false;
     bool on = available();
     for (const auto& c : object().components())
         if (Widget* w = c->asWidget()) w->setEnabled(on);

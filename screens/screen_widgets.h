@@ -126,6 +126,7 @@ public:
 
 private:
     double checkedAt_ = -1;
+    bool checkOwed_ = false;  // the game was busy since the last check
 };
 
 }  // namespace vt

@@ -70,6 +70,8 @@ void AdvertOverlay::update() {
         shownAdvert_ = s->advert;
         panel->setActive(true);
     }
+    // The countdown runs on the clock: frames must keep coming while the advert shows.
+    scene().stayAwake();
     double left = a->countdownLeft();
     countdown->text = left > 0 ? "Close in " + std::to_string(static_cast<int>(std::ceil(left))) : "";
     closeButton->setActive(left <= 0);

@@ -47,11 +47,12 @@ void AuthBehaviourScript::dependenciesChecked(DependencyStatus status) {
 }
 
 Routine AuthBehaviourScript::InitializeFirebase() {
-    while (!ready) co_await nextFrame();
+    // Both change only by an answer of the services or the game's own set-up.
+    while (!ready) co_await pollAgain();
     log().info("ready to auth");
     auth = platform().identity;
     while (!auth) {
-        co_await nextFrame();
+        co_await pollAgain();
         auth = platform().identity;
     }
     subscription_ = auth->subscribeStateChanged(lifeline_.guard([this] { AuthStateChanged(); }));

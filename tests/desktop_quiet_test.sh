@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # A player's terminal stays quiet: what SDL, the window system, the GL driver and the audio libraries
 # print (no sound card on a test machine: ALSA lists every device it tried) goes to the log, and
-# reaches the terminal only with --verbose. Every log line ends with a line end.
+# reaches the terminal only with --verbose. Every log line ends with a line end. The audio device
+# opens with the first sound, not at start.
 # $1: the folder of the executables, $2: the source folder.
 set -u
 bin="$1"
-for tool in xvfb-run; do
+for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
 done
 if [ -z "${VT_IN_XVFB:-}" ]; then
@@ -14,12 +15,22 @@ fi
 fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 
-timeout 4 "$bin/voxtangle" --data-dir "$tmp/quiet" >"$tmp/quiet.out" 2>&1
+# The start screen on its own, then the play button pressed (its click is the first sound).
+"$bin/voxtangle" --data-dir "$tmp/quiet" --window 540x960 >"$tmp/quiet.out" 2>&1 &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+sleep 2
+cp "$tmp/quiet/voxtangle.log" "$tmp/before-sound.log"
+[ -n "$wid" ] && xdotool mousemove --window "$wid" 270 750 click 1
+sleep 1.5
+kill -TERM "$pid"; wait "$pid"; pid=
+check "the window showed" "[ -n '$wid' ]"
 check "a window run prints nothing on the terminal" "[ ! -s '$tmp/quiet.out' ]" || head -5 "$tmp/quiet.out"
-check "the log says where the window and the sound went" \
-  "grep -q '^I desktop: window ' '$tmp/quiet/voxtangle.log' && grep -q '^I audio: ' '$tmp/quiet/voxtangle.log'"
+check "the start opens no audio device" "grep -q '^I desktop: window ' '$tmp/before-sound.log' && ! grep -q 'audio: ' '$tmp/before-sound.log'"
+check "the first sound opens it, and the log says where the sound went" "grep -q '^I audio: ' '$tmp/quiet/voxtangle.log'"
 check "the log's last byte is a line end" "[ \"\$(tail -c 1 '$tmp/quiet/voxtangle.log' | od -An -c | tr -d ' ')\" = '\\n' ]"
 
 timeout 4 "$bin/voxtangle" --data-dir "$tmp/verbose" --verbose >"$tmp/verbose.out" 2>&1

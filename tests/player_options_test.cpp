@@ -2,7 +2,8 @@
 // to the game, the reset of progress, and the first level's how-to-play hint that shows once.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "app/headless_runner.h"
@@ -114,12 +115,20 @@ TEST(PlayerOptionsStory, TheFirstLevelShowsHowToPlayUntilTheFirstDragAndNeverAga
         EXPECT_EQ(LevelAssist::instance->hintsUsed(), 0) << "not a hint the player asked for";
         // The hand glides from the piece to the cells and holds there, again and again.
         const Image& hand = *g.scene->find("tutorialHand")->get<Image>();
-        std::set<std::pair<float, float>> seen;
+        std::map<std::pair<float, float>, int> seen;  // each place and how many frames it held
         for (int k = 0; k < 130; ++k) {
             g.run("", 1);
-            seen.insert({hand.offset.x, hand.offset.y});
+            ++seen[{hand.offset.x, hand.offset.y}];
         }
         EXPECT_GT(seen.size(), 40u);
+        // A few glides, then the hand rests on the cells for good (where it held between glides).
+        auto held = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        g.run("", 60 * 5);
+        const Vec2 rest = hand.offset;
+        g.run("", 60 * 3);
+        EXPECT_EQ(hand.offset, rest) << "still gliding";
+        EXPECT_EQ(std::make_pair(rest.x, rest.y), held->first);
+        EXPECT_TRUE(g.shown("tutorialHint")) << "the hint stays until the first drag";
 
         std::ostringstream press;  // the first drag steps of a piece
         press << "1 press " << drags[0].press.x << " " << drags[0].press.y << "\n2 move " << drags[0].press.x + 20

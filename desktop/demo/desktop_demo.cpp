@@ -37,6 +37,7 @@ public:
     unsigned long long frames = 0;
     void update() override {
         if (frames && scene().frameIndex() >= frames) scene().quit();
+        if (frames) scene().stayAwake();  // it counts frames
     }
 };
 

@@ -85,7 +85,7 @@ void ServiceWorker::runNext() {
     finished_.notify_all();
 }
 
-void ServiceWorker::pump() {
+bool ServiceWorker::pump() {
     const double now = clock_();
     // Taken out before any answer runs: an answer may submit again, and that one belongs to a later pump.
     std::vector<uint64_t> due;
@@ -97,7 +97,7 @@ void ServiceWorker::pump() {
             ++it;
         }
     }
-    if (due.empty()) return;
+    if (due.empty()) return false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         finished_.wait(lock, [&] { return finishedThrough_ >= due.back(); });
@@ -110,6 +110,7 @@ void ServiceWorker::pump() {
         arrived_.erase(it);
         if (answer) answer();
     }
+    return true;
 }
 
 }  // namespace vt

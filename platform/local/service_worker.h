@@ -43,7 +43,8 @@ public:
     // An answer that needs no blocking work, given with the same delay and in the same order.
     void answerLater(Answer answer, double extraDelay = 0);
     // Main thread, at the start of a frame. Answers submitted by the answers it runs wait for the next pump.
-    void pump();
+    // Returns whether any answer ran.
+    bool pump();
     size_t inFlight() const { return inFlight_.size(); }
 
 private:
