@@ -18,6 +18,7 @@
 #include "app/local_platform.h"
 #include "app/options.h"
 #include "app/remote_setup.h"
+#include "common/messages.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
@@ -244,6 +245,8 @@ int runGame(const vt::Options& opt) {
         std::cerr << "voxtangle: " << shipped.error() << "\n";
         return 1;
     }
+    // The catalogues of the player's texts ship with the levels (locale/<language>/LC_MESSAGES).
+    vt::useMessageCatalogues((shipped.path / "locale").string());
 
     if (!opt.headless) {
 #ifdef VT_HAVE_DESKTOP

@@ -1,5 +1,7 @@
 #include "desktop/desktop_share_sheet.h"
 
+#include "common/messages.h"
+
 #include <SDL.h>
 
 #include "platform/log.h"
@@ -18,15 +20,15 @@ bool DesktopShareSheet::toClipboard(const std::string& text) {
 void DesktopShareSheet::shareText(const std::string& text, bool, const std::string& chooserTitle) {
     log_.info("share text (" + chooserTitle + "): " + text);
     if (toClipboard(text))
-        notices_.post("Copied to the clipboard\nPaste it into any app to share it");
+        notices_.post(tr("Copied to the clipboard\nPaste it into any app to share it"));
     else
-        notices_.post("Could not copy to the clipboard");
+        notices_.post(tr("Could not copy to the clipboard"));
 }
 
 void DesktopShareSheet::shareImage(const std::string& file, const std::string& text, const std::string& chooserTitle) {
     log_.info("share picture " + file + " (" + chooserTitle + "): " + text);
     bool copied = toClipboard(text);
-    notices_.post(std::string(copied ? "Picture saved, text copied" : "Picture saved") + "\n" + file, 5.0);
+    notices_.post(fill(copied ? tr("Picture saved, text copied\n{1}") : tr("Picture saved\n{1}"), {file}), 5.0);
 }
 
 }  // namespace vt

@@ -59,6 +59,8 @@ public:
     // Drawn lit under the mouse and darker while pressed; off for a button that only keeps the
     // pointer from what lies under a page, which is not a control of its own.
     bool showsState = true;
+    // Where the keyboard focus goes first when the buttons around it come up (engine/button_focus.h).
+    bool focusFirst = false;
     bool pressed() const { return pressed_; }
 
 private:

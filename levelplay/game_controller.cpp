@@ -216,13 +216,13 @@ std::string GameController::resolveLevelText(int32_t l) {
     log().info("level: " + index);
     log().info(text);
     if (text.empty()) {
-        label.text = "CRAZY!";
+        label.text = "CRAZY!";  // fixed wording
         text = remote.getString("CRAZY");
     }
     if (text.empty()) {
         // The daily and weekly puzzles keep their names: an index like 6001 means nothing to a player.
         if (isDailyLevel || isWeeklyLevel)
-            label.text = isDailyLevel ? "DAILY" : "NOPE";
+            label.text = isDailyLevel ? "DAILY" : "NOPE";  // fixed wording
         else
             label.text = std::to_string(static_cast<int64_t>(l) + 1);
         auto shipped = require(platform().resources, "resources").load("Levels/level" + index);
@@ -245,9 +245,9 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
     TextLabel& label = require(levelnumber, "level label");
     label.setEnabled(true);
     if (isDailyLevel) {
-        label.text = "DAILY";
+        label.text = "DAILY";  // fixed wording
     } else if (isWeeklyLevel) {
-        label.text = "NOPE";
+        label.text = "NOPE";  // fixed wording
     } else {
         label.text = std::to_string(static_cast<int64_t>(l) + 1);
         level = l;

@@ -49,34 +49,23 @@ SceneObject* KeyboardPlay::focused() const {
     return focus_ ? scene().findById(focus_) : nullptr;
 }
 
-bool KeyboardPlay::pressButton(const char* name) {
-    SceneObject* o = scene().find(name);
-    Button* b = o ? o->get<Button>() : nullptr;
-    if (!b || !b->isLive() || !b->interactable || !b->onClick) return false;
-    b->onClick();
-    return true;
-}
-
 void KeyboardPlay::update() {
     const Input& in = input();
     const GameController* gc = GameController::instance;
-    if (Overlay::open && Overlay::open != this) return;  // a page is open: it has the keys
-    bool confirm = in.keyDown(Key::confirm);
     for (Key k : {Key::tab, Key::previous, Key::left, Key::right, Key::up, Key::down, Key::confirm})
         keysUsed_ = keysUsed_ || in.keyDown(k);
-    if (!gc || !gc->isPlaying) {
-        if (confirm) pressButton("playButton");
-        marks_->marks.clear();
+    bool pageOpen = Overlay::open && Overlay::open != this;
+    bool playing = gc && gc->isPlaying && !gc->levelCompleted;
+    if (held_ && !playing) closeOverlay();
+    // The pieces have the keys during play, unless a page or a dialog stands over the level.
+    if (held_ || (playing && !pageOpen && ButtonFocus::modalLayer(scene()) < 0)) {
+        buttons.release();
+        playControls();
+        drawMarks();
         return;
     }
-    if (gc->levelCompleted) {
-        if (held_) closeOverlay();
-        if (confirm) pressButton("nextButton");
-        marks_->marks.clear();
-        return;
-    }
-    playControls();
-    drawMarks();
+    marks_->marks.clear();
+    buttons.update(scene(), keysUsed_);
 }
 
 void KeyboardPlay::playControls() {

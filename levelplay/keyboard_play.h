@@ -1,10 +1,13 @@
 #pragma once
-// Playing with keys or a game controller: on the start screen Enter or Space plays the numbered
-// level, on the level-end panel it plays the next one. During a level Tab (or an arrow) moves a
+// Playing with keys or a game controller. Outside a level's play (the start screen, the pages, the
+// level-end panel, a dialog) the keys move a focus over the buttons and Enter or Space presses the
+// focused one (engine/button_focus.h); it starts on LEVEL on the start screen, on NEXT LEVEL on the
+// level-end panel and on the next level in the level select. During a level Tab (or an arrow) moves a
 // focus between the pieces still to place; Enter or Space picks the focused piece up, the arrows
 // move it over the board cell by cell, and Enter or Space drops it there, as a released drag does.
 // Esc while a piece is held puts it back where it waits.
 #include "engine/behaviour.h"
+#include "engine/button_focus.h"
 #include "engine/draw_hint.h"
 #include "engine/scene_object.h"
 #include "levelgen/level_hint.h"
@@ -20,6 +23,7 @@ public:
     Color focusColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color freeColor{0.20f, 0.85f, 0.35f, 1.0f};
     Color blockedColor{0.95f, 0.22f, 0.20f, 1.0f};
+    ButtonFocus buttons;  // its frame is made by the layout
 
     void awake() override;
     void update() override;
@@ -38,7 +42,6 @@ private:
     void drop();
     void place();
     void drawMarks();
-    bool pressButton(const char* name);
     std::vector<SceneObject*> waiting() const;
 
     DrawHint* marks_ = nullptr;

@@ -1,5 +1,7 @@
 #include "levelplay/level_assist.h"
 
+#include "common/messages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -231,7 +233,7 @@ Hint LevelAssist::hint(bool counted) {
         for (const SceneObject* block : piece->children())
             if (block->get<BoxVolume>()) markAt(block->worldPosition(), placeColor, GroundMark::Style::outline);
     if (hintText && counted) {
-        hintText->text = wrong ? "This piece is in the wrong place" : "This piece goes on the lit cells";
+        hintText->text = wrong ? tr("This piece is in the wrong place") : tr("This piece goes on the lit cells");
         hintText->color = wrong ? wrongColor : placeColor;
         hintText->setEnabled(true);
     }

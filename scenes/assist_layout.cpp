@@ -1,5 +1,7 @@
 #include "scenes/assist_layout.h"
 
+#include "common/messages.h"
+
 #include "levelplay/level_assist.h"
 #include "scenes/widget_build.h"
 
@@ -18,11 +20,11 @@ AssistRefs buildAssistControls(Scene& scene) {
     const Vec2 bottom{0.5f, 1.0f};
     r.controls = &scene.create("assistControls");
     const Vec2 size{150, 56};
-    button(scene, "undoButton", r.controls, "UNDO", bottom, {-170, -40}, size, kButton,
+    button(scene, "undoButton", r.controls, tr("UNDO"), bottom, {-170, -40}, size, kButton,
            [] { withAssist([](LevelAssist& a) { a.undo(); }); }, 5);
-    button(scene, "restartButton", r.controls, "RESTART", bottom, {0, -40}, size, kButton,
+    button(scene, "restartButton", r.controls, tr("RESTART"), bottom, {0, -40}, size, kButton,
            [] { withAssist([](LevelAssist& a) { a.restart(); }); }, 5);
-    button(scene, "hintButton", r.controls, "HINT", bottom, {170, -40}, size, kAccent,
+    button(scene, "hintButton", r.controls, tr("HINT"), bottom, {170, -40}, size, kAccent,
            [] { withAssist([](LevelAssist& a) { a.hint(); }); }, 5);
 
     SceneObject& assistObj = scene.create("LevelAssist");

@@ -1,5 +1,7 @@
 #include "scenes/game_scene.h"
 
+#include "common/messages.h"
+
 #include "board/backdrop.h"
 #include "engine/camera.h"
 #include "levelplay/game_config.h"
@@ -38,7 +40,7 @@ PieceSet loadPieceSet(Scene& scene) {
 
 void addShareSheet(Scene& scene) {
     SceneObject& sheet = scene.create("shareSheet");
-    sheet.add<TextShare>().text = std::string("Voxtangle: fit every block into the board. ") + config::kDownloadLink;
+    sheet.add<TextShare>().text = std::string(tr("Voxtangle: fit every block into the board. ")) + config::kDownloadLink;
     sheet.add<ScreenshotShare>();
     scene.create("ShareImage").add<ShareImage>();
 }

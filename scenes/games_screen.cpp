@@ -1,5 +1,7 @@
 #include "scenes/games_screen.h"
 
+#include "common/messages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -67,7 +69,7 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     player_ = &label(root, scene, "gamesPlayer", {0, 40}, {480, 36}, 24, kDim);
     message_ = &label(root, scene, "gamesMessage", {0, 420}, {480, 50}, 26, kText);
     boardsTitle_ = &label(root, scene, "leaderboardsTitle", {0, 90}, {480, 50}, 36, kTitle);
-    boardsTitle_->text = "LEADERBOARDS";
+    boardsTitle_->text = tr("LEADERBOARDS");
     for (int i = 0; i < kBoardRows; ++i) {
         float y = 140.0f + 62.0f * static_cast<float>(i);
         boards_.push_back({&label(root, scene, "leaderboardName", {-95, y}, {290, 34}, 24, kText),
@@ -75,7 +77,7 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
                            &label(root, scene, "leaderboardWhen", {-95, y + 26}, {290, 24}, 17, kDim)});
     }
     achievementsTitle_ = &label(root, scene, "achievementsTitle", {0, 345}, {480, 50}, 36, kTitle);
-    achievementsTitle_->text = "ACHIEVEMENTS";
+    achievementsTitle_->text = tr("ACHIEVEMENTS");
     for (int i = 0; i < kAchievementRows; ++i) {
         float y = 392.0f + 38.0f * static_cast<float>(i);
         achievements_.push_back({&label(root, scene, "achievementName", {-80, y}, {320, 32}, 22, kText),
@@ -99,7 +101,7 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     caption.anchor = b.anchor;
     caption.offset = b.offset;
     caption.size = b.size;
-    caption.text = "BACK";
+    caption.text = tr("BACK");
     caption.fontSize = 30;
     caption.layer = kLayer + 4;
 
@@ -149,7 +151,7 @@ void GamesScreenView::close() {
 void GamesScreenView::present(const GamesOverview& o) {
     SceneObject* root = scene_.findById(root_);
     if (!root) return;
-    player_->text = o.signedIn ? "Signed in as " + o.playerName : "";
+    player_->text = o.signedIn ? fill(tr("Signed in as {1}"), {o.playerName}) : "";
     message_->text = o.signedIn ? "" : o.message;
     message_->object().setActive(!o.signedIn);
     boardsTitle_->object().setActive(o.signedIn);
@@ -162,7 +164,7 @@ void GamesScreenView::present(const GamesOverview& o) {
         const auto& b = o.leaderboards[i];
         r.name->text = b.name;
         r.value->text = b.best ? std::to_string(*b.best) : "-";
-        r.detail->text = b.best ? "best set " + formatWhen(b.setAt) : "no score yet";
+        r.detail->text = b.best ? fill(tr("best set {1}"), {formatWhen(b.setAt)}) : tr("no score yet");
     }
     for (size_t i = 0; i < achievements_.size(); ++i) {
         Row& r = achievements_[i];
@@ -173,7 +175,7 @@ void GamesScreenView::present(const GamesOverview& o) {
         const auto& a = o.achievements[i];
         r.name->text = a.name;
         r.name->color = a.completed ? kText : kDim;
-        r.value->text = a.completed ? "UNLOCKED" : (a.percent > 0 ? percentText(a.percent) + " LOCKED" : "LOCKED");
+        r.value->text = a.completed ? tr("UNLOCKED") : (a.percent > 0 ? fill(tr("{1} LOCKED"), {percentText(a.percent)}) : tr("LOCKED"));
         r.value->color = a.completed ? kUnlocked : kDim;
     }
     root->setActive(true);

@@ -1,5 +1,7 @@
 #include "scenes/menu_layout.h"
 
+#include "common/messages.h"
+
 #include "scenes/widget_build.h"
 #include "levelplay/first_level_tutorial.h"
 #include "levelplay/keyboard_play.h"
@@ -25,7 +27,7 @@ SceneObject& page(Scene& scene, const std::string& name, const std::string& titl
     blocker.showsState = false;
     SceneObject& t = scene.create(name + "Title", &p);
     label(t, title, 44, {0.5f, 0.0f}, {0, 110}, {420, 60}, kPageLayer + 1).color = kAccent;
-    button(scene, name + "Back", &p, "BACK", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton, std::move(onBack),
+    button(scene, name + "Back", &p, tr("BACK"), {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton, std::move(onBack),
            kPageLayer + 1);
     return p;
 }
@@ -42,11 +44,11 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     const Vec2 bottom{0.5f, 1.0f};
     const Vec2 topLeft{0.0f, 0.0f};
     r.menuRow = &scene.create("menuRow", screens.playButton);
-    button(scene, "levelsButton", r.menuRow, "LEVELS", topLeft, {58, 44}, {100, 50}, kMuted,
+    button(scene, "levelsButton", r.menuRow, tr("LEVELS"), topLeft, {58, 44}, {100, 50}, kMuted,
            [] { if (LevelSelect::instance) LevelSelect::instance->open(); });
-    button(scene, "statsButton", r.menuRow, "STATS", topLeft, {164, 44}, {100, 50}, kMuted,
+    button(scene, "statsButton", r.menuRow, tr("STATS"), topLeft, {164, 44}, {100, 50}, kMuted,
            [] { if (StatsPage::instance) StatsPage::instance->open(); });
-    button(scene, "settingsButton", r.menuRow, "SETTINGS", topLeft, {280, 44}, {120, 50}, kMuted,
+    button(scene, "settingsButton", r.menuRow, tr("SETTINGS"), topLeft, {280, 44}, {120, 50}, kMuted,
            [] { if (SettingsPage::instance) SettingsPage::instance->open(); });
     button(scene, "helpButton", r.menuRow, "?", topLeft, {371, 44}, {50, 50}, kMuted,
            [] { if (HelpPage::instance) HelpPage::instance->open(); });
@@ -55,7 +57,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     SceneObject& selectObj = scene.create("LevelSelect");
     LevelSelect& select = selectObj.add<LevelSelect>();
     select.start = start;
-    select.panel = &page(scene, "levelSelectPage", "LEVELS", [] {
+    select.panel = &page(scene, "levelSelectPage", tr("LEVELS"), [] {
         if (LevelSelect::instance) LevelSelect::instance->closeOverlay();
     });
     const Vec2 top{0.5f, 0.0f};
@@ -69,15 +71,17 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         LevelSelect::CellWidgets w;
         w.button = cell.get<Button>();
         w.face = cell.get<Image>();
-        w.number = &label(cell, "", 40, top, at + Vec2(0, -14), {cellW, 50}, kPageLayer + 1);
+        w.number = &label(cell, "", 40, top, at + Vec2(0, -14), captionBox({cellW, 50}), kPageLayer + 1);
         SceneObject& note = scene.create("levelCellNote" + std::to_string(k), &cell);
-        w.note = &label(note, "", 20, top, at + Vec2(0, 30), {cellW, 28}, kPageLayer + 1);
+        w.note = &label(note, "", 20, top, at + Vec2(0, 30), captionBox({cellW, 28}), kPageLayer + 1);
         select.cells.push_back(w);
     }
-    button(scene, "levelPagePrev", select.panel, "<", bottom, {-170, -70}, {110, 70}, kButton,
-           [] { if (LevelSelect::instance) LevelSelect::instance->turn(-1); }, kPageLayer + 1);
-    button(scene, "levelPageNext", select.panel, ">", bottom, {170, -70}, {110, 70}, kButton,
-           [] { if (LevelSelect::instance) LevelSelect::instance->turn(1); }, kPageLayer + 1);
+    select.prevPage = button(scene, "levelPagePrev", select.panel, "<", bottom, {-170, -70}, {110, 70}, kButton,
+                             [] { if (LevelSelect::instance) LevelSelect::instance->turn(-1); }, kPageLayer + 1)
+                          .get<Button>();
+    select.nextPage = button(scene, "levelPageNext", select.panel, ">", bottom, {170, -70}, {110, 70}, kButton,
+                             [] { if (LevelSelect::instance) LevelSelect::instance->turn(1); }, kPageLayer + 1)
+                          .get<Button>();
     SceneObject& pageNo = scene.create("levelPageLabel", select.panel);
     select.pageLabel = &label(pageNo, "", 30, bottom, {0, -70}, {200, 50}, kPageLayer + 1);
     r.levelSelect = &select;
@@ -85,19 +89,24 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     // The statistics.
     SceneObject& statsObj = scene.create("StatsPage");
     StatsPage& stats = statsObj.add<StatsPage>();
-    stats.panel = &page(scene, "statsPage", "STATS", [] {
+    stats.panel = &page(scene, "statsPage", tr("STATS"), [] {
         if (StatsPage::instance) StatsPage::instance->closeOverlay();
     });
     SceneObject& summary = scene.create("statsSummary", stats.panel);
-    stats.summary = &label(summary, "", 24, top, {0, 200}, {500, 40}, kPageLayer + 1);
+    // Short lines, each in a box clear of the screen's edges, so larger numbers shrink a line
+    // rather than clip it.
+    stats.summary = &label(summary, "", 24, top, {0, 180}, {420, 36}, kPageLayer + 1);
+    SceneObject& totals = scene.create("statsTotals", stats.panel);
+    stats.totals = &label(totals, "", 24, top, {0, 216}, {420, 36}, kPageLayer + 1);
     SceneObject& streaks = scene.create("statsStreaks", stats.panel);
-    stats.streaks = &label(streaks, "", 30, top, {0, 250}, {500, 44}, kPageLayer + 1);
+    stats.streaks = &label(streaks, "", 30, top, {0, 262}, {440, 44}, kPageLayer + 1);
     streaks.get<TextLabel>()->color = kAccent;
-    const char* weekdays[] = {"M", "T", "W", "T", "F", "S", "S"};
+    const char* weekdays[] = {trNoop("Mon"), trNoop("Tue"), trNoop("Wed"), trNoop("Thu"),
+                              trNoop("Fri"), trNoop("Sat"), trNoop("Sun")};
     const float sq = 56, sgap = 8;
     for (int d = 0; d < 7; ++d) {
         SceneObject& head = scene.create("statsWeekday" + std::to_string(d), stats.panel);
-        label(head, weekdays[d], 22, top, {(static_cast<float>(d) - 3.0f) * (sq + sgap), 320}, {sq, 30},
+        label(head, tr(weekdays[d]), 22, top, {(static_cast<float>(d) - 3.0f) * (sq + sgap), 320}, {sq, 30},
               kPageLayer + 1);
     }
     for (int k = 0; k < StatsPage::kWeeks * 7; ++k) {
@@ -113,32 +122,32 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
 
     // The help page.
     HelpPage& help = scene.create("HelpPage").add<HelpPage>();
-    help.panel = &page(scene, "helpPage", "HOW TO PLAY", [] {
+    help.panel = &page(scene, "helpPage", tr("HOW TO PLAY"), [] {
         if (HelpPage::instance) HelpPage::instance->closeOverlay();
     });
     const char* rules[] = {
-        "Drag every piece onto the board.",
-        "A piece stays only on free cells:",
-        "no raised column or piece under it.",
-        "Pieces never turn: each fits one way.",
-        "Fill the hole and the level is solved.",
+        trNoop("Drag every piece onto the board."),
+        trNoop("A piece stays only on free cells:"),
+        trNoop("no raised column or piece under it."),
+        trNoop("Pieces never turn: each fits one way."),
+        trNoop("Fill the hole and the level is solved."),
         "",
-        "UNDO takes back the last piece,",
-        "RESTART puts every piece back,",
-        "HINT shows where one piece belongs.",
+        trNoop("UNDO takes back the last piece,"),
+        trNoop("RESTART puts every piece back,"),
+        trNoop("HINT shows where one piece belongs."),
         "",
-        "Keys: Tab or the arrows choose a piece,",
-        "Enter or Space picks it up and drops it,",
-        "the arrows move it, Esc puts it back.",
+        trNoop("Keys: Tab or the arrows choose a piece,"),
+        trNoop("Enter or Space picks it up and drops it,"),
+        trNoop("the arrows move it, Esc puts it back."),
     };
     for (size_t k = 0; k < std::size(rules); ++k) {
         SceneObject& line = scene.create("helpLine" + std::to_string(k), help.panel);
-        label(line, rules[k], 25, top, {0, 200 + static_cast<float>(k) * 44}, {500, 40}, kPageLayer + 1);
+        label(line, rules[k][0] ? tr(rules[k]) : "", 25, top, {0, 200 + static_cast<float>(k) * 44}, {500, 40}, kPageLayer + 1);
     }
 
     // The settings page.
     SettingsPage& settings = scene.create("SettingsPage").add<SettingsPage>();
-    settings.panel = &page(scene, "settingsPage", "SETTINGS", [] {
+    settings.panel = &page(scene, "settingsPage", tr("SETTINGS"), [] {
         if (SettingsPage::instance) SettingsPage::instance->closeOverlay();
     });
     auto row = [&](const std::string& name, const std::string& caption, float y) {
@@ -148,7 +157,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     auto withPage = [](void (SettingsPage::*fn)()) {
         return [fn] { if (SettingsPage::instance) (SettingsPage::instance->*fn)(); };
     };
-    row("volume", "VOLUME", 220);
+    row("volume", tr("VOLUME"), 220);
     button(scene, "volumeDown", settings.panel, "-", top, {110, 220}, {56, 56}, kButton,
            [] { if (SettingsPage::instance) SettingsPage::instance->changeVolume(-1); }, kPageLayer + 1);
     SceneObject& volume = scene.create("volumeValue", settings.panel);
@@ -161,37 +170,39 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
                                 withPage(fn), kPageLayer + 1);
         return &label(b, "", 24, top, {170, y}, {120, 56}, kPageLayer + 1);
     };
-    settings.fullscreenValue = toggle("fullscreen", "FULLSCREEN", 310, &SettingsPage::toggleFullscreen);
-    settings.motionValue = toggle("motion", "REDUCED MOTION", 400, &SettingsPage::toggleMotion);
-    settings.coloursValue = toggle("colours", "COLOUR-BLIND COLOURS", 490, &SettingsPage::toggleColours);
-    button(scene, "resetButton", settings.panel, "RESET PROGRESS", top, {0, 620}, {320, 64}, {0.70f, 0.22f, 0.20f, 1},
+    settings.fullscreenValue = toggle("fullscreen", tr("FULLSCREEN"), 310, &SettingsPage::toggleFullscreen);
+    settings.motionValue = toggle("motion", tr("REDUCED MOTION"), 400, &SettingsPage::toggleMotion);
+    settings.coloursValue = toggle("colours", tr("COLOUR-BLIND COLOURS"), 490, &SettingsPage::toggleColours);
+    button(scene, "resetButton", settings.panel, tr("RESET PROGRESS"), top, {0, 620}, {320, 64}, {0.70f, 0.22f, 0.20f, 1},
            withPage(&SettingsPage::askReset), kPageLayer + 1);
     SceneObject& done = scene.create("resetDone", settings.panel);
-    settings.resetDone = &label(done, "Progress erased: back to level 1", 24, top, {0, 690}, {500, 40}, kPageLayer + 1);
+    settings.resetDone = &label(done, tr("Progress erased: back to level 1"), 24, top, {0, 690}, {500, 40}, kPageLayer + 1);
 
     settings.confirmPanel = &scene.create("resetConfirm", settings.panel);
     place(settings.confirmPanel->add<Image>(), {0.5f, 0.5f}, {0, 0}, {460, 260}, kPageLayer + 5).color = kPanel;
-    place(settings.confirmPanel->add<Button>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2},
-          kPageLayer + 4).onClick = [] {};
+    Button& confirmGuard = place(settings.confirmPanel->add<Button>(), {0.5f, 0.5f}, {0, 0},
+                                 {kReferenceWidth, kReferenceHeight * 2}, kPageLayer + 4);
+    confirmGuard.onClick = [] {};
+    confirmGuard.showsState = false;  // a guard under the question, not a control
     SceneObject& ask = scene.create("resetQuestion", settings.confirmPanel);
-    label(ask, "Erase your progress and statistics?", 26, {0.5f, 0.5f}, {0, -60}, {440, 44}, kPageLayer + 5);
-    button(scene, "resetErase", settings.confirmPanel, "ERASE", {0.5f, 0.5f}, {-100, 50}, {170, 70},
+    label(ask, tr("Erase your progress and statistics?"), 26, {0.5f, 0.5f}, {0, -60}, {440, 44}, kPageLayer + 5);
+    button(scene, "resetErase", settings.confirmPanel, tr("ERASE"), {0.5f, 0.5f}, {-100, 50}, {170, 70},
            {0.70f, 0.22f, 0.20f, 1}, [] { if (SettingsPage::instance) SettingsPage::instance->confirmReset(true); },
            kPageLayer + 6);
-    button(scene, "resetKeep", settings.confirmPanel, "KEEP", {0.5f, 0.5f}, {100, 50}, {170, 70}, kButton,
+    button(scene, "resetKeep", settings.confirmPanel, tr("KEEP"), {0.5f, 0.5f}, {100, 50}, {170, 70}, kButton,
            [] { if (SettingsPage::instance) SettingsPage::instance->confirmReset(false); }, kPageLayer + 6);
 
     // The options themselves, applied before the first frame.
     scene.create("SettingsBook").add<SettingsBook>();
 
     // Keyboard and controller play.
-    scene.create("KeyboardPlay").add<KeyboardPlay>();
+    scene.create("KeyboardPlay").add<KeyboardPlay>().buttons.build(scene);
 
     // The first level's how-to-play hint.
     FirstLevelTutorial& tutorial = scene.create("FirstLevelTutorial").add<FirstLevelTutorial>();
     tutorial.root = &scene.create("tutorialHint");
     SceneObject& words = scene.create("tutorialWords", tutorial.root);
-    label(words, "Drag each piece into the hole. Pieces never turn.", 24, bottom, {0, -150}, {520, 40}, 6).color =
+    label(words, tr("Drag each piece into the hole. Pieces never turn."), 24, bottom, {0, -150}, {520, 40}, 6).color =
         kAccent;
     SceneObject& hand = scene.create("tutorialHand", tutorial.root);
     tutorial.hand = &place(hand.add<Image>(), {0.0f, 0.0f}, {0, 0}, {40, 40}, 7);

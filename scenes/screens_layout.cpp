@@ -1,7 +1,9 @@
 #include "scenes/screens_layout.h"
+#include "common/messages.h"
 
 #include "levelplay/game_controller.h"
 #include "scenes/puzzle_board.h"
+#include "scenes/widget_build.h"
 #include "screens/screen_widgets.h"
 #include "screens/ui_manager.h"
 #include "screens/window_dialogs.h"
@@ -9,43 +11,9 @@
 
 namespace vt {
 
+using namespace ui;
+
 namespace {
-
-const Color kAccent{0.98f, 0.62f, 0.20f, 1.0f};
-const Color kPanel{0.10f, 0.12f, 0.20f, 0.92f};
-const Color kButton{0.22f, 0.50f, 0.86f, 1.0f};
-
-template <class W>
-W& place(W& w, Vec2 anchor, Vec2 offset, Vec2 size, int layer = 0) {
-    w.anchor = anchor;
-    w.offset = offset;
-    w.size = size;
-    w.layer = layer;
-    return w;
-}
-
-TextLabel& label(SceneObject& o, std::string text, float fontSize, Vec2 anchor, Vec2 offset, Vec2 size, int layer = 0) {
-    auto& l = place(o.add<TextLabel>(), anchor, offset, size, layer + 1);
-    l.text = std::move(text);
-    l.fontSize = fontSize;
-    return l;
-}
-
-// A button: its hit area, its face and its caption, all on one object.
-SceneObject& button(Scene& scene, std::string name, SceneObject* parent, std::string caption, Vec2 anchor,
-                    Vec2 offset, Vec2 size, Color face, std::function<void()> onClick, int layer = 0,
-                    std::string icon = {}) {
-    SceneObject& o = scene.create(std::move(name), parent);
-    auto& b = place(o.add<Button>(), anchor, offset, size, layer);
-    b.onClick = std::move(onClick);
-    auto& img = place(o.add<Image>(), anchor, offset, size, layer);
-    img.color = face;
-    img.icon = std::move(icon);
-    // The caption keeps clear of the button's rim: a long one is shrunk to fit inside it.
-    if (!caption.empty())
-        label(o, std::move(caption), size.y * 0.42f, anchor, offset, size - Vec2(28.0f, 0.0f), layer);
-    return o;
-}
 
 void withUi(void (UIManager::*fn)()) {
     if (UIManager::instance) (UIManager::instance->*fn)();
@@ -80,17 +48,17 @@ ScreenRefs buildScreens(Scene& scene) {
     const Vec2 top{0.5f, 0.0f};
 
     r.logo = &scene.create("logo");
-    auto& title = label(*r.logo, "VOXTANGLE", 64, top, {0, 590}, {500, 90});
+    auto& title = label(*r.logo, "VOXTANGLE", 64, top, {0, 590}, {500, 90});  // fixed wording
     title.color = kAccent;
     // With the title, so it is there on every visit to the start screen; the intro only moves it.
-    auto& tagline = label(scene.create("tagline", r.logo), "Fit every block into the board", 24, top, {0, 650}, {480, 40});
+    auto& tagline = label(scene.create("tagline", r.logo), tr("Fit every block into the board"), 24, top, {0, 650}, {480, 40});
 
     r.introanim = &scene.create("introanim");
     auto& intro = r.introanim->add<IntroAnimation>();
     intro.targets = {&title, &tagline};
 
     const Vec2 bottom{0.5f, 1.0f};
-    r.playButton = &button(scene, "playButton", nullptr, "LEVEL 1", bottom, {0, -210}, {320, 88}, kAccent, {});
+    r.playButton = &button(scene, "playButton", nullptr, fill(tr("LEVEL {1}"), 1), bottom, {0, -210}, {320, 88}, kAccent, {});
     auto& levelCaption = *r.playButton->get<TextLabel>();
     r.playButton->add<LevelButtonLabel>().label = &levelCaption;
     // The start screen fades as soon as a play control is pressed, so it does not stand over the
@@ -103,17 +71,19 @@ ScreenRefs buildScreens(Scene& scene) {
         };
     };
     r.playButton->get<Button>()->onClick = play(0);
-    onlyWithPuzzle(button(scene, "dailyButton", r.playButton, "DAILY", bottom, {-85, -105}, {155, 68}, kButton, play(2)),
+    r.playButton->get<Button>()->focusFirst = true;
+    onlyWithPuzzle(button(scene, "dailyButton", r.playButton, tr("DAILY"), bottom, {-85, -105}, {155, 68}, kButton, play(2)),
                    6000);
-    onlyWithPuzzle(button(scene, "weeklyButton", r.playButton, "WEEKLY", bottom, {85, -105}, {155, 68}, kButton, play(1)),
+    onlyWithPuzzle(button(scene, "weeklyButton", r.playButton, tr("WEEKLY"), bottom, {85, -105}, {155, 68}, kButton, play(1)),
                    6666);
 
     // Children of the play button: they go with the start screen. They flank the RUN button.
-    button(scene, "inviteButton", r.playButton, "INVITE", bottom, {-190, -38}, {130, 52}, kButton,
+    button(scene, "inviteButton", r.playButton, tr("INVITE"), bottom, {-190, -38}, {130, 52}, kButton,
            [] { if (socialActions::instance) socialActions::instance->inviteAFriend(); });
-    button(scene, "privacyButton", r.playButton, "PRIVACY", bottom, {190, -38}, {130, 52}, kButton,
+    button(scene, "privacyButton", r.playButton, tr("PRIVACY"), bottom, {190, -38}, {130, 52}, kButton,
            [] { withSocial(&socialActions::OpenPrivacy); });
 
+    // fixed wording: the game's own words for it, in every language
     r.quitButton = &button(scene, "quitButton", nullptr, "QUIT", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
                            [] { if (GameController::instance) GameController::instance->quitgame(); }, 5);
 
@@ -143,7 +113,7 @@ ScreenRefs buildScreens(Scene& scene) {
     r.levelnumber->color = kAccent;
 
     SceneObject& notice = scene.create("unavailableNotice");
-    r.unavailableNotice = &label(notice, "This puzzle is not available", 28, {0.5f, 0.5f}, {0, -40}, {500, 50}, 8);
+    r.unavailableNotice = &label(notice, tr("This puzzle is not available"), 28, {0.5f, 0.5f}, {0, -40}, {500, 50}, 8);
     r.unavailableNotice->setEnabled(false);
 
     // Below the board, so the solved board stays in view.
@@ -163,25 +133,26 @@ ScreenRefs buildScreens(Scene& scene) {
     }
     place(r.levelEndPanel->add<Image>(), mid, {0, 0}, {440, 380}, 10).color = kPanel;
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel);
-    TextLabel& solvedTitle = label(solved, "PUZZLE SOLVED!", 40, mid, {0, -120}, {400, 60}, 10);
+    TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), 40, mid, {0, -120}, {400, 60}, 10);
     solvedTitle.color = kAccent;
-    SceneObject& next = button(scene, "nextButton", r.levelEndPanel, "NEXT LEVEL", mid, {0, -20}, {320, 84}, kAccent,
+    SceneObject& next = button(scene, "nextButton", r.levelEndPanel, tr("NEXT LEVEL"), mid, {0, -20}, {320, 84}, kAccent,
                                [] { withUi(&UIManager::ReplayButton); }, 11);
+    next.get<Button>()->focusFirst = true;
     // In NEXT LEVEL's place once every numbered level is solved.
     SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel);
-    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, "DAILY", mid, {-102, -20}, {196, 84}, kAccent,
+    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-102, -20}, {196, 84}, kAccent,
                           [] { if (UIManager::instance) UIManager::instance->PlayButton(2); }, 11),
                    6000);
-    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, "WEEKLY", mid, {102, -20}, {196, 84}, kAccent,
+    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {102, -20}, {196, 84}, kAccent,
                           [] { if (UIManager::instance) UIManager::instance->PlayButton(1); }, 11),
                    6666);
     puzzles.setActive(false);
     // One size of caption for the pair, small enough for the longer one to fit with room to spare.
-    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel, "PLAY AGAIN", mid, {-102, 100}, {196, 72},
+    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel, tr("PLAY AGAIN"), mid, {-102, 100}, {196, 72},
                                  kButton, [] { if (GameController::instance) GameController::instance->replayLevel(); }, 11);
-    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel, "BRAG", mid, {102, 100}, {196, 72}, kButton,
+    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel, tr("BRAG"), mid, {102, 100}, {196, 72}, kButton,
                                [] { if (GameController::instance) GameController::instance->Bragshare(""); }, 11);
-    for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = 24.0f;
+    for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = 21.0f;
     LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();
     choices.title = &solvedTitle;
     choices.nextButton = &next;
@@ -201,7 +172,7 @@ DialogRefs buildDialogs(Scene& scene) {
     SceneObject& adPanel = scene.create("advertPanel", &adRoot);
     blocker(scene, "advertBlocker", adPanel, 70, {0.07f, 0.09f, 0.16f, 1.0f});
     SceneObject& tag = scene.create("advertTag", &adPanel);
-    label(tag, "ADVERT", 18, {0.0f, 0.0f}, {60, 30}, {100, 30}, 71).color = {0.6f, 0.65f, 0.75f, 1.0f};
+    label(tag, tr("ADVERT"), 18, {0.0f, 0.0f}, {60, 30}, {100, 30}, 71).color = {0.6f, 0.65f, 0.75f, 1.0f};
     SceneObject& art = scene.create("advertArt", &adPanel);
     place(art.add<Image>(), mid, {0, -120}, {300, 300}, 71).color = kAccent;
     ad.headline = &label(scene.create("advertHeadline", &adPanel), "", 40, mid, {0, 90}, {500, 60}, 71);
@@ -209,7 +180,7 @@ DialogRefs buildDialogs(Scene& scene) {
     ad.line = &label(scene.create("advertLine", &adPanel), "", 20, mid, {0, 150}, {500, 40}, 71);
     ad.countdown = &label(scene.create("advertCountdown", &adPanel), "", 24, {1.0f, 0.0f}, {-90, 40}, {160, 40}, 71);
     AdvertOverlay* adp = &ad;
-    ad.closeButton = &button(scene, "advertCloseButton", &adPanel, "CLOSE", {1.0f, 0.0f}, {-80, 44}, {130, 60},
+    ad.closeButton = &button(scene, "advertCloseButton", &adPanel, tr("CLOSE"), {1.0f, 0.0f}, {-80, 44}, {130, 60},
                              kButton, [adp] { adp->closeAdvert(); }, 72);
     ad.closeButton->setActive(false);
     ad.panel = &adPanel;
@@ -242,7 +213,7 @@ DialogRefs buildDialogs(Scene& scene) {
 SceneObject& addRunButton(Scene& scene, const ScreenRefs& screens, std::function<void()> onRun) {
     const Color kRun{0.28f, 0.70f, 0.45f, 1.0f};
     Scene* sc = &scene;
-    return button(scene, "runButton", screens.playButton, "RUN", {0.5f, 1.0f}, {0, -38}, {220, 56}, kRun,
+    return button(scene, "runButton", screens.playButton, tr("RUN"), {0.5f, 1.0f}, {0, -38}, {220, 56}, kRun,
                   [sc, onRun = std::move(onRun)] {
                       if (sc->platform().sound) sc->platform().sound->play("hitButton", true, 1.0f);
                       if (onRun) onRun();

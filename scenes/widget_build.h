@@ -1,6 +1,7 @@
 #pragma once
 // Building blocks for laying out screens: a widget placed by anchor and offset, a label, and a
 // button with its hit area, face and caption on one object.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -31,13 +32,22 @@ inline TextLabel& label(SceneObject& o, std::string text, float fontSize, Vec2 a
     return l;
 }
 
+// The box a caption is fitted into: clear of the button's rim on both sides, so a long caption is
+// shrunk to fit inside it rather than touching the edges (the renderer shrinks a text to its box).
+inline Vec2 captionBox(Vec2 size) { return {size.x - std::max(28.0f, size.x * 0.24f), size.y}; }
+
+// A button: its hit area, its face (a rounded rectangle, or an icon drawn in code) and its
+// caption, all on one object.
 inline SceneObject& button(Scene& scene, std::string name, SceneObject* parent, std::string caption, Vec2 anchor,
-                           Vec2 offset, Vec2 size, Color face, std::function<void()> onClick, int layer = 0) {
+                           Vec2 offset, Vec2 size, Color face, std::function<void()> onClick, int layer = 0,
+                           std::string icon = {}) {
     SceneObject& o = scene.create(std::move(name), parent);
     auto& b = place(o.add<Button>(), anchor, offset, size, layer);
     b.onClick = std::move(onClick);
-    place(o.add<Image>(), anchor, offset, size, layer).color = face;
-    if (!caption.empty()) label(o, std::move(caption), size.y * 0.42f, anchor, offset, size, layer);
+    auto& img = place(o.add<Image>(), anchor, offset, size, layer);
+    img.color = face;
+    img.icon = std::move(icon);
+    if (!caption.empty()) label(o, std::move(caption), size.y * 0.42f, anchor, offset, captionBox(size), layer);
     return o;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
+#include "common/messages.h"
 #include "engine/scene.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
@@ -88,6 +90,9 @@ void LevelSelect::showPage(int p) {
     int pages = std::max(1, pageCount());
     page = std::clamp(p, 0, pages - 1);
     const LevelAssist* assist = LevelAssist::instance;
+    const GameController* gc = GameController::instance;
+    const int32_t nextIndex = gc ? gc->levelUnlocked : 0;
+    const bool nextHere = nextIndex / kPerPage == page;
     for (int k = 0; k < static_cast<int>(cells.size()); ++k) {
         CellWidgets& c = cells[static_cast<size_t>(k)];
         int32_t index = page * kPerPage + k;
@@ -97,16 +102,18 @@ void LevelSelect::showPage(int p) {
         CellState state = stateOf(index);
         c.number->text = std::to_string(index + 1);
         c.button->interactable = state != CellState::locked;
+        // The keyboard focus starts on the next level, or on the page's first one.
+        c.button->focusFirst = nextHere ? index == nextIndex : k == 0;
         switch (state) {
         case CellState::solved: {
             const LevelRecord* r = assist->stats().level(index);
             c.face->color = kSolved;
-            c.note->text = minutesSeconds(r->bestSeconds) + (r->fewestHints > 0 ? " H" : "");
+            c.note->text = minutesSeconds(r->bestSeconds) + (r->fewestHints > 0 ? std::string(" ") + tr("H") : "");
             break;
         }
         case CellState::next:
             c.face->color = kNext;
-            c.note->text = "NEXT";
+            c.note->text = tr("NEXT");
             break;
         case CellState::open:
             c.face->color = kOpen;
@@ -114,11 +121,16 @@ void LevelSelect::showPage(int p) {
             break;
         case CellState::locked:
             c.face->color = kLocked;
-            c.note->text = "LOCKED";
+            c.note->text = tr("LOCKED");
             break;
         }
     }
     if (pageLabel) pageLabel->text = std::to_string(page + 1) + " / " + std::to_string(pages);
+    for (auto [turn, on] : {std::pair{prevPage, page > 0}, std::pair{nextPage, page < pages - 1}}) {
+        if (!turn) continue;
+        turn->interactable = on;
+        if (Image* face = turn->object().get<Image>()) face->color = on ? kOpen : kLocked;
+    }
 }
 
 void LevelSelect::pick(int slot) {
@@ -159,13 +171,14 @@ void StatsPage::open() {
     PlayerStats none;
     const PlayerStats& s = a ? a->stats() : none;
     int64_t today = a ? a->today() : 0;
-    if (summary)
-        summary->text = "Levels solved: " + std::to_string(s.solvedLevels()) + "   Puzzles: " +
-                        std::to_string(s.totalSolves()) + "   Hints: " + std::to_string(s.totalHints());
+    if (summary) summary->text = fill(tr("Levels solved: {1}"), static_cast<long long>(s.solvedLevels()));
+    if (totals)
+        totals->text = fill(tr("Puzzles: {1}   Hints: {2}"),
+                            {std::to_string(s.totalSolves()), std::to_string(s.totalHints())});
     if (streaks) {
-        int d = s.dailyStreak(today), w = s.weeklyStreak(today);
-        streaks->text = "Streak: " + std::to_string(d) + (d == 1 ? " day" : " days") + ", " + std::to_string(w) +
-                        (w == 1 ? " week" : " weeks");
+        auto d = static_cast<unsigned long>(s.dailyStreak(today)), w = static_cast<unsigned long>(s.weeklyStreak(today));
+        streaks->text = fill(tr("Streak: {1}, {2}"), {fill(trn("{1} day", "{1} days", d), static_cast<long long>(d)),
+                                                      fill(trn("{1} week", "{1} weeks", w), static_cast<long long>(w))});
     }
     for (size_t k = 0; k < calendarDays.size(); ++k) {
         int64_t day = dayOfSquare(k);

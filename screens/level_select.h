@@ -38,6 +38,9 @@ public:
     SceneObject* panel = nullptr;
     std::vector<CellWidgets> cells;  // kPerPage of them, row by row
     TextLabel* pageLabel = nullptr;
+    // The page turns; each is pressable (and drawn so) only where there is a page to turn to.
+    Button* prevPage = nullptr;
+    Button* nextPage = nullptr;
     StartScreenParts start;
     int page = 0;
 
@@ -65,7 +68,8 @@ public:
     static constexpr int kWeeks = 5;  // rows of the calendar, the current week last
 
     SceneObject* panel = nullptr;
-    TextLabel* summary = nullptr;       // levels, solves, hints
+    TextLabel* summary = nullptr;       // the levels solved
+    TextLabel* totals = nullptr;        // the puzzles solved and the hints taken
     TextLabel* streaks = nullptr;       // the daily and weekly streaks
     std::vector<Image*> calendarDays;   // kWeeks * 7, Monday first, row by row
     Color solvedDay{0.20f, 0.72f, 0.42f, 1.0f};

@@ -1,5 +1,7 @@
 #include "screens/option_pages.h"
 
+#include "common/messages.h"
+
 #include "engine/scene.h"
 #include "levelplay/settings_book.h"
 
@@ -14,7 +16,7 @@ void click(Platform& p) {
     if (p.sound) p.sound->play("hitButton", true, 1.0f);
 }
 
-const char* onOff(bool on) { return on ? "ON" : "OFF"; }
+const char* onOff(bool on) { return on ? tr("ON") : tr("OFF"); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "screens/save_notice.h"
 
+#include "common/messages.h"
+
 #include "engine/widgets.h"
 #include "platform/platform.h"
 #include "platform/settings_store.h"
@@ -12,7 +14,7 @@ void SaveNotice::update() {
     SettingsStore::SaveTrouble trouble = store->saveTrouble();
     if (trouble.failures != failuresShown) {
         failuresShown = trouble.failures;
-        if (auto* label = object().get<TextLabel>()) label->text = "progress could not be saved: " + trouble.reason;
+        if (auto* label = object().get<TextLabel>()) label->text = fill(tr("progress could not be saved: {1}"), {trouble.reason});
         hideAt = time() + kShowSeconds;
         show(true);
     } else if (hideAt > 0 && time() >= hideAt) {

@@ -1,5 +1,7 @@
 #include "screens/screen_widgets.h"
 
+#include "common/messages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -14,7 +16,7 @@ void LevelButtonLabel::update() {
     if (!label || !gc || gc->level == shownFor_) return;
     shownFor_ = gc->level;
     bool playable = !gc->pastLastLevel(gc->level);
-    label->text = playable ? "LEVEL " + std::to_string(static_cast<int64_t>(gc->level) + 1) : allSolved;
+    label->text = playable ? fill(tr("LEVEL {1}"), static_cast<long long>(gc->level) + 1) : allSolved;
     if (Button* b = object().get<Button>()) b->setEnabled(playable);
     if (Image* face = object().get<Image>()) face->setEnabled(playable);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Small behaviours of the start screen: the play button's level number and the intro animation.
 #include "engine/behaviour.h"
+
+#include "common/messages.h"
 #include "engine/object_ref.h"
 #include "engine/widgets.h"
 
@@ -17,7 +19,7 @@ namespace vt {
 class LevelButtonLabel final : public BehaviourBase<LevelButtonLabel> {
 public:
     Ref<TextLabel> label;
-    std::string allSolved = "EVERY LEVEL SOLVED";
+    std::string allSolved = tr("EVERY LEVEL SOLVED");
     void onEnable() override { shownFor_ = -1; }  // the remote values may have brought more levels
     void update() override;
 
@@ -32,8 +34,8 @@ public:
     TextLabel* title = nullptr;
     SceneObject* nextButton = nullptr;
     SceneObject* puzzleButtons = nullptr;  // shown instead of nextButton
-    std::string solvedTitle = "PUZZLE SOLVED!";
-    std::string allSolvedTitle = "EVERY LEVEL SOLVED!";
+    std::string solvedTitle = tr("PUZZLE SOLVED!");
+    std::string allSolvedTitle = tr("EVERY LEVEL SOLVED!");
 
     void onEnable() override { checkedFor_ = -1; }
     void update() override;

@@ -103,7 +103,7 @@ void UIManager::update() {
         controllerMissing_ = false;
         if (quitButton) {
             quitButton->setActive(gc->isPlaying);
-            if (quitButtonText) quitButtonText->text = gc->isPlaying ? "BACK" : "QUIT";
+            if (quitButtonText) quitButtonText->text = gc->isPlaying ? "BACK" : "QUIT";  // fixed wording
         }
     } else if (!controllerMissing_) {
         // Said once, not in every frame, until a controller registers again.

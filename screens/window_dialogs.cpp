@@ -1,5 +1,7 @@
 #include "screens/window_dialogs.h"
 
+#include "common/messages.h"
+
 #include <cmath>
 
 #include "engine/scene.h"
@@ -15,8 +17,8 @@ struct HouseAdvert {
 
 // The game's own adverts: the daily puzzle, and the game itself.
 constexpr HouseAdvert kAdverts[] = {
-    {"TODAY'S DAILY PUZZLE", "A new board every day. Press DAILY to play it."},
-    {"VOXTANGLE", "Fit every block into the board. Invite a friend!"},
+    {trNoop("TODAY'S DAILY PUZZLE"), trNoop("A new board every day. Press DAILY to play it.")},
+    {"VOXTANGLE", trNoop("Fit every block into the board. Invite a friend!")},
 };
 
 }  // namespace
@@ -65,15 +67,15 @@ void AdvertOverlay::update() {
     }
     if (!showing() || shownAdvert_ != s->advert) {
         const HouseAdvert& ad = kAdverts[s->advert % 2];
-        headline->text = ad.headline;
-        line->text = ad.line;
+        headline->text = tr(ad.headline);
+        line->text = tr(ad.line);
         shownAdvert_ = s->advert;
         panel->setActive(true);
     }
     // The countdown runs on the clock: frames must keep coming while the advert shows.
     scene().stayAwake();
     double left = a->countdownLeft();
-    countdown->text = left > 0 ? "Close in " + std::to_string(static_cast<int>(std::ceil(left))) : "";
+    countdown->text = left > 0 ? fill(tr("Close in {1}"), static_cast<long long>(std::ceil(left))) : "";
     closeButton->setActive(left <= 0);
     const bool back = input().backKeyDown();
     if (back) input().takeBackKey();

@@ -96,21 +96,33 @@ for size in 360x640 540x960 1080x1920 1920x1080; do
   start_game "$size"
   sleep 2
   xdotool mousemove --window "$wid" $((w / 2)) "$(python3 -c "print(int($h - 210 * $scale))")" click 1
-  sleep 3.5
-  case $size in 360x640|1920x1080) shot "layout-$size" keep ;; *) shot "layout-$size" ;; esac
-  top=$(python3 -c "print(int(100 * $scale))")
-  read -r _ _ _ headerBottom <<<"$($png "$work/layout-$size.png" huebox 0 0 "$w" "$top" $blue)"
-  read -r _ _ _ labelBottom <<<"$($png "$work/layout-$size.png" huebox 0 0 "$w" "$top" $accent)"
-  read -r bx0 by0 bx1 by1 <<<"$($png "$work/layout-$size.png" nearbox 0 0 "$w" "$h" $raisedTop)"
-  # Below the header: the icons' smoothed edges hold a few pixels of nearly every blue.
-  stray=$(python3 -c "print(int(20 + 30 * $scale * $scale))")
-  controlsTop=$(python3 -c "print(int($h - 90 * $scale))")
-  for colour in "$orange" "$sky"; do
-    under=$($png "$work/layout-$size.png" huecount 0 0 "$w" $((headerBottom + 1)) $colour)
-    # Above the row of play controls along the bottom (blue and orange buttons).
-    read -r x0 y0 x1 y1 <<<"$($png "$work/layout-$size.png" huebox 0 $((headerBottom + 1)) "$w" "$controlsTop" $colour)"
-    check "$size: the piece of colour $colour ($x0 $y0 $x1 $y1) is inside the window above the play controls, off the board, none under the header ($under)" \
-      test "${x1:-9999}" -lt $((w - 1)) -a "${y1:-9999}" -lt $((controlsTop - 1)) -a "${x0:-0}" -gt 0 -a "${y0:-0}" -gt "$by1" -a "$under" -lt "$stray"
+  # The pieces fly in and the board rises on the game clock; a loaded machine draws fewer frames,
+  # so the picture is taken again (up to five times) until the layout has settled.
+  for attempt in 1 2 3 4 5; do
+    sleep "$([ $attempt = 1 ] && echo 3.5 || echo 2)"
+    case $size in 360x640|1920x1080) shot "layout-$size" keep ;; *) shot "layout-$size" ;; esac
+    top=$(python3 -c "print(int(100 * $scale))")
+    read -r _ _ _ headerBottom <<<"$($png "$work/layout-$size.png" huebox 0 0 "$w" "$top" $blue)"
+    read -r _ _ _ labelBottom <<<"$($png "$work/layout-$size.png" huebox 0 0 "$w" "$top" $accent)"
+    read -r bx0 by0 bx1 by1 <<<"$($png "$work/layout-$size.png" nearbox 0 0 "$w" "$h" $raisedTop)"
+    # Below the header: the icons' smoothed edges hold a few pixels of nearly every blue.
+    stray=$(python3 -c "print(int(20 + 30 * $scale * $scale))")
+    controlsTop=$(python3 -c "print(int($h - 90 * $scale))")
+    results=() settled=1
+    for colour in "$orange" "$sky"; do
+      under=$($png "$work/layout-$size.png" huecount 0 0 "$w" $((headerBottom + 1)) $colour)
+      # Above the row of play controls along the bottom (blue and orange buttons).
+      read -r x0 y0 x1 y1 <<<"$($png "$work/layout-$size.png" huebox 0 $((headerBottom + 1)) "$w" "$controlsTop" $colour)"
+      if test "${x1:-9999}" -lt $((w - 1)) -a "${y1:-9999}" -lt $((controlsTop - 1)) -a "${x0:-0}" -gt 0 -a "${y0:-0}" -gt "$by1" -a "$under" -lt "$stray"
+      then results+=("ok $colour ($x0 $y0 $x1 $y1) ($under)")
+      else results+=("bad $colour ($x0 $y0 $x1 $y1) ($under)"); settled=0
+      fi
+    done
+    [ $settled = 1 ] && break
+  done
+  for r in "${results[@]}"; do
+    check "$size: the piece of colour ${r#* } is inside the window above the play controls, off the board (bottom $by1), none under the header" \
+      test "${r%% *}" = ok
   done
   stop_window
 done

@@ -1,5 +1,6 @@
 // Keyboard play on the real game scene through the script's key events: the start screen, picking
-// up, carrying and dropping pieces, Esc with a piece held, and the level-end panel.
+// up, carrying and dropping pieces, Esc with a piece held, the level-end panel, and the focus over
+// the buttons of the start screen and the pages.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "levelplay/game_controller.h"
 #include "levelplay/keyboard_play.h"
 #include "levelplay/level_assist.h"
+#include "screens/level_select.h"
+#include "screens/option_pages.h"
 #include "platform/local/dir_resources.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
@@ -43,6 +46,10 @@ struct Game {
         runHeadless(*scene, {f + after, parsed.events});
     }
     void wait(long long frames) { runHeadless(*scene, {frames, {}}); }
+    std::string focusedButton() const {
+        const Button* b = KeyboardPlay::instance->buttons.focused(*scene);
+        return b ? b->object().name() : "";
+    }
     // The arrows from the cell a piece is picked up at to cell c.
     static std::vector<std::string> arrowsTo(Cell c) {
         std::vector<std::string> out;
@@ -100,8 +107,86 @@ TEST(KeyboardPlay, EnterStartsTheLevelAndTheKeysAlonePlaceEveryPieceAndSolveIt) 
     EXPECT_TRUE(g.refs.controller->isPlaying);
 }
 
+// The frame round the focused button: shown, and round that button.
+void expectFrameRound(const Scene& scene, const Button& b) {
+    PixelRect inner = b.screenRect(scene.screenSize());
+    PixelRect outer{Vec2(1e9f), Vec2(-1e9f)};
+    const SceneObject* frame = scene.find("buttonFocusFrame");
+    ASSERT_NE(frame, nullptr);
+    for (const auto& c : frame->components()) {
+        const Image* side = dynamic_cast<const Image*>(c.get());
+        if (!side) continue;
+        EXPECT_TRUE(side->shown());
+        PixelRect r = side->screenRect(scene.screenSize());
+        outer = {glm::min(outer.min, r.min), glm::max(outer.max, r.max)};
+    }
+    EXPECT_LT(outer.min.x, inner.min.x);
+    EXPECT_LT(outer.min.y, inner.min.y);
+    EXPECT_GT(outer.max.x, inner.max.x);
+    EXPECT_GT(outer.max.y, inner.max.y);
+    EXPECT_LT(outer.max.x - outer.min.x, inner.max.x - inner.min.x + 40) << "close round it";
+}
+
+TEST(KeyboardPlay, TheKeysAloneOpenTheLevelSelectAndPlayLevelOneFromIt) {
+    Game g;
+    g.wait(2);
+    EXPECT_EQ(g.focusedButton(), "playButton") << "Enter at once plays, as it always did";
+    // Up from LEVEL 1 to the menu row above it, then along the row to LEVELS.
+    g.keys({"up"});
+    EXPECT_EQ(g.focusedButton(), "settingsButton");
+    expectFrameRound(*g.scene, *g.scene->find("settingsButton")->get<Button>());
+    g.keys({"left", "left"});
+    EXPECT_EQ(g.focusedButton(), "levelsButton");
+    g.keys({"enter"});
+    LevelSelect& select = *g.refs.menus.levelSelect;
+    ASSERT_TRUE(select.panel->activeSelf());
+    EXPECT_EQ(g.focusedButton(), "levelCell0") << "the page opens with the next level in focus";
+    // The locked levels and the page turn back are not pressable, so Tab and the arrows pass them.
+    g.keys({"tab"});
+    EXPECT_EQ(g.focusedButton(), "levelPageNext");
+    g.keys({"tab"});
+    EXPECT_EQ(g.focusedButton(), "levelSelectPageBack");
+    g.keys({"previous", "previous", "right", "left"});
+    EXPECT_EQ(g.focusedButton(), "levelCell0");
+    expectFrameRound(*g.scene, *select.cells[0].button);
+    g.keys({"enter"}, 3);
+    EXPECT_FALSE(select.panel->activeSelf());
+    EXPECT_TRUE(g.refs.controller->isPlaying);
+    EXPECT_EQ(g.refs.controller->level, 0);
+    EXPECT_EQ(g.scene->find("levelnumber")->get<TextLabel>()->text, "1");
+}
+
+TEST(KeyboardPlay, AQuestionOverAPageTakesTheFocusToItsOwnButtons) {
+    Game g;
+    g.refs.controller->levelUnlocked = 3;
+    g.wait(2);
+    g.keys({"up", "enter"});  // SETTINGS
+    ASSERT_TRUE(SettingsPage::instance->panel->activeSelf());
+    // Down through the page to RESET PROGRESS, the last of its buttons.
+    for (int k = 0; k < 8 && g.focusedButton() != "resetButton"; ++k) g.keys({"down"});
+    ASSERT_EQ(g.focusedButton(), "resetButton");
+    g.keys({"enter"});
+    ASSERT_TRUE(SettingsPage::instance->confirmPanel->activeSelf());
+    EXPECT_EQ(g.focusedButton(), "resetErase");
+    g.keys({"tab"});
+    EXPECT_EQ(g.focusedButton(), "resetKeep");
+    g.keys({"tab"});
+    EXPECT_EQ(g.focusedButton(), "resetErase") << "the page's buttons under the question are out of reach";
+    g.keys({"previous", "enter"});  // KEEP
+    EXPECT_FALSE(SettingsPage::instance->confirmPanel->activeSelf());
+    EXPECT_EQ(g.refs.controller->levelUnlocked, 3) << "nothing erased";
+    EXPECT_EQ(g.focusedButton(), "settingsPageBack") << "back on the page, the focus starts again at its top";
+}
+
 TEST(KeyboardPlay, APointerPlayerSeesNoKeyboardFocus) {
     Game g;
+    g.wait(2);
+    const SceneObject* frame = g.scene->find("buttonFocusFrame");
+    ASSERT_NE(frame, nullptr);
+    for (const auto& c : frame->components())
+        if (const auto* side = dynamic_cast<const Image*>(c.get())) {
+            EXPECT_FALSE(side->shown());
+        }
     g.scene->input().pressWidget("playButton");
     g.wait(2 + framesUntilDraggable(2));
     ASSERT_TRUE(g.refs.controller->isPlaying);

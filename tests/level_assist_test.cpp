@@ -246,6 +246,28 @@ TEST(LevelSelectStory, ReplayingAnEarlierLevelChangesNoStoredProgressAndRecordsI
     EXPECT_FALSE(g.scene->quitRequested()) << "and does not end the game";
 }
 
+TEST(LevelSelectStory, ThePageTurnsArePressableOnlyWhereThereIsAPageToTurnTo) {
+    Game g;
+    g.run("2 widget levelsButton\n", 5);
+    LevelSelect& select = *g.refs.menus.levelSelect;
+    ASSERT_GT(select.pageCount(), 2);
+    auto pressable = [](Button* b) { return b->interactable; };
+    EXPECT_FALSE(pressable(select.prevPage));
+    EXPECT_TRUE(pressable(select.nextPage));
+    g.run("1 widget levelPagePrev\n", 2);
+    EXPECT_EQ(select.page, 0);
+    g.run("1 widget levelPageNext\n", 2);
+    EXPECT_EQ(select.page, 1);
+    EXPECT_TRUE(pressable(select.prevPage));
+    EXPECT_TRUE(pressable(select.nextPage));
+    select.showPage(select.pageCount() - 1);
+    EXPECT_TRUE(pressable(select.prevPage));
+    EXPECT_FALSE(pressable(select.nextPage));
+    EXPECT_EQ(select.cells[0].number->text, std::to_string((select.pageCount() - 1) * LevelSelect::kPerPage + 1));
+    g.run("1 widget levelPageNext\n", 2);
+    EXPECT_EQ(select.page, select.pageCount() - 1);
+}
+
 TEST(LevelSelectStory, TheDailyStreakCountsConsecutiveDaysAndStartsAgainAfterAMissedDay) {
     std::map<std::string, int32_t> stored;
     std::map<std::string, std::string> docs;

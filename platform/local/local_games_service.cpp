@@ -1,5 +1,7 @@
 #include "platform/local/local_games_service.h"
 
+#include "common/messages.h"
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -238,7 +240,7 @@ void LocalGamesService::showLeaderboard() {
     if (!signedIn_) {
         log_.info("leaderboard is not available: not signed in");
         GamesOverview o;
-        o.message = offline_ ? "The games service cannot be reached." : "Not signed in to the games service.";
+        o.message = offline_ ? tr("The games service cannot be reached.") : tr("Not signed in to the games service.");
         worker_.answerLater([this, o] {
             if (screen_) screen_->present(o);
         });

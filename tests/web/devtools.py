@@ -246,9 +246,11 @@ class Browser:
         self.drag([(x, y), (x, y)], hold_seconds)
 
     def mouse(self, kind, x, y, buttons=1):
-        """kind: mousePressed, mouseMoved or mouseReleased."""
-        self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
-                  buttons=0 if kind == "mouseReleased" else buttons, clickCount=1)
+        """kind: mousePressed, mouseMoved or mouseReleased; a move with buttons 0 is a hover."""
+        held = 0 if kind == "mouseReleased" else buttons
+        self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y,
+                  button="left" if kind != "mouseMoved" or held else "none", buttons=held,
+                  clickCount=0 if kind == "mouseMoved" else 1)
 
 
 # --- a local HTTP server -----------------------------------------------------------------------

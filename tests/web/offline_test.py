@@ -28,10 +28,9 @@ if not os.path.isfile(wasm):
     print("SKIP: no web build at %s (make web)" % web_build)
     sys.exit(77)
 
+# No manifest link and no registration: the tool puts them in.
 INDEX = """<!doctype html>
-<html><head><meta charset="utf-8"><title>offline fixture</title>
-<link rel="manifest" href="manifest.webmanifest">
-<script src="register.js"></script></head>
+<html><head><meta charset="utf-8"><title>offline fixture</title></head>
 <body><p id="marker">%s</p></body></html>
 """
 
@@ -84,7 +83,8 @@ def fetched(browser, rel):
 
 try:
     first = stamp()
-    checks.expect("the cache name is the same for the same files", stamp() == first)
+    checks.expect("the cache name is the same for the same files (the page is linked once)",
+                  stamp() == first)
     with open(os.path.join(page, "service_worker.js")) as f:
         worker = f.read()
     checks.expect("the excluded file is not listed", "notes.tmp" not in worker)

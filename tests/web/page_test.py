@@ -2,9 +2,10 @@
 
 The page is served on 127.0.0.1 by the test; a portrait phone screen (360 x 640 CSS pixels at 1.5
 device pixels each, so the game draws 540 x 960 like the desktop tests' window). The start screen
-appears, level 0 is completed by one-finger drags along the solver's moves, the level-end panel is
-on the screenshot, a reload keeps the progress (the data folder in IndexedDB), and with the server
-gone and the network off the page starts again (its service worker).
+appears, level 0 is completed by one-finger drags along the solver's moves (a second finger on
+RESTART meanwhile changes nothing), the level-end panel is on the screenshot, a reload keeps the
+progress (the data folder in IndexedDB), level 1 is completed with the mouse, and with the server
+gone and the network off the page starts again (its service worker) with that progress.
 
 usage: page_test.py SOURCE_DIR BIN_DIR PAGE_DIR
 """
@@ -19,15 +20,21 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 from checks import Checks  # noqa: E402
 
-source, bin_dir, page = sys.argv[1], sys.argv[2], sys.argv[3]
-if not os.path.isfile(os.path.join(page, "index.html")):
-    print("SKIP: no page at %s (make web)" % page)
+source, bin_dir, built = sys.argv[1], sys.argv[2], sys.argv[3]
+if not os.path.isfile(os.path.join(built, "index.html")):
+    print("SKIP: no page at %s (make web)" % built)
     sys.exit(77)
 png_tool = next((p for p in (os.path.join(source, d, "tools", "png_colours.py")
                              for d in ("render", "desktop")) if os.path.isfile(p)), None)
 shots = os.environ.get("VT_SHOTS")
 work = tempfile.mkdtemp(prefix="vt-page-")
 checks = Checks()
+# A copy of the built page, made installable by this source tree's tools/web-offline (as make web
+# does), so the test does not depend on when the page folder was last stamped.
+page = os.path.join(work, "page")
+shutil.copytree(built, page)
+subprocess.run([os.path.join(source, "tools", "web-offline"), page], check=True,
+               stdout=subprocess.DEVNULL)
 
 STATUS = "window.voxtangle"
 READY = "(window.voxtangle && window.voxtangle.ready && window.voxtangle.frame > 0)"
@@ -101,6 +108,20 @@ def slide(browser, start, end, steps=8):
         frames(browser, 2)
     frames(browser, 20)  # the piece closes in on the resting finger over a few frames
     browser.touch("end", x1, y1)
+    frames(browser, 40)
+
+
+def mouse_slide(browser, start, end, steps=8):
+    """The same with the left mouse button."""
+    (x0, y0), (x1, y1) = start, end
+    browser.mouse("mouseMoved", x0, y0, buttons=0)
+    browser.mouse("mousePressed", x0, y0)
+    frames(browser, 6)
+    for i in range(1, steps + 1):
+        browser.mouse("mouseMoved", x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)
+        frames(browser, 2)
+    frames(browser, 20)
+    browser.mouse("mouseReleased", x1, y1)
     frames(browser, 40)
 
 
@@ -181,6 +202,23 @@ try:
         browser.wait_for(READY, timeout=120)
         checks.equal("after a reload the progress is kept", browser.evaluate(STATUS + ".level"), 1)
 
+        # Level 1 with the mouse: the same pointer input as the fingers.
+        frames(browser, 60)
+        moves = subprocess.run([os.path.join(bin_dir, "voxtangle-levels"), "solve", "1", "--pixels",
+                                "--screen", "%dx%d" % screen], capture_output=True, text=True,
+                               check=True).stdout.split("\n")
+        x, y = to_css(geometry, *PLAY_BUTTON)
+        browser.mouse("mousePressed", x, y)
+        frames(browser, 6)
+        browser.mouse("mouseReleased", x, y)
+        frames(browser, 150)
+        for move in filter(None, moves):
+            _, x0, y0, _, x1, y1 = move.split()
+            mouse_slide(browser, to_css(geometry, int(x0), int(y0), screen),
+                        to_css(geometry, int(x1), int(y1), screen))
+        checks.expect("mouse drags complete level 1", wait_log(browser, "level unlocked progress for 2"))
+        frames(browser, 90)  # saved and written back to IndexedDB
+
         server.stop()
         browser.set_offline(True)
         browser.reload(timeout=120)
@@ -190,7 +228,7 @@ try:
         if png_tool:
             checks.expect("offline, the start screen is drawn",
                           int(png(offline, "distinct", 0.003)) >= 4)
-        checks.equal("offline, the progress is still there", browser.evaluate(STATUS + ".level"), 1)
+        checks.equal("offline, the progress is still there", browser.evaluate(STATUS + ".level"), 2)
         checks.equal("no uncaught error in the page", browser.exceptions, [])
         if checks.failed:
             print("--- the page's console\n" + game_log(browser)[-4000:])

@@ -1,0 +1,133 @@
+#include "engine/button_focus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/input.h"
+
+namespace vt {
+
+namespace {
+
+constexpr float kRowTolerance = 12.0f;  // screen pixels: centres this close in height are one row
+
+bool pressable(const Button& b) { return b.shown() && b.interactable && b.onClick; }
+
+Vec2 centreOf(const Button& b, Vec2 screen) { return b.screenRect(screen).centre(); }
+
+}  // namespace
+
+void ButtonFocus::build(Scene& scene) {
+    SceneObject& o = scene.create("buttonFocusFrame");
+    for (Image*& side : frame_) {
+        side = &o.add<Image>();
+        side->color = frameColor;
+        side->cornerRadius = 1.5f;
+        side->setEnabled(false);
+    }
+}
+
+int ButtonFocus::modalLayer(const Scene& scene) {
+    int top = -1;
+    for (const Button* b : scene.componentsOf<Button>())
+        if (!b->showsState && b->shown()) top = std::max(top, b->layer);
+    return top;
+}
+
+std::vector<Button*> ButtonFocus::candidates(const Scene& scene) {
+    int top = modalLayer(scene);
+    std::vector<Button*> out;
+    for (Button* b : scene.componentsOf<Button>())
+        if (b->showsState && pressable(*b) && b->layer >= top) out.push_back(b);
+    Vec2 screen = scene.screenSize();
+    std::stable_sort(out.begin(), out.end(), [screen](const Button* a, const Button* b) {
+        Vec2 ca = centreOf(*a, screen), cb = centreOf(*b, screen);
+        if (std::fabs(ca.y - cb.y) > kRowTolerance) return ca.y < cb.y;
+        return ca.x < cb.x;
+    });
+    return out;
+}
+
+Button* ButtonFocus::focused(const Scene& scene) const {
+    SceneObject* o = focus_ ? scene.findById(focus_) : nullptr;
+    Button* b = o ? o->get<Button>() : nullptr;
+    return b && pressable(*b) ? b : nullptr;
+}
+
+void ButtonFocus::release() {
+    focus_ = 0;
+    modalLayer_ = -1;
+    for (Image* side : frame_)
+        if (side) side->setEnabled(false);
+}
+
+bool ButtonFocus::update(Scene& scene, bool show) {
+    const Input& in = scene.input();
+    std::vector<Button*> all = candidates(scene);
+    int top = modalLayer(scene);
+    auto at = std::find_if(all.begin(), all.end(), [&](Button* b) { return b->object().id() == focus_; });
+    if (top != modalLayer_ || at == all.end()) {
+        modalLayer_ = top;
+        auto first = std::find_if(all.begin(), all.end(), [](Button* b) { return b->focusFirst; });
+        if (first == all.end()) first = all.begin();
+        at = first;
+        focus_ = at == all.end() ? 0 : (*at)->object().id();
+    }
+    bool pressed = false;
+    if (!all.empty()) {
+        long n = static_cast<long>(all.size());
+        long k = at - all.begin();
+        if (in.keyDown(Key::tab)) k = (k + 1) % n;
+        if (in.keyDown(Key::previous)) k = (k + n - 1) % n;
+        Button* now = all[static_cast<size_t>(k)];
+        // An arrow goes to the nearest button that lies that way, keeping to its line where it can.
+        Vec2 dir{static_cast<float>((in.keyDown(Key::right) ? 1 : 0) - (in.keyDown(Key::left) ? 1 : 0)),
+                 static_cast<float>((in.keyDown(Key::down) ? 1 : 0) - (in.keyDown(Key::up) ? 1 : 0))};
+        if (dir != Vec2(0.0f)) {
+            Vec2 screen = scene.screenSize(), from = centreOf(*now, screen);
+            float best = std::numeric_limits<float>::max();
+            for (Button* b : all) {
+                Vec2 v = centreOf(*b, screen) - from;
+                float along = v.x * dir.x + v.y * dir.y;
+                float across = std::fabs(v.x * dir.y - v.y * dir.x);
+                if (along < 1.0f) continue;
+                float score = along + 2.0f * across;
+                if (score < best) {
+                    best = score;
+                    now = b;
+                }
+            }
+        }
+        focus_ = now->object().id();
+        if (in.keyDown(Key::confirm) && now->onClick) {
+            now->onClick();
+            pressed = true;
+        }
+    }
+    drawFrame(scene, show);
+    return pressed;
+}
+
+void ButtonFocus::drawFrame(const Scene& scene, bool show) {
+    Button* b = show ? focused(scene) : nullptr;
+    for (Image* side : frame_)
+        if (side) side->setEnabled(b != nullptr);
+    if (!b) return;
+    // Round the button's rectangle, a little clear of it, in the button's own placing.
+    const float gap = 5.0f, width = 4.0f;
+    Vec2 half = b->size * 0.5f + Vec2(gap + width * 0.5f);
+    const Vec2 offsets[4] = {{0, -half.y}, {0, half.y}, {-half.x, 0}, {half.x, 0}};
+    const Vec2 sizes[4] = {{half.x * 2 + width, width}, {half.x * 2 + width, width}, {width, half.y * 2 + width},
+                           {width, half.y * 2 + width}};
+    for (size_t k = 0; k < frame_.size(); ++k) {
+        Image* side = frame_[k];
+        side->anchor = b->anchor;
+        side->offset = b->offset + offsets[k];
+        side->size = sizes[k];
+        side->layer = b->layer + 3;  // above the button's caption
+        side->color = frameColor;
+    }
+}
+
+}  // namespace vt
