@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/camera.h"
@@ -48,6 +49,29 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(250)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+// The same field with a tenth of its volumes on the move (the game moves their pieces between
+// steps, as a drag or a rise does) and the rest at rest. The goal is under 20 us a step for 1,000.
+void BM_PhysicsStepMostAtRest(benchmark::State& state) {
+    auto scene = makeField(static_cast<int>(state.range(0)));
+    std::vector<vt::SceneObject*> moving;
+    size_t movingVolumes = 0;
+    const size_t wanted = static_cast<size_t>(state.range(0)) / 10;
+    for (vt::SceneObject* o : scene->objects())
+        if (o->name() == "piece" && movingVolumes < wanted) {
+            moving.push_back(o);
+            movingVolumes += o->children().size();
+        }
+    scene->physics().step(*scene);
+    float sign = 1.0f;
+    for (auto _ : state) {
+        sign = -sign;
+        for (vt::SceneObject* o : moving) o->setLocalPosition(o->localPosition() + vt::Vec3(0.05f * sign, 0.0f, 0.0f));
+        scene->physics().step(*scene);
+    }
+    state.counters["moving"] = static_cast<double>(movingVolumes);
+}
+BENCHMARK(BM_PhysicsStepMostAtRest)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_Pick(benchmark::State& state) {
     auto scene = makeField(1000);

@@ -138,6 +138,9 @@ DesktopStatus DesktopWindow::open() {
         return DesktopStatus::noDisplay;
     }
     sdlStarted_ = true;
+    // Left to itself SDL would wake a sleeping loop every 3 s to look at the controllers; the loop
+    // looks at them itself before every frame instead (see step and sleepBudget).
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         info(std::string("no game controllers: ") + SDL_GetError());
     if (invisibleDriver()) {
@@ -283,8 +286,13 @@ void DesktopWindow::handle(const SDL_Event& e) {
         break;
     // Game controllers play as the keys do; B or Back is the back key.
     case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            ++padsOpen_;
             info(std::string("game controller: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (padsOpen_ > 0) --padsOpen_;
         break;
     case SDL_CONTROLLERBUTTONDOWN: {
         auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
@@ -415,6 +423,8 @@ bool DesktopWindow::captureScreenshot(const std::string& path) {
 
 bool DesktopWindow::step(Scene& scene, double dt) {
     attach(scene);
+    // Controllers plugged in, pulled out or pressed since the last frame become events here.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerUpdate();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (closed_) return false;
@@ -445,11 +455,14 @@ int DesktopWindow::sleepBudget(const Scene& scene, double sinceFrameBegan) const
     if (lastFrameDrawn_ || forceDraw_) return 0;
     double ahead = scene.nextDeadline() - scene.time();
     if (!(ahead > 0)) return 0;
-    if (std::isinf(ahead)) return -1;
-    double ms = (ahead - sinceFrameBegan) * 1000.0;
+    // A controller's buttons do not wake the event wait (the loop reads them before each frame):
+    // while one is open, sleeps stay short enough for a press to answer at once.
+    const double cap = padsOpen_ > 0 ? kPadSleepMs : 3600.0 * 1000.0;
+    if (std::isinf(ahead) && padsOpen_ == 0) return -1;
+    double ms = std::isinf(ahead) ? cap : (ahead - sinceFrameBegan) * 1000.0;
     int fps = scene.targetFrameRate() > 0 ? scene.targetFrameRate() : 60;
     if (ms < 1000.0 / fps) return 0;  // the paced frame comes about as soon
-    return static_cast<int>(std::min(ms, 3600.0 * 1000.0));
+    return static_cast<int>(std::min(ms, cap));
 }
 
 double DesktopWindow::pace(const Scene& scene, FramePacer& pacer, bool maySleep) {

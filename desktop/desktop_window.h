@@ -125,6 +125,8 @@ private:
     unsigned long long drawn_ = 0;
     unsigned long long skipped_ = 0;
     unsigned long long sleeps_ = 0;
+    int padsOpen_ = 0;                        // game controllers opened and not removed
+    static constexpr double kPadSleepMs = 50;  // the longest sleep while one is open
     bool lastFrameDrawn_ = true;
     std::function<bool()> workPending_;
     uint32_t wakeEvent_ = 0;  // registered with SDL when the window opens

@@ -13,14 +13,21 @@ namespace vt {
 
 namespace {
 
-// FNV-1a over the raw bytes: collisions between two real frames are not a practical concern.
+// FNV-1a over the raw bytes, eight at a time: collisions between two real frames are not a
+// practical concern.
 class Hasher {
 public:
     void bytes(const void* data, size_t n) {
         auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            h_ ^= p[i];
-            h_ *= 1099511628211ull;
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            mix(word);
+        }
+        if (n) {
+            uint64_t word = 0;
+            std::memcpy(&word, p, n);
+            mix(word ^ (static_cast<uint64_t>(n) << 56));
         }
     }
     template <class T>
@@ -34,6 +41,11 @@ public:
     uint64_t result() const { return h_; }
 
 private:
+    void mix(uint64_t word) {
+        h_ ^= word;
+        h_ *= 1099511628211ull;
+        h_ ^= h_ >> 29;
+    }
     uint64_t h_ = 1469598103934665603ull;
 };
 
@@ -47,15 +59,12 @@ uint64_t frameSignature(const Scene& scene, Vec2 screen) {
         h.value(cam->orthographicSize);
         h.value(cam->view());
     }
+    // Every change of a transform, of the hierarchy or of what is active or enabled moves these
+    // on, so the objects' places need no hashing of their own.
+    h.value(scene.transformStamp());
+    h.value(scene.livenessStamp());
     for (const SceneObject* obj : scene.objects()) {
-        if (obj->destroyed() || !obj->activeInHierarchy()) continue;
-        // Local transforms and the parent link of every active object determine every world
-        // transform, without a matrix product per box.
-        h.value(obj->id());
-        h.value(obj->parent() ? obj->parent()->id() : ObjectId(0));
-        h.value(obj->localPosition());
-        h.value(obj->localRotation());
-        h.value(obj->localScale());
+        if (obj->components().empty() || obj->destroyed() || !obj->activeInHierarchy()) continue;
         for (const auto& c : obj->components()) {
             if (!c->isLive()) continue;
             if (auto* box = componentCast<BoxShape>(c.get())) {

@@ -1,6 +1,7 @@
 #pragma once
-// A cheap fingerprint of what a frame would show: screen size, camera, every live box's
-// transform and colour, every shown widget's place, state and text. When it equals the
+// A cheap fingerprint of what a frame would show: screen size, camera, the scene's stamps of
+// transform and liveness changes (any object moved, shown, hidden, enabled...), every live box's
+// shape and colour, every shown widget's place, state and text. When it equals the
 // fingerprint of the last drawn frame, the window already shows that picture and the GL work
 // and the buffer swap can be skipped: a still screen then costs almost no CPU.
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
     bool started() const { return started_; }
     Behaviour* asBehaviour() override { return this; }
 
+    // Which per-frame steps this kind of behaviour has (BehaviourBase works it out from the class):
+    // the scene steps only those.
+    enum Steps : unsigned { kUpdates = 1, kLateUpdates = 2 };
+    virtual unsigned steps() const { return kUpdates | kLateUpdates; }
+
 protected:
     // Wraps a callback handed to a service, which may answer after this behaviour is destroyed or
     // after its whole scene is gone: such a late answer is dropped.
@@ -97,7 +103,18 @@ private:
     Lifeline lifeline_;  // a copy made from a template gets its own
 };
 
+// The base of every concrete behaviour: a class that declares no update() or lateUpdate() of its
+// own is never called for them.
 template <class Derived>
-using BehaviourBase = Cloneable<Derived, Behaviour>;
+class BehaviourBase : public Cloneable<Derived, Behaviour> {
+public:
+    unsigned steps() const override {
+        // A class derived from Derived could declare steps that this would not see.
+        static_assert(std::is_final_v<Derived>, "a behaviour class is final");
+        constexpr bool updates = !std::is_same_v<decltype(&Derived::update), void (Behaviour::*)()>;
+        constexpr bool lateUpdates = !std::is_same_v<decltype(&Derived::lateUpdate), void (Behaviour::*)()>;
+        return (updates ? Behaviour::kUpdates : 0u) | (lateUpdates ? Behaviour::kLateUpdates : 0u);
+    }
+};
 
 }  // namespace vt

@@ -75,11 +75,13 @@ void PhysicsWorld::addVolume(BoxVolume& v) {
     v.world_ = this;
     volumes_.push_back(&v);
     joinedSinceStep_ = true;
+    entriesValid_ = false;
 }
 
 void PhysicsWorld::removeVolume(BoxVolume& v) {
     std::erase(volumes_, &v);
     v.world_ = nullptr;
+    entriesValid_ = false;
 }
 
 void PhysicsWorld::addBody(Body& b) {
@@ -87,11 +89,13 @@ void PhysicsWorld::addBody(Body& b) {
     b.world_ = this;
     bodies_.push_back(&b);
     joinedSinceStep_ = true;
+    entriesValid_ = false;
 }
 
 void PhysicsWorld::removeBody(Body& b) {
     std::erase(bodies_, &b);
     b.world_ = nullptr;
+    entriesValid_ = false;
 }
 
 namespace {
@@ -117,6 +121,18 @@ bool hasTagUpTheChain(const SceneObject& obj, std::string_view tag) {
 
 }  // namespace
 
+void PhysicsWorld::refreshBox(BoxVolume& v) const {
+    const SceneObject& o = v.object();
+    if (v.boxKnown_ && o.movedAt() <= v.boxStamp_ && v.centre == v.boxCentre_ && v.size == v.boxSize_) return;
+    WorldBox b = v.worldBox();
+    if (!v.boxKnown_ || b.min != v.box_.min || b.max != v.box_.max) v.movedStep_ = stepIndex_;
+    v.box_ = b;
+    v.boxCentre_ = v.centre;
+    v.boxSize_ = v.size;
+    v.boxStamp_ = o.scene().transformStamp();
+    v.boxKnown_ = true;
+}
+
 void PhysicsWorld::collectEntries(std::vector<Entry>& out) const {
     bodyObjects_.clear();
     for (Body* b : bodies_)
@@ -126,7 +142,23 @@ void PhysicsWorld::collectEntries(std::vector<Entry>& out) const {
     for (size_t k = 0; k < volumes_.size(); ++k) {
         BoxVolume* v = volumes_[k];
         if (!v->isLive()) continue;
-        out.push_back({v, bodyObjectOf(v->object(), bodyObjects_), v->worldBox(), k});
+        refreshBox(*v);
+        out.push_back({v, bodyObjectOf(v->object(), bodyObjects_), v->box_, k});
+    }
+}
+
+void PhysicsWorld::refreshEntries() const {
+    const uint64_t liveness = volumes_.empty() ? 0 : volumes_.front()->object().scene().livenessStamp();
+    if (!entriesValid_ || liveness != entriesLiveness_) {
+        collectEntries(entries_);
+        entriesValid_ = true;
+        entriesLiveness_ = liveness;
+        staticValid_ = false;
+        return;
+    }
+    for (Entry& e : entries_) {
+        refreshBox(*e.volume);
+        e.box = e.volume->box_;
     }
 }
 
@@ -136,79 +168,167 @@ bool PhysicsWorld::mayPair(const Entry& a, const Entry& b) {
     return boxesOverlap(a.box, b.box);
 }
 
+namespace {
+
+constexpr float kMaxCellsPerBox = 64;
+constexpr float kMaxIndex = 1e9f;  // beyond this, cell indices stop fitting in 32 bits
+
+int32_t cellIndex(float v, float inv) { return static_cast<int32_t>(std::floor(v * inv)); }
+uint64_t cellKey(int32_t ix, int32_t iz) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(ix)) << 32) | static_cast<uint32_t>(iz);
+}
+size_t bucketOf(uint64_t key, size_t buckets) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (buckets - 1);
+}
+// The cells a box covers, or false when they are too many (or too far out) for a grid.
+bool cellSpan(const WorldBox& b, float inv, float& x0, float& x1, float& z0, float& z1) {
+    x0 = std::floor(b.min.x * inv), x1 = std::floor(b.max.x * inv);
+    z0 = std::floor(b.min.z * inv), z1 = std::floor(b.max.z * inv);
+    bool inRange = std::fabs(x0) < kMaxIndex && std::fabs(x1) < kMaxIndex && std::fabs(z0) < kMaxIndex &&
+                   std::fabs(z1) < kMaxIndex;
+    return inRange && (x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCellsPerBox;
+}
+
+}  // namespace
+
+void PhysicsWorld::buildGrid(const std::vector<uint32_t>& subset, Grid& g) const {
+    const std::vector<Entry>& e = entries_;
+    // Cells a few times the size of a typical box (the board and the table are flat).
+    std::vector<float>& extents = scratch_;
+    extents.clear();
+    for (uint32_t i : subset) extents.push_back(std::max(e[i].box.max.x - e[i].box.min.x, e[i].box.max.z - e[i].box.min.z));
+    float cell = 1.0f;
+    if (!extents.empty()) {
+        auto mid = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
+        std::nth_element(extents.begin(), mid, extents.end());
+        cell = std::max(4.0f * *mid, 1e-3f);
+    }
+    g.inv = 1.0f / cell;
+    g.cells.clear();
+    g.big.clear();
+    for (uint32_t i : subset) {
+        float x0, x1, z0, z1;
+        if (!cellSpan(e[i].box, g.inv, x0, x1, z0, z1)) {
+            g.big.push_back(i);
+            isBig_[i] = 1;
+            continue;
+        }
+        isBig_[i] = 0;
+        for (auto ix = static_cast<int32_t>(x0); ix <= static_cast<int32_t>(x1); ++ix)
+            for (auto iz = static_cast<int32_t>(z0); iz <= static_cast<int32_t>(z1); ++iz)
+                g.cells.push_back({cellKey(ix, iz), i});
+    }
+    size_t buckets = 16;
+    while (buckets < g.cells.size() * 2) buckets *= 2;
+    g.bucketStart.assign(buckets + 1, 0);
+    for (const CellRef& c : g.cells) ++g.bucketStart[bucketOf(c.key, buckets) + 1];
+    for (size_t k = 0; k < buckets; ++k) g.bucketStart[k + 1] += g.bucketStart[k];
+    g.sorted.resize(g.cells.size());
+    g.fill.assign(g.bucketStart.begin(), g.bucketStart.end() - 1);
+    for (const CellRef& c : g.cells) g.sorted[g.fill[bucketOf(c.key, buckets)]++] = c;
+}
+
+void PhysicsWorld::pairsWithin(const Grid& g, const std::vector<uint32_t>& subset,
+                               std::vector<std::pair<size_t, size_t>>& out) const {
+    const std::vector<Entry>& e = entries_;
+    const size_t buckets = g.bucketStart.size() - 1;
+    for (size_t k = 0; k < buckets; ++k)
+        for (uint32_t p = g.bucketStart[k]; p < g.bucketStart[k + 1]; ++p)
+            for (uint32_t q = p + 1; q < g.bucketStart[k + 1]; ++q) {
+                if (g.sorted[p].key != g.sorted[q].key) continue;  // another cell in the same bucket
+                const Entry& a = e[g.sorted[p].entry];
+                const Entry& b = e[g.sorted[q].entry];
+                if (!mayPair(a, b)) continue;
+                // A pair sharing several cells is kept only in the first of them: the cell of the
+                // corner where their overlap begins.
+                uint64_t first = cellKey(cellIndex(std::max(a.box.min.x, b.box.min.x), g.inv),
+                                         cellIndex(std::max(a.box.min.z, b.box.min.z), g.inv));
+                if (first == g.sorted[p].key) out.emplace_back(g.sorted[p].entry, g.sorted[q].entry);
+            }
+    // A big box against every other one of the subset, a pair of big boxes once.
+    for (uint32_t i : g.big)
+        for (uint32_t j : subset) {
+            if (j == i || (isBig_[j] && j < i)) continue;
+            if (mayPair(e[i], e[j])) out.emplace_back(i, j);
+        }
+}
+
+void PhysicsWorld::pairsAgainst(uint32_t m, const Grid& g, const std::vector<uint32_t>& subset,
+                                std::vector<std::pair<size_t, size_t>>& out) const {
+    const std::vector<Entry>& e = entries_;
+    const Entry& a = e[m];
+    for (uint32_t j : g.big)
+        if (mayPair(a, e[j])) out.emplace_back(m, j);
+    float x0, x1, z0, z1;
+    if (!cellSpan(a.box, g.inv, x0, x1, z0, z1)) {
+        // Too big for the grid's cells: against every one of its boxes (the big ones are done).
+        for (uint32_t j : subset)
+            if (!isBig_[j] && mayPair(a, e[j])) out.emplace_back(m, j);
+        return;
+    }
+    const size_t buckets = g.bucketStart.size() - 1;
+    for (auto ix = static_cast<int32_t>(x0); ix <= static_cast<int32_t>(x1); ++ix)
+        for (auto iz = static_cast<int32_t>(z0); iz <= static_cast<int32_t>(z1); ++iz) {
+            uint64_t key = cellKey(ix, iz);
+            size_t k = bucketOf(key, buckets);
+            for (uint32_t p = g.bucketStart[k]; p < g.bucketStart[k + 1]; ++p) {
+                if (g.sorted[p].key != key) continue;
+                const Entry& b = e[g.sorted[p].entry];
+                if (!mayPair(a, b)) continue;
+                uint64_t first = cellKey(cellIndex(std::max(a.box.min.x, b.box.min.x), g.inv),
+                                         cellIndex(std::max(a.box.min.z, b.box.min.z), g.inv));
+                if (first == key) out.emplace_back(m, g.sorted[p].entry);
+            }
+        }
+}
+
+void PhysicsWorld::buildStaticSet() const {
+    const std::vector<Entry>& e = entries_;
+    static_.clear();
+    isStatic_.assign(e.size(), 0);
+    for (uint32_t i = 0; i < e.size(); ++i)
+        if (e[i].volume->movedStep_ + kRestSteps <= stepIndex_) {
+            static_.push_back(i);
+            isStatic_[i] = 1;
+        }
+    isBig_.assign(e.size(), 0);
+    buildGrid(static_, staticGrid_);
+    staticPairs_.clear();
+    pairsWithin(staticGrid_, static_, staticPairs_);
+    staticBuiltStep_ = stepIndex_;
+    staticValid_ = true;
+}
+
 std::vector<std::pair<size_t, size_t>> PhysicsWorld::findPairs() const {
-    collectEntries(entries_);
+    refreshEntries();
     const std::vector<Entry>& e = entries_;
     std::vector<std::pair<size_t, size_t>> found;
     if (e.size() < 2) return found;
 
-    // Broad phase: a uniform grid over x and z (the board and the table are flat), with cells a
-    // few times the size of a typical box, hashed into buckets by a counting sort. A box that
-    // would cover too many cells (the table volumes) is tested against every other box instead.
-    std::vector<float>& extents = scratch_;
-    extents.clear();
-    for (const Entry& x : e) extents.push_back(std::max(x.box.max.x - x.box.min.x, x.box.max.z - x.box.min.z));
-    auto mid = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
-    std::nth_element(extents.begin(), mid, extents.end());
-    const float cell = std::max(4.0f * *mid, 1e-3f);
-    const float inv = 1.0f / cell;
-    constexpr float kMaxCellsPerBox = 64;
-    constexpr float kMaxIndex = 1e9f;  // beyond this, cell indices stop fitting in 32 bits
-
-    auto cellOf = [inv](float v) { return static_cast<int32_t>(std::floor(v * inv)); };
-    auto keyOf = [](int32_t ix, int32_t iz) {
-        return (static_cast<uint64_t>(static_cast<uint32_t>(ix)) << 32) | static_cast<uint32_t>(iz);
-    };
-    cells_.clear();
-    big_.clear();
-    isBig_.assign(e.size(), 0);
-    for (size_t i = 0; i < e.size(); ++i) {
-        const WorldBox& b = e[i].box;
-        float x0 = std::floor(b.min.x * inv), x1 = std::floor(b.max.x * inv);
-        float z0 = std::floor(b.min.z * inv), z1 = std::floor(b.max.z * inv);
-        bool inRange = std::fabs(x0) < kMaxIndex && std::fabs(x1) < kMaxIndex && std::fabs(z0) < kMaxIndex &&
-                       std::fabs(z1) < kMaxIndex;
-        if (!inRange || !((x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCellsPerBox)) {
-            big_.push_back(i);
-            isBig_[i] = 1;
-            continue;
-        }
-        for (auto ix = static_cast<int32_t>(x0); ix <= static_cast<int32_t>(x1); ++ix)
-            for (auto iz = static_cast<int32_t>(z0); iz <= static_cast<int32_t>(z1); ++iz)
-                cells_.push_back({keyOf(ix, iz), static_cast<uint32_t>(i)});
+    // The static set holds while none of it has moved since it was built, and is built again
+    // when some moving volume has come to rest.
+    bool rebuild = !staticValid_;
+    for (uint32_t i = 0; i < e.size() && !rebuild; ++i) {
+        uint64_t moved = e[i].volume->movedStep_;
+        rebuild = isStatic_[i] ? moved > staticBuiltStep_ : moved + kRestSteps <= stepIndex_;
     }
+    if (rebuild) buildStaticSet();
+    moving_.clear();
+    for (uint32_t i = 0; i < e.size(); ++i)
+        if (!isStatic_[i]) moving_.push_back(i);
 
-    size_t buckets = 16;
-    while (buckets < cells_.size() * 2) buckets *= 2;
-    auto bucketOf = [buckets](uint64_t key) {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (buckets - 1);
-    };
-    bucketStart_.assign(buckets + 1, 0);
-    for (const CellRef& c : cells_) ++bucketStart_[bucketOf(c.key) + 1];
-    for (size_t k = 0; k < buckets; ++k) bucketStart_[k + 1] += bucketStart_[k];
-    sorted_.resize(cells_.size());
-    {
-        std::vector<uint32_t>& fill = fill_;
-        fill.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        for (const CellRef& c : cells_) sorted_[fill[bucketOf(c.key)]++] = c;
+    found = staticPairs_;
+    for (uint32_t m : moving_) pairsAgainst(m, staticGrid_, static_, found);
+    // Among the moving ones: a few are tested pair by pair, many through a grid of their own.
+    constexpr size_t kFewMoving = 24;
+    if (moving_.size() <= kFewMoving) {
+        for (size_t p = 0; p < moving_.size(); ++p)
+            for (size_t q = p + 1; q < moving_.size(); ++q)
+                if (mayPair(e[moving_[p]], e[moving_[q]])) found.emplace_back(moving_[p], moving_[q]);
+    } else {
+        buildGrid(moving_, movingGrid_);
+        pairsWithin(movingGrid_, moving_, found);
     }
-    for (size_t k = 0; k < buckets; ++k)
-        for (uint32_t p = bucketStart_[k]; p < bucketStart_[k + 1]; ++p)
-            for (uint32_t q = p + 1; q < bucketStart_[k + 1]; ++q) {
-                if (sorted_[p].key != sorted_[q].key) continue;  // another cell in the same bucket
-                const Entry& a = e[sorted_[p].entry];
-                const Entry& b = e[sorted_[q].entry];
-                if (!mayPair(a, b)) continue;
-                // A pair sharing several cells is kept only in the first of them: the cell of the
-                // corner where their overlap begins.
-                uint64_t first = keyOf(cellOf(std::max(a.box.min.x, b.box.min.x)), cellOf(std::max(a.box.min.z, b.box.min.z)));
-                if (first == sorted_[p].key) found.emplace_back(sorted_[p].entry, sorted_[q].entry);
-            }
-    for (size_t i : big_)
-        for (size_t j = 0; j < e.size(); ++j) {
-            if (j == i || (isBig_[j] && j < i)) continue;  // a pair of big boxes once
-            if (mayPair(e[i], e[j])) found.emplace_back(i, j);
-        }
 
     // Report in registration order, whatever the broad phase found first.
     for (auto& [i, j] : found)
@@ -241,7 +361,7 @@ void PhysicsWorld::moveBodies() {
 }
 
 void PhysicsWorld::resolveContacts(const std::vector<Body*>& moved) {
-    collectEntries(entries_);
+    refreshEntries();
     std::vector<const BoxVolume*> obstacles;
     for (const Entry& e : entries_) {
         if (!e.volume->solid) continue;
@@ -303,6 +423,7 @@ void PhysicsWorld::deliver(Scene& scene, BoxVolume& volume, SceneObject* bodyObj
 }
 
 void PhysicsWorld::step(Scene& scene) {
+    ++stepIndex_;
     settled_ = true;
     joinedSinceStep_ = false;
     moveBodies();

@@ -7,6 +7,12 @@
 // volumes turn only by multiples of 90 degrees about y, so their world boxes are axis-aligned too
 // (any other turn gets the box that encloses the turned one).
 //
+// What has not moved costs little: a volume's world box is kept until its object or an ancestor
+// moves, and the volumes that have rested for a few steps form a static set whose grid and pairs
+// among themselves are built once; each step tests only the moving volumes, against each other
+// and against that set. Any change of what takes part (a volume or body joining, leaving,
+// enabled, disabled, activated or not) builds the set again.
+//
 // One step: simulated bodies move (gravity, then their velocity) and are pushed out of the solid
 // volumes that do not move by themselves (volumes with no body or with a kinematic one), then every pair of live volumes that overlaps strictly (boxes
 // that only touch do not count) is reported to both sides. A side hears of it on every live
@@ -63,6 +69,13 @@ private:
     void created() override;
     void freed() override;
     PhysicsWorld* world_ = nullptr;  // set while registered; a copy starts unregistered
+    // The world box as the world last read it, the transform stamp it was read at, and the step in
+    // which it last changed.
+    WorldBox box_;
+    Vec3 boxCentre_{0.0f}, boxSize_{0.0f};  // centre and size it was read with
+    uint64_t boxStamp_ = 0;
+    uint64_t movedStep_ = 0;
+    bool boxKnown_ = false;
 };
 
 // A physics body on an object; the volumes of the object and of its children belong to it
@@ -147,19 +160,42 @@ private:
         WorldBox box;
         size_t order;                   // place in volumes_, for a stable report order
     };
+    struct CellRef {
+        uint64_t key;    // grid cell, x and z packed
+        uint32_t entry;  // index into entries_
+    };
+    // A uniform grid over x and z of some entries, hashed into buckets by a counting sort; boxes
+    // that would cover too many cells are kept apart as big.
+    struct Grid {
+        float inv = 1.0f;  // cells per unit
+        std::vector<CellRef> sorted;
+        std::vector<uint32_t> bucketStart;  // buckets + 1 entries
+        std::vector<uint32_t> big;
+        std::vector<CellRef> cells;  // scratch
+        std::vector<uint32_t> fill;  // scratch
+    };
+    // Volumes that have not moved for this many steps join the static set.
+    static constexpr uint64_t kRestSteps = 5;
 
     void addVolume(BoxVolume& v);
     void removeVolume(BoxVolume& v);
     void addBody(Body& b);
     void removeBody(Body& b);
     void collectEntries(std::vector<Entry>& out) const;
+    // entries_ up to date: built again after a change of what takes part, boxes read again for
+    // what moved.
+    void refreshEntries() const;
+    void refreshBox(BoxVolume& v) const;
+    void buildGrid(const std::vector<uint32_t>& subset, Grid& g) const;
+    // Pairs among the grid's own entries.
+    void pairsWithin(const Grid& g, const std::vector<uint32_t>& subset, std::vector<std::pair<size_t, size_t>>& out) const;
+    // Pairs of entry m with the grid's entries.
+    void pairsAgainst(uint32_t m, const Grid& g, const std::vector<uint32_t>& subset,
+                      std::vector<std::pair<size_t, size_t>>& out) const;
+    void buildStaticSet() const;
     void moveBodies();
     // Pushes each moved simulated body out of the solid static volumes it overlaps.
     void resolveContacts(const std::vector<Body*>& moved);
-    struct CellRef {
-        uint64_t key;    // grid cell, x and z packed
-        uint32_t entry;  // index into entries_
-    };
     std::vector<std::pair<size_t, size_t>> findPairs() const;  // indices into entries_
     static bool mayPair(const Entry& a, const Entry& b);
     void deliver(Scene& scene, BoxVolume& volume, SceneObject* bodyObject, BoxVolume& other);
@@ -170,11 +206,16 @@ private:
     bool settled_ = true;  // the last step reported the overlaps of the step before it
     std::vector<std::pair<BoxVolume*, BoxVolume*>> lastReported_;
     bool joinedSinceStep_ = false;
-    mutable std::vector<Entry> entries_;  // reused between steps
-    mutable std::vector<CellRef> cells_;
-    mutable std::vector<CellRef> sorted_;
-    mutable std::vector<uint32_t> bucketStart_, fill_;
-    mutable std::vector<size_t> big_;
+    uint64_t stepIndex_ = 1;
+    mutable std::vector<Entry> entries_;  // kept between steps while what takes part is the same
+    mutable bool entriesValid_ = false;
+    mutable uint64_t entriesLiveness_ = 0;  // the scene's liveness stamp they were built at
+    mutable bool staticValid_ = false;
+    mutable uint64_t staticBuiltStep_ = 0;
+    mutable std::vector<uint32_t> static_, moving_;  // entry indices
+    mutable std::vector<char> isStatic_;
+    mutable Grid staticGrid_, movingGrid_;
+    mutable std::vector<std::pair<size_t, size_t>> staticPairs_;  // among the static set
     mutable std::vector<char> isBig_;
     mutable std::vector<float> scratch_;
     mutable std::vector<const SceneObject*> bodyObjects_;  // objects with a live body, sorted, this step

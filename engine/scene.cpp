@@ -58,6 +58,7 @@ SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTem
     SceneObject& ref = *obj;
     (isTemplate ? templates_ : objects_).push_back(std::move(obj));
     index_.emplace(ref.id_, &ref);
+    ref.movedAt_ = nextTransformStamp();  // a new object is a change of what stands where
     if (parent) ref.setParent(parent);
     return ref;
 }
@@ -79,6 +80,7 @@ SceneObject& Scene::copyTree(const SceneObject& src, SceneObject* parent) {
     dst.position_ = src.position_;
     dst.rotation_ = src.rotation_;
     dst.scale_ = src.scale_;
+    dst.movedAt_ = nextTransformStamp();
     dst.active_ = src.active_;
     for (auto& c : src.components_) {
         auto copy = c->clone();
@@ -94,6 +96,7 @@ SceneObject& Scene::instantiate(const SceneObject& tmpl, Vec3 position, Quat rot
     SceneObject& root = copyTree(tmpl, nullptr);
     root.position_ = position;
     root.rotation_ = rotation;
+    root.markMoved(nextTransformStamp());
     if (loaded_) createTree(root);
     return root;
 }
@@ -341,34 +344,49 @@ void Scene::runDelayedCalls() {
 
 // ---- the frame ------------------------------------------------------------------------------
 
-std::vector<Behaviour*> Scene::liveBehaviours() const {
-    // A copy: hooks may change the scene while the caller walks it (each is checked again then).
-    if (liveValid_) return live_;
+void Scene::refreshLive() const {
+    if (liveValid_) return;
     live_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    unstarted_.clear();
     for (auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         // The object is known to be active and alive: what is left of isLive() is cheap.
         for (auto& c : o->components_)
-            if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_) live_.push_back(b);
+            if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_) {
+                live_.push_back(b);
+                unsigned steps = b->steps();
+                if (steps & Behaviour::kUpdates) updaters_.push_back(b);
+                if (steps & Behaviour::kLateUpdates) lateUpdaters_.push_back(b);
+                if (!b->started_) unstarted_.push_back(b);
+            }
     }
     liveValid_ = true;
-    return live_;
 }
 
 void Scene::runUpdates() {
-    auto bs = liveBehaviours();
-    for (Behaviour* b : bs)
-        if (b->isLive() && !b->started_) {
-            b->started_ = true;
-            activeFrame_ = true;
-            guardedHook(*this, "start", b->object(), [&] { b->onStart(); });
-        }
+    // Copies: hooks may change the scene while they are walked (each is checked again then).
+    refreshLive();
+    if (!unstarted_.empty()) {
+        std::vector<Behaviour*> starting = unstarted_;
+        for (Behaviour* b : starting)
+            if (b->isLive() && !b->started_) {
+                b->started_ = true;
+                activeFrame_ = true;
+                guardedHook(*this, "start", b->object(), [&] { b->onStart(); });
+            }
+        // A list built again by a hook already leaves out what has started.
+        if (liveValid_) std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
+    }
+    std::vector<Behaviour*> bs = updaters_;
     for (Behaviour* b : bs)
         if (b->isLive() && b->started_) guardedHook(*this, "update", b->object(), [&] { b->update(); });
 }
 
 void Scene::runLateUpdates() {
-    auto bs = liveBehaviours();
+    refreshLive();
+    std::vector<Behaviour*> bs = lateUpdaters_;
     for (Behaviour* b : bs)
         if (b->isLive() && b->started_) guardedHook(*this, "late update", b->object(), [&] { b->lateUpdate(); });
 }
@@ -395,10 +413,14 @@ double Scene::nextDeadline() const {
         }
     }
     for (const auto& d : delayed_) next = std::min(next, d.due);
-    for (const auto& o : objects_) {
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components_)
-            if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_ && !b->started_) return now;
+    if (liveValid_) {
+        if (!unstarted_.empty()) return now;
+    } else {
+        for (const auto& o : objects_) {
+            if (o->destroyed_ || !o->activeInHierarchy()) continue;
+            for (const auto& c : o->components_)
+                if (Behaviour* b = c->asBehaviour(); b && b->enabled_ && b->created_ && !b->started_) return now;
+        }
     }
     return next <= now + kTimeTolerance ? now : next;
 }

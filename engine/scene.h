@@ -122,7 +122,15 @@ public:
     // Whatever may change which behaviours are live (an object made, destroyed, freed, moved
     // under another parent or (de)activated, a component added, created or (dis)abled) calls this:
     // the list of live behaviours is built again before it is next walked.
-    void livenessChanged() { liveValid_ = false; }
+    void livenessChanged() {
+        liveValid_ = false;
+        ++livenessStamp_;
+    }
+    // Counts every such change: what keeps a list of live things can tell whether it still holds.
+    uint64_t livenessStamp() const { return livenessStamp_; }
+    // Counts the changes of transforms (see SceneObject::movedAt).
+    uint64_t transformStamp() const { return transformStamp_; }
+    uint64_t nextTransformStamp() { return ++transformStamp_; }
 
     // Something from outside (an answer of a service) changed the game in this frame, as input would.
     void markActive() { activeFrame_ = true; }
@@ -160,7 +168,7 @@ private:
     void runLateUpdates();
     void dispatchPointer();
     void freeDestroyed();
-    std::vector<Behaviour*> liveBehaviours() const;
+    void refreshLive() const;
 
     Platform platform_;
     NullLog nullLog_;
@@ -185,8 +193,12 @@ private:
     bool quitRequested_ = false;
     bool hasDestroyed_ = false;
     bool tearingDown_ = false;  // in the destructor: hooks may not create objects
-    mutable std::vector<Behaviour*> live_;  // every live behaviour, in object and component order
+    // Every live behaviour in object and component order; those with a per-frame update, with a
+    // late update, and those not yet started, in the same order.
+    mutable std::vector<Behaviour*> live_, updaters_, lateUpdaters_, unstarted_;
     mutable bool liveValid_ = false;
+    uint64_t livenessStamp_ = 0;
+    uint64_t transformStamp_ = 0;
     bool awakeAsked_ = false;   // stayAwake() in this frame
     bool activeFrame_ = false;  // this frame did more than polls and updates: input, a start, a wait ended...
     unsigned long long quietFrames_ = 0;  // frames in a row that were not active

@@ -41,6 +41,14 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         for (int i = 0; i < 3; ++i)
             scale_[i] = parentScale[i] != 0.0f ? worldScl[i] / parentScale[i] : worldScl[i];
     }
+    moved();
+}
+
+void SceneObject::moved() { markMoved(scene_->nextTransformStamp()); }
+
+void SceneObject::markMoved(uint64_t stamp) {
+    movedAt_ = stamp;
+    for (SceneObject* c : children_) c->markMoved(stamp);
 }
 
 Mat4 SceneObject::localToWorld() const {
@@ -53,14 +61,12 @@ Vec3 SceneObject::worldPosition() const {
 }
 
 void SceneObject::setWorldPosition(Vec3 p) {
-    position_ = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.0f)) : p;
+    setLocalPosition(parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.0f)) : p);
 }
 
 Quat SceneObject::worldRotation() const { return parent_ ? parent_->worldRotation() * rotation_ : rotation_; }
 
-void SceneObject::setWorldRotation(Quat r) {
-    rotation_ = parent_ ? glm::inverse(parent_->worldRotation()) * r : r;
-}
+void SceneObject::setWorldRotation(Quat r) { setLocalRotation(parent_ ? glm::inverse(parent_->worldRotation()) * r : r); }
 
 Vec3 SceneObject::worldScale() const { return parent_ ? parent_->worldScale() * scale_ : scale_; }
 

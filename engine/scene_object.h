@@ -43,11 +43,20 @@ public:
 
     // Local transform, relative to the parent.
     Vec3 localPosition() const { return position_; }
-    void setLocalPosition(Vec3 p) { position_ = p; }
+    void setLocalPosition(Vec3 p) {
+        if (p != position_) position_ = p, moved();
+    }
     Quat localRotation() const { return rotation_; }
-    void setLocalRotation(Quat r) { rotation_ = r; }
+    void setLocalRotation(Quat r) {
+        if (r != rotation_) rotation_ = r, moved();
+    }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (s != scale_) scale_ = s, moved();
+    }
+    // The scene's transform stamp when this object's world transform (or an ancestor's) last
+    // changed: what keeps a world box or a picture can tell whether it still holds.
+    uint64_t movedAt() const { return movedAt_; }
 
     // World transform.
     Mat4 localToWorld() const;
@@ -105,6 +114,8 @@ private:
     // Walks the subtree after an activation change and runs the hooks of what became live or not.
     void refreshLive(bool wasLive);
     void collectLive(std::vector<std::pair<Component*, bool>>& out) const;
+    void moved();
+    void markMoved(uint64_t stamp);
 
     Scene* scene_;
     ObjectId id_;
@@ -115,6 +126,7 @@ private:
     Vec3 position_{0.0f};
     Quat rotation_ = identityRotation();
     Vec3 scale_{1.0f};
+    uint64_t movedAt_ = 0;
     bool active_ = true;
     bool destroyed_ = false;
     bool template_ = false;

@@ -187,6 +187,67 @@ TEST_F(PhysicsTest, TheBroadPhaseFindsExactlyThePairsThatBruteForceFinds) {
     EXPECT_GT(brute.size(), 100u);
 }
 
+// Volumes at rest are kept in a set built once; whatever moves, stops, starts again, leaves or
+// comes back, each step must report exactly what brute force finds.
+TEST_F(PhysicsTest, StepAfterStepThePairsFollowWhatMovesStopsAndLeaves) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-15.0f, 15.0f), size(0.3f, 3.0f), drift(-0.6f, 0.6f);
+    std::vector<SceneObject*> pieces;  // each a body with two blocks
+    for (int k = 0; k < 120; ++k) {
+        SceneObject& piece = scene->create("piece");
+        piece.setLocalPosition({pos(rng), 0.0f, pos(rng)});
+        piece.add<Body>();
+        boxAt({0, 0, 0}, Vec3(size(rng)), &piece);
+        boxAt({1, 0, 0}, Vec3(size(rng)), &piece);
+        pieces.push_back(&piece);
+    }
+    std::vector<SceneObject*> loose;  // volumes of their own, one of them a table-sized one
+    for (int k = 0; k < 200; ++k) loose.push_back(&boxAt({pos(rng), pos(rng) * 0.05f, pos(rng)}, Vec3(size(rng))));
+    loose.push_back(&boxAt({0, 0, 0}, {60.0f, 0.2f, 60.0f}));
+    scene->load();
+
+    auto brute = [&] {
+        std::vector<BoxVolume*> vols;
+        for (SceneObject* o : scene->objects())
+            if (BoxVolume* v = o->get<BoxVolume>(); v && v->isLive()) vols.push_back(v);
+        auto bodyOf = [](BoxVolume* v) -> SceneObject* {
+            for (SceneObject* o = &v->object(); o; o = o->parent())
+                if (Body* b = o->get<Body>(); b && b->isLive()) return o;
+            return nullptr;
+        };
+        std::set<std::pair<BoxVolume*, BoxVolume*>> out;
+        for (size_t i = 0; i < vols.size(); ++i)
+            for (size_t j = i + 1; j < vols.size(); ++j) {
+                SceneObject* a = bodyOf(vols[i]);
+                if (a && a == bodyOf(vols[j])) continue;
+                if (boxesOverlap(vols[i]->worldBox(), vols[j]->worldBox())) out.insert(std::minmax(vols[i], vols[j]));
+            }
+        return out;
+    };
+    for (int s = 0; s < 80; ++s) {
+        SCOPED_TRACE(s);
+        // The first pieces drift in every step; others only now and then (each comes to rest and
+        // joins the set, then leaves it again); a loose box grows; some go and come back.
+        for (size_t k = 0; k < 6; ++k) pieces[k]->setLocalPosition(pieces[k]->localPosition() + Vec3(drift(rng), 0, drift(rng)));
+        if (s % 9 == 4)
+            for (size_t k = 6; k < 40; k += 3) pieces[k]->setLocalPosition(pieces[k]->localPosition() + Vec3(drift(rng), 0, drift(rng)));
+        if (s % 13 == 7) loose[s % 50]->get<BoxVolume>()->size *= 1.5f;
+        if (s == 20) pieces[50]->setActive(false);
+        if (s == 30) pieces[50]->setActive(true);
+        if (s == 25) loose[60]->get<BoxVolume>()->setEnabled(false);
+        if (s == 40) pieces[70]->get<Body>()->setEnabled(false);  // its blocks now pair with each other
+        if (s == 45) scene->destroy(*loose[61]);
+        if (s == 50) scene->create("late").add<BoxVolume>().size = Vec3(8.0f);
+        if (s == 60) loose.back()->setLocalPosition({0.0f, 5.0f, 0.0f});  // the table lifted clear
+        scene->frame(PhysicsWorld::kStep);
+        std::set<std::pair<BoxVolume*, BoxVolume*>> found;
+        auto pairs = scene->physics().overlappingPairs();
+        for (auto& [a, b] : pairs) found.insert(std::minmax(a, b));
+        EXPECT_EQ(found.size(), pairs.size()) << "a pair reported twice";
+        ASSERT_EQ(found, brute());
+    }
+}
+
 TEST_F(PhysicsTest, SimulatedBodiesFallAndSleepingStopsThem) {
     SceneObject& ball = scene->create("ball");
     Body& b = ball.add<Body>();
