@@ -35,7 +35,7 @@ build-tsan: deps
 
 # clang-tidy's bugprone checks (.clang-tidy) over every source file, with the clang build's
 # compile commands; a finding fails the run.
-TIDY_DIRS = app|board|common|desktop|engine|levelgen|levelplay|platform|run|scenes|screens|services
+TIDY_DIRS = app|audio|board|common|desktop|engine|levelgen|levelplay|platform|render|run|scenes|screens|services
 tidy: build-clang
 	@run-clang-tidy-16 -p build-clang -quiet -j $(JOBS) '$(CURDIR)/($(TIDY_DIRS))/.*\.cpp$$'
 
@@ -57,7 +57,7 @@ web: deps
 	@JOBS=$(JOBS) tools/build-web-lib sodium build-web/sodium
 	@JOBS=$(JOBS) tools/build-web-lib sqlite3 build-web/sqlite3
 	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle voxtangle_web_tests
+	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle voxtangle_web_tests voxtangle-web
 	@if [ -f $(WEB_PAGE)/index.html ]; then tools/web-offline $(WEB_PAGE); fi
 
 # The page in build-web/ on this machine's own address, port WEB_PORT. A phone on the same network

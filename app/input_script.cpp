@@ -20,6 +20,8 @@ std::optional<Key> keyNamed(std::string_view name) {
 
 namespace {
 
+constexpr long long kMaxWheelSteps = 20;
+
 bool toNumber(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -63,6 +65,14 @@ ScriptParse parseScript(const std::string& text) {
             }
             ev.kind = ScriptEvent::Kind::key;
             ev.name = w[2];
+        } else if (kind == "wheel" && w.size() == 3) {
+            long long steps = 0;
+            if (!toNumber(w[2], steps) || steps < -kMaxWheelSteps || steps > kMaxWheelSteps || steps == 0) {
+                bad("expected wheel notches from -20 to 20, not 0");
+                continue;
+            }
+            ev.kind = ScriptEvent::Kind::wheel;
+            ev.steps = static_cast<int>(steps);
         } else if (kind == "widget" && w.size() == 3) {
             ev.kind = ScriptEvent::Kind::widget;
             ev.name = w[2];
@@ -99,6 +109,7 @@ void feedFrame(const std::vector<ScriptEvent>& events, size_t& cursor, long long
         case ScriptEvent::Kind::press: input.pointerPress(ev.pixel); break;
         case ScriptEvent::Kind::move: input.pointerMove(ev.pixel); break;
         case ScriptEvent::Kind::release: input.pointerRelease(ev.pixel); break;
+        case ScriptEvent::Kind::wheel: input.wheel(ev.steps); break;
         }
     }
 }

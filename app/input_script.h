@@ -6,6 +6,7 @@
 //   201 move 300 640
 //   260 release 300 640
 //   300 key enter          # also tab, previous, left, right, up, down, space
+//   320 wheel 1            # the mouse wheel one notch towards the player (-1: away), up to 20 a line
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,12 @@
 namespace vt {
 
 struct ScriptEvent {
-    enum class Kind { key, widget, press, move, release };
+    enum class Kind { key, widget, press, move, release, wheel };
     long long frame = 0;
     Kind kind = Kind::key;
     std::string name;  // key name or widget name
     Vec2 pixel{0.0f};
+    int steps = 0;  // wheel notches
 };
 
 struct ScriptParse {

@@ -181,8 +181,10 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     local.setShare(share);
     local.setAdvertsCloseThemselves(false);
     if (!opt.verbose) local.keepTerminalQuiet();
-    std::filesystem::path pictures = vt::userPicturesDir();
-    vt::LocalScreenCapture capture(local.log(), pictures.empty() ? files.dir.path / "pictures" : pictures / "Voxtangle");
+    vt::LocalScreenCapture capture(local.log(), std::function<std::filesystem::path()>([own = files.dir.path] {
+        std::filesystem::path pictures = vt::userPicturesDir();
+        return pictures.empty() ? own / "pictures" : pictures / "Voxtangle";
+    }));
     local.setCapture(capture);
     window.setCapture(&capture);
 

@@ -42,7 +42,7 @@ idle_seconds=10
 
 now() { date +%s.%N; }
 # Nanoseconds every thread of the process has run so far.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
 idle_cpu() {  # pid: seconds of CPU over the idle stretch
   local c0 c1
   c0=$(cpu_ns "$1")

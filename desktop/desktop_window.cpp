@@ -9,15 +9,12 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
-#include "desktop/box_renderer.h"
 #include "desktop/frame_pacer.h"
 #include "desktop/frame_signature.h"
 #include "desktop/gl_surface.h"
-#include "desktop/overlay_renderer.h"
 #include "desktop/screenshot.h"
 #include "desktop/stderr_capture.h"
-#include "desktop/text_cache.h"
-#include "desktop/widget_painter.h"
+#include "render/frame_renderer.h"
 #include "engine/pointer_dispatch.h"
 #include "engine/scene.h"
 #include "engine/scene_stack.h"
@@ -78,9 +75,7 @@ DesktopWindow::~DesktopWindow() {
     // draw hook is guarded by lifeline_ and does nothing once the window is gone.
     SDL_LogSetOutputFunction(nullptr, nullptr);
     // GL objects go while their context is still current.
-    text_.reset();
-    overlay_.reset();
-    boxes_.reset();
+    renderer_.reset();
     surface_.reset();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -106,6 +101,7 @@ void DesktopWindow::note(char level, const std::string& line) {
 
 void DesktopWindow::setLog(Log* log) {
     options_.log = log;
+    if (renderer_) renderer_->setLog(log);
     if (!log) return;
     for (auto& [level, line] : early_) {
         if (level == 'E')
@@ -178,14 +174,14 @@ DesktopStatus DesktopWindow::open() {
         return DesktopStatus::noGraphics;
     }
 
-    boxes_ = std::make_unique<BoxRenderer>();
-    overlay_ = std::make_unique<OverlayRenderer>();
-    if (!boxes_->init(why) || !overlay_->init(why)) {
+    renderer_ = std::make_unique<FrameRenderer>();
+    std::string fontProblem;
+    if (!renderer_->init({VT_FONT_REGULAR, VT_FONT_BOLD}, why, fontProblem)) {
         error("shaders: " + why);
         return DesktopStatus::noGraphics;
     }
-    text_ = std::make_unique<TextCache>(options_.log);
-    text_->init();  // without fonts the game still runs, with no text
+    renderer_->setLog(options_.log);
+    if (!fontProblem.empty()) error("text: " + fontProblem);
 
     // Something other than garbage until the game's first frame is ready.
     refreshSizes();
@@ -331,6 +327,13 @@ void DesktopWindow::handle(const SDL_Event& e) {
         in.pointerMove(toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         forceDraw_ = true;
         break;
+    case SDL_MOUSEWHEEL: {
+        // SDL counts notches away from the player as positive, unless the system flips them.
+        int away = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (away != 0) in.wheel(-away);
+        forceDraw_ = true;
+        break;
+    }
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
         mouseHeld_ = false;
@@ -388,9 +391,7 @@ void DesktopWindow::draw() {
     lastFrameDrawn_ = true;
 
     int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
-    glViewport(0, 0, w, h);
-    boxes_->draw(*scene_, drawable_);
-    paintWidgets(*scene_, drawable_, *overlay_, *text_, hovered);
+    renderer_->draw(*scene_, drawable_, hovered);
     if (!shot.empty()) {
         if (writeFramebufferPng(shot, w, h)) {
             info("screenshot " + shot);

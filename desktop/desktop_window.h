@@ -25,12 +25,10 @@ union SDL_Event;
 
 namespace vt {
 
-class BoxRenderer;
 class FramePacer;
+class FrameRenderer;
 class SceneStack;
 class GlSurface;
-class OverlayRenderer;
-class TextCache;
 
 class DesktopWindow {
 public:
@@ -107,9 +105,7 @@ private:
     std::unique_ptr<GlSurface> surface_;
     SDL_Window* window_ = nullptr;  // the surface's
     bool sdlStarted_ = false;
-    std::unique_ptr<BoxRenderer> boxes_;
-    std::unique_ptr<OverlayRenderer> overlay_;
-    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<FrameRenderer> renderer_;
     Vec2 windowSize_{0.0f};
     Vec2 drawable_{0.0f};
     bool closed_ = false;

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "desktop/clip_mixer.h"
-#include "desktop/clip_synth.h"
+#include "audio/clip_mixer.h"
+#include "audio/clip_synth.h"
 #include "platform/sound.h"
 
 namespace vt {

@@ -28,16 +28,20 @@ public:
     // Presses and releases the named button widget in the next pointer phase.
     void pressWidget(std::string name) { widgetPresses_.push_back(std::move(name)); }
     void keyPress(Key k) { keysDown_ |= 1u << static_cast<unsigned>(k); }
+    // Notches of the mouse wheel: positive towards the player (scrolling down), negative away.
+    void wheel(int steps) { wheel_ += steps; }
 
     // Reading (game).
     bool backKeyDown() const { return backPressed_; }  // went down during this frame
     bool keyDown(Key k) const { return (keysDown_ >> static_cast<unsigned>(k)) & 1u; }  // the same
+    int wheelSteps() const { return wheel_; }  // turned during this frame
     // A layer drawn over the game (a modal dialog, a service's own screen) that answered the back key
     // takes it, so nothing under it sees it this frame.
     void takeBackKey() { backPressed_ = false; }
     Vec2 pointerPosition() const { return pointer_; }
     bool pointerHeld() const { return held_; }
     bool pointerPressedThisFrame() const { return pressedThisFrame_; }
+    Vec2 pointerPressPosition() const { return pressedAt_; }  // where the pointer last went down
     // A press of this frame went to a shown button: it was meant for the button, not the scene.
     bool pointerPressedOnWidget() const { return pressedOnWidget_; }
 
@@ -47,11 +51,13 @@ private:
     std::vector<PointerEvent> events_;
     std::vector<std::string> widgetPresses_;
     Vec2 pointer_{0.0f};
+    Vec2 pressedAt_{0.0f};
     bool held_ = false;
     bool pressedThisFrame_ = false;
     bool pressedOnWidget_ = false;  // cleared at the start of each pointer phase
     bool backPressed_ = false;
     unsigned keysDown_ = 0;
+    int wheel_ = 0;
 };
 
 }  // namespace vt

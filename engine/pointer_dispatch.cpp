@@ -66,7 +66,8 @@ void PointerDispatch::release(Scene& scene, Vec2 px) {
     if (SceneObject* obj = scene.findById(pressedButton_)) {
         if (Button* b = obj->get<Button>()) {
             b->pressed_ = false;
-            if (b->shown() && b->interactable && b->screenRect(scene.screenSize()).contains(px)) clickButton(*b);
+            bool moved = b->dragCancelsClick && glm::length(px - scene.input_.pressedAt_) > kTapSlop * widgetScale(scene.screenSize());
+            if (!moved && b->shown() && b->interactable && b->screenRect(scene.screenSize()).contains(px)) clickButton(*b);
         }
     }
     pressedButton_ = 0;
@@ -103,6 +104,7 @@ void PointerDispatch::dispatch(Scene& scene) {
             if (in.held_) release(scene, ev.pixel);  // a lost release: end the old press first
             in.held_ = true;
             in.pressedThisFrame_ = true;
+            in.pressedAt_ = ev.pixel;
             press(scene, ev.pixel);
             break;
         case PointerEvent::Kind::move:

@@ -430,7 +430,7 @@ void Scene::frame(double dt) {
     awakeAsked_ = false;
     wakeAt_ = std::numeric_limits<double>::infinity();
     activeFrame_ = !input_.events_.empty() || !input_.widgetPresses_.empty() || input_.backPressed_ || input_.held_ ||
-                   hasDestroyed_;
+                   input_.wheel_ != 0 || hasDestroyed_;
     if (onFrameStart) onFrameStart();
     ++frameIndex_;
     frameTime_ = dt;
@@ -459,6 +459,7 @@ void Scene::frame(double dt) {
 
     input_.backPressed_ = false;
     input_.keysDown_ = 0;
+    input_.wheel_ = 0;
     input_.pressedThisFrame_ = false;
     phase_ = FramePhase::idle;
     if (awakeAsked_ || !physics_.settled()) activeFrame_ = true;

@@ -21,6 +21,11 @@ struct PixelRect {
 
 constexpr float kReferenceWidth = 540.0f;
 constexpr float kReferenceHeight = 960.0f;
+// How far, in reference pixels, a press may wander and still be a tap.
+constexpr float kTapSlop = 20.0f;
+
+// Screen pixels per reference pixel.
+float widgetScale(Vec2 screen);
 
 class Widget : public Component {
 public:
@@ -59,6 +64,9 @@ public:
     // Drawn lit under the mouse and darker while pressed; off for a button that only keeps the
     // pointer from what lies under a page, which is not a control of its own.
     bool showsState = true;
+    // A press that travels away from where it began is a drag or a swipe, not a click, even if it
+    // ends on the button (the level select's tiles, which a swipe across turns the page over).
+    bool dragCancelsClick = false;
     // Where the keyboard focus goes first when the buttons around it come up (engine/button_focus.h).
     bool focusFirst = false;
     bool pressed() const { return pressed_; }

@@ -70,6 +70,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
                                    kPageLayer + 1);
         LevelSelect::CellWidgets w;
         w.button = cell.get<Button>();
+        w.button->dragCancelsClick = true;  // a swipe across the tiles turns the page, it plays nothing
         w.face = cell.get<Image>();
         w.number = &label(cell, "", 40, top, at + Vec2(0, -14), captionBox({cellW, 50}), kPageLayer + 1);
         SceneObject& note = scene.create("levelCellNote" + std::to_string(k), &cell);

@@ -40,6 +40,25 @@ void LevelSelect::awake() {
     if (panel) panel->setActive(false);
 }
 
+void LevelSelect::update() {
+    if (!panel || !panel->activeSelf() || Overlay::open != this) {
+        swiping_ = false;
+        return;
+    }
+    const Input& in = input();
+    int want = in.wheelSteps() > 0 ? 1 : in.wheelSteps() < 0 ? -1 : 0;  // a page a frame, however fast it spins
+    if (in.pointerPressedThisFrame() && in.pointerHeld()) {
+        swiping_ = true;
+    } else if (swiping_ && !in.pointerHeld()) {
+        swiping_ = false;
+        Vec2 d = (in.pointerPosition() - in.pointerPressPosition()) / widgetScale(scene().screenSize());
+        // Across rather than down, and far enough: the page follows the finger, a swipe to the
+        // left brings the next page.
+        if (std::fabs(d.x) >= kSwipe && std::fabs(d.x) > 1.5f * std::fabs(d.y)) want = d.x < 0 ? 1 : -1;
+    }
+    if (want != 0 && page + want >= 0 && page + want < pageCount()) turn(want);
+}
+
 void LevelSelect::onDestroy() {
     if (instance == this) instance = nullptr;
     if (Overlay::open == this) Overlay::open = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// The level select: a page of the numbered levels at a time, solved ones marked with their best
+// The level select: a page of the numbered levels at a time (the wheel, a swipe across the page or
+// its < > buttons turn it), solved ones marked with their best
 // time (and an H when every solve used a hint), the next unlocked one highlighted, locked ones
 // shown locked; and the statistics page. Both are opened from the start screen and closed with
 // their back control or the back key.
@@ -45,6 +46,7 @@ public:
     int page = 0;
 
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
     // Opens on the page of the next level to play.
@@ -57,9 +59,12 @@ public:
     CellState stateOf(int32_t index) const;
     int levelCount();
     int pageCount() { return (levelCount() + kPerPage - 1) / kPerPage; }
+    // Reference pixels a swipe must travel across the page to turn it.
+    static constexpr float kSwipe = 60.0f;
 
 private:
     int count_ = -1;
+    bool swiping_ = false;  // a press on the open page not yet released
 };
 
 class StatsPage final : public BehaviourBase<StatsPage>, public Overlay {

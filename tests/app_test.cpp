@@ -120,6 +120,21 @@ TEST(InputScript, ParsesEventsInFrameOrderAndReportsBadLinesByNumber) {
     EXPECT_EQ(p.errors[6].rfind("line 13:", 0), 0u) << p.errors[6];
 }
 
+TEST(InputScript, WheelNotchesAreWholeNumbersWithinTwentyEitherWay) {
+    for (const char* good : {"5 wheel 1", "5 wheel -3", "5 wheel 20", "5 wheel -20"}) {
+        ScriptParse p = parseScript(good);
+        ASSERT_EQ(p.events.size(), 1u) << good;
+        EXPECT_EQ(p.events[0].kind, ScriptEvent::Kind::wheel);
+    }
+    for (const char* bad : {"5 wheel 0", "5 wheel 21", "5 wheel -99999999999999999999", "5 wheel 1.5", "5 wheel",
+                            "5 wheel 1 2"})
+        EXPECT_EQ(parseScript(bad).errors.size(), 1u) << bad;
+    Input in;
+    size_t cursor = 0;
+    feedFrame(parseScript("1 wheel 2\n1 wheel -3\n").events, cursor, 1, in);
+    EXPECT_EQ(in.wheelSteps(), -1) << "the notches of a frame add up";
+}
+
 TEST(InputScript, FeedsEachFrameItsOwnEvents) {
     ScriptParse p = parseScript("2 key back\n3 press 10 20\n3 release 10 20\n");
     Input in;

@@ -268,6 +268,33 @@ TEST(LevelSelectStory, ThePageTurnsArePressableOnlyWhereThereIsAPageToTurnTo) {
     EXPECT_EQ(select.page, select.pageCount() - 1);
 }
 
+TEST(LevelSelectStory, TheWheelAndASwipeTurnThePagesAndASwipeOverATilePlaysNothing) {
+    Game g;
+    g.run("2 widget levelsButton\n", 5);
+    LevelSelect& select = *g.refs.menus.levelSelect;
+    ASSERT_GT(select.pageCount(), 2);
+    g.run("1 wheel 1\n", 2);
+    EXPECT_EQ(select.page, 1);
+    g.run("1 wheel -3\n3 wheel -1\n", 4);
+    EXPECT_EQ(select.page, 0) << "a page a frame, and none before the first";
+    // Tile 6 (column 1, row 1) is at (209, 358) on a 540 x 960 screen; level 1's tile at (87, 230).
+    g.run("1 press 209 358\n2 move 150 360\n3 move 60 362\n4 release 9 362\n", 6);  // to the left
+    EXPECT_EQ(select.page, 1);
+    EXPECT_FALSE(g.gc().isPlaying);
+    g.run("1 press 87 358\n2 move 150 400\n3 release 287 390\n", 5);  // to the right, a little down
+    EXPECT_EQ(select.page, 0);
+    g.run("1 press 87 500\n2 move 87 700\n3 release 87 760\n", 5);  // down the page: no turn
+    EXPECT_EQ(select.page, 0);
+    // Level 1's tile: pressed, carried within it and let go there is a drag, not a tap.
+    g.run("1 press 87 230\n2 move 110 232\n3 release 127 232\n", 5);
+    EXPECT_EQ(select.page, 0);
+    EXPECT_FALSE(g.gc().isPlaying);
+    EXPECT_TRUE(select.panel->activeSelf());
+    g.run("1 press 87 230\n3 release 90 231\n", 4);  // a tap, with a little wander
+    EXPECT_TRUE(g.gc().isPlaying);
+    EXPECT_EQ(g.gc().level, 0);
+}
+
 TEST(LevelSelectStory, TheDailyStreakCountsConsecutiveDaysAndStartsAgainAfterAMissedDay) {
     std::map<std::string, int32_t> stored;
     std::map<std::string, std::string> docs;

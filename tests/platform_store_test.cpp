@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/local/atomic_file.h"
 #include "platform/local/encrypted_settings_store.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/testing/recording_log.h"
@@ -289,14 +290,18 @@ TEST_F(EncryptedSettingsStoreTest, AFailedSaveIsTriedAgainAtTheNextChangeAndTell
     FlakyDisk disk;
     RecordingLog log;
     EncryptedSettingsStore store(settingsFile, keyFile, log, disk.writer());
+    // The web front end flushes its file system when this count grows: only whole files count.
+    const uint64_t placedBefore = filesPutInPlace();
     store.setInt("level", 13);
     store.save();
     EXPECT_EQ(store.saveTrouble().failures, 1u);
     EXPECT_EQ(store.saveTrouble().reason, "disk full");
+    EXPECT_EQ(filesPutInPlace(), placedBefore);
 
     disk.full = false;
     store.setInt("gameplayed", 4);  // a change that is not followed by a save of its own
     EXPECT_EQ(disk.writes, 2);
+    EXPECT_EQ(filesPutInPlace(), placedBefore + 1);
     EXPECT_EQ(store.saveTrouble().failures, 1u);
     EXPECT_TRUE(log.contains("saved again after an earlier failure"));
     store.setInt("gameplayed", 5);  // nothing failed any more: no save until the game asks

@@ -123,6 +123,23 @@ TEST_F(Folder, ACaptureIsWrittenWholeIntoAFolderMadeForIt) {
     EXPECT_FALSE(capture.exists(file));
 }
 
+TEST_F(Folder, ThePicturesFolderIsLookedUpWhenFirstNeededAndOnlyOnce) {
+    RecordingLog log;
+    int lookups = 0;
+    LocalScreenCapture capture(log, std::function<fs::path()>([&] {
+        ++lookups;
+        return dir / "Found";
+    }));
+    capture.capture("a.png");
+    EXPECT_EQ(lookups, 0) << "not at start, nor for a request";
+    ASSERT_TRUE(capture.write("a.png", 1, 1, std::vector<uint8_t>(4, 9)));
+    ASSERT_TRUE(capture.write("b.png", 1, 1, std::vector<uint8_t>(4, 9)));
+    EXPECT_EQ(capture.folder(), (dir / "Found").string());
+    EXPECT_EQ(lookups, 1);
+    EXPECT_TRUE(fs::exists(dir / "Found" / "a.png"));
+    EXPECT_TRUE(fs::exists(dir / "Found" / "b.png"));
+}
+
 TEST(HeadlessShare, WritesTheRequestToTheLogAndTellsThePlayer) {
     RecordingLog log;
     NoticeBoard notices;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -57,6 +58,8 @@ bool writeAllBytes(int fd, std::string_view bytes) {
 
 namespace {
 
+std::atomic<uint64_t> placed{0};
+
 // Writes bytes with write into a new file tmp of the given mode and flushes it to the disk. On a
 // failure after tmp was made it is removed again, and errno still tells the cause (callers tell a
 // full disk from other faults by it).
@@ -99,6 +102,7 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
         return error;
     }
     syncFolder(file);
+    ++placed;
     return std::nullopt;
 }
 
@@ -135,9 +139,14 @@ std::optional<std::string> createFileExclusively(const std::filesystem::path& fi
         }
     }
     ::unlink(tmp.c_str());
-    if (!error && !alreadyExists) syncFolder(file);
+    if (!error && !alreadyExists) {
+        syncFolder(file);
+        ++placed;
+    }
     return error;
 }
+
+uint64_t filesPutInPlace() { return placed.load(); }
 
 int removeStaleTemporaries(const std::filesystem::path& folder) {
     auto isStale = [](const std::string& name) {

@@ -4,6 +4,7 @@
 // write leaves either the old or the new contents, never a torn file.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -28,6 +29,10 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
 // nothing is written and alreadyExists is set. The file appears whole or not at all.
 std::optional<std::string> createFileExclusively(const std::filesystem::path& file, std::string_view bytes,
                                                  mode_t mode, bool& alreadyExists);
+
+// How many files writeFileAtomically and createFileExclusively have put in place in this process so
+// far: a front end whose file system keeps its data elsewhere (the browser's) flushes when it grows.
+uint64_t filesPutInPlace();
 
 // Removes what an interrupted write left behind in folder: files named "<name>.tmp-<16 hex digits>".
 // Only safe while this process is the folder's one writer. The number of files removed.

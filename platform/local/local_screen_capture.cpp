@@ -61,12 +61,19 @@ bool LocalScreenCapture::hasPending() const {
     return !pending_.empty();
 }
 
+const std::filesystem::path& LocalScreenCapture::folderPath() const {
+    std::lock_guard lock(folderMutex_);
+    if (findFolder_) folder_ = std::exchange(findFolder_, nullptr)();
+    return folder_;
+}
+
 bool LocalScreenCapture::write(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba) {
-    std::filesystem::path file = folder_ / name;
+    const std::filesystem::path& folder = folderPath();
+    std::filesystem::path file = folder / name;
     std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    std::filesystem::create_directories(folder, ec);
     if (ec) {
-        log_.error("cannot make the pictures folder " + folder_.string() + ": " + ec.message());
+        log_.error("cannot make the pictures folder " + folder.string() + ": " + ec.message());
         return false;
     }
     std::string png = encodePng(width, height, rgba);

@@ -4,6 +4,7 @@
 // the PNG atomically into the folder, creating the folder when it is missing.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,8 +20,12 @@ std::string encodePng(int width, int height, const std::vector<uint8_t>& rgba);
 class LocalScreenCapture final : public ScreenCapture {
 public:
     LocalScreenCapture(Log& log, std::filesystem::path folder) : log_(log), folder_(std::move(folder)) {}
+    // The folder is looked up by findFolder when it is first needed (looking up the user's
+    // pictures folder runs a program: the game's start should not wait for it).
+    LocalScreenCapture(Log& log, std::function<std::filesystem::path()> findFolder)
+        : log_(log), findFolder_(std::move(findFolder)) {}
 
-    std::string folder() const override { return folder_.string(); }
+    std::string folder() const override { return folderPath().string(); }
     void capture(const std::string& name) override;
     bool exists(const std::string& path) const override;
     void remove(const std::string& path) override;
@@ -32,8 +37,12 @@ public:
     bool write(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba);
 
 private:
+    const std::filesystem::path& folderPath() const;
+
     Log& log_;
-    std::filesystem::path folder_;
+    mutable std::function<std::filesystem::path()> findFolder_;
+    mutable std::filesystem::path folder_;
+    mutable std::mutex folderMutex_;
     mutable std::mutex mutex_;
     std::vector<std::string> pending_;
 };

@@ -1,12 +1,12 @@
-#include "desktop/widget_painter.h"
+#include "render/widget_painter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "desktop/icon_painter.h"
-#include "desktop/overlay_renderer.h"
-#include "desktop/text_cache.h"
+#include "render/icon_painter.h"
+#include "render/overlay_renderer.h"
+#include "render/text_cache.h"
 #include "engine/scene.h"
 #include "engine/widgets.h"
 
@@ -44,14 +44,14 @@ void paintLabel(const TextLabel& label, const PixelRect& r, float scale, Overlay
     // Labels on buttons and large titles read better in the bold face.
     bool bold = buttonAbove(label.object()) || label.fontSize >= 40.0f;
     int px = static_cast<int>(std::lround(label.fontSize * scale));
-    const TextTexture& t = text.get(label.text, px, bold);
+    const TextRun& t = text.get(label.text, px, bold);
     if (!t.texture) return;
     Vec2 box = r.max - r.min;
     // A text wider than its rectangle is shrunk to fit rather than spilling over its neighbours.
     float fit = (t.size.x > box.x && box.x > 0) ? box.x / t.size.x : 1.0f;
     Vec2 size = t.size * fit;
     Vec2 min = glm::floor(r.centre() - size * 0.5f + 0.5f);
-    overlay.texture(t.texture, min, min + size, shaded(label.color, label.object(), hovered));
+    overlay.glyphs(t.texture, t.vertices, min, fit, shaded(label.color, label.object(), hovered));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "desktop/clip_synth.h"
+#include "audio/clip_synth.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "desktop/box_renderer.h"
+#include "render/box_renderer.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -18,40 +20,43 @@ namespace vt {
 
 namespace {
 
-// The light is the same over a whole face (its normal is), so it is worked out once per vertex
-// and handed on flat: a key light from above and in front, a dimmer fill from the other side and a
-// sky/ground ambient give every face of a box its own shade, so the shapes read clearly from any
-// angle. What changes across a face (its height, its distance from the edges) is handed on as
-// values that vary linearly, so the fragment stage has little left to do.
+// Every box is one instance of the unit cube, drawn in a few calls for the whole scene: what
+// differs between boxes comes in per instance. The light is the same over a whole face (its
+// normal is), so it is worked out once per vertex and handed on flat: a key light from above and
+// in front, a dimmer fill from the other side and a sky/ground ambient give every face of a box
+// its own shade, so the shapes read clearly from any angle. What changes across a face (its
+// height, its distance from the edges) is handed on as values that vary linearly, so the
+// fragment stage has little left to do.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat3 uNormal;
-uniform vec4 uModelRowY;
+layout(location = 2) in mat4 iMvp;     // takes locations 2 to 5
+layout(location = 6) in mat3 iNormal;  // 6 to 8
+layout(location = 9) in vec4 iRowY;    // the model matrix's row giving the world height
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec3 iSize;   // the box's size in world units
 uniform vec3 uLight;
 uniform vec3 uFill;
-uniform vec3 uSize;
 uniform vec2 uShade;  // the heights where the darkening by depth is deepest and where it ends
-flat out float vLight;
+flat out vec4 vLit;   // the face's colour in its light
 flat out vec2 vHalf;  // half the face's width and height in world units
 out vec2 vAcross;     // where on the face, from its centre, in world units
 out float vDepth;     // 0 at the deepest, 1 where no darkening by depth applies
 void main() {
-    vec3 n = normalize(uNormal * aNormal);
+    vec3 n = normalize(iNormal * aNormal);
     float key = max(dot(n, uLight), 0.0);
     float fill = max(dot(n, uFill), 0.0);
     float sky = 0.5 + 0.5 * n.y;
-    vLight = 0.36 + 0.12 * sky + 0.55 * key + 0.12 * fill;
+    vLit = vec4(iColor.rgb * (0.36 + 0.12 * sky + 0.55 * key + 0.12 * fill), iColor.a);
     // The face's two directions: the axes its normal does not point along.
     vec3 axis = abs(aNormal);
-    vec2 size = axis.x > 0.5 ? uSize.yz : axis.y > 0.5 ? uSize.xz : uSize.xy;
+    vec2 size = axis.x > 0.5 ? iSize.yz : axis.y > 0.5 ? iSize.xz : iSize.xy;
     vec2 local = axis.x > 0.5 ? aPos.yz : axis.y > 0.5 ? aPos.xz : aPos.xy;
     vHalf = size * 0.5;
     vAcross = local * size;
-    float worldY = dot(uModelRowY, vec4(aPos, 1.0));
+    float worldY = dot(iRowY, vec4(aPos, 1.0));
     vDepth = uShade.y > uShade.x ? (worldY - uShade.x) / (uShade.y - uShade.x) : 1.0;
-    gl_Position = uMvp * vec4(aPos, 1.0);
+    gl_Position = iMvp * vec4(aPos, 1.0);
 }
 )";
 
@@ -60,19 +65,18 @@ void main() {
 // colour still read as separate blocks and the rim of a hole reads as a line.
 const char* kFragment = R"(#version 300 es
 precision mediump float;
-flat in float vLight;
+flat in vec4 vLit;
 flat in vec2 vHalf;
 in vec2 vAcross;
 in float vDepth;
-uniform vec4 uColor;
 uniform float uBevel;
 out vec4 fragColor;
 void main() {
     float h = clamp(vDepth, 0.0, 1.0);
     vec2 toEdge = vHalf - abs(vAcross);
     float edge = min(toEdge.x, toEdge.y);
-    float light = vLight * mix(0.34, 1.0, h * sqrt(h)) * mix(0.58, 1.0, smoothstep(0.2 * uBevel, uBevel, edge));
-    fragColor = vec4(uColor.rgb * light, uColor.a);
+    float light = mix(0.34, 1.0, h * sqrt(h)) * mix(0.58, 1.0, smoothstep(0.2 * uBevel, uBevel, edge));
+    fragColor = vec4(vLit.rgb * light, vLit.a);
 }
 )";
 
@@ -115,36 +119,63 @@ std::vector<float> cubeVertices() {
 }  // namespace
 
 BoxRenderer::~BoxRenderer() {
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (markVao_) glDeleteVertexArrays(1, &markVao_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
 bool BoxRenderer::init(std::string& error) {
     if (!program_.build(kVertex, kFragment, error)) return false;
-    mvpLoc_ = program_.uniform("uMvp");
-    normalLoc_ = program_.uniform("uNormal");
-    colorLoc_ = program_.uniform("uColor");
     lightLoc_ = program_.uniform("uLight");
     fillLoc_ = program_.uniform("uFill");
-    rowYLoc_ = program_.uniform("uModelRowY");
     shadeLoc_ = program_.uniform("uShade");
-    sizeLoc_ = program_.uniform("uSize");
     bevelLoc_ = program_.uniform("uBevel");
     if (!flat_.build(kFlatVertex, kFlatFragment, error)) return false;
     flatMvpLoc_ = flat_.uniform("uMvp");
     flatColorLoc_ = flat_.uniform("uColor");
 
     std::vector<float> verts = cubeVertices();
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
+    const GLsizei vertexStride = 6 * sizeof(float);
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexStride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // Per instance: the columns of the two matrices, then the height row, the colour and the size.
+    struct Attribute {
+        GLuint location;
+        GLint count;
+        size_t offset;
+    };
+    const Attribute attributes[] = {
+        {2, 4, offsetof(BoxInstance, mvp) + 0}, {3, 4, offsetof(BoxInstance, mvp) + 16},
+        {4, 4, offsetof(BoxInstance, mvp) + 32}, {5, 4, offsetof(BoxInstance, mvp) + 48},
+        {6, 3, offsetof(BoxInstance, normal) + 0}, {7, 3, offsetof(BoxInstance, normal) + 12},
+        {8, 3, offsetof(BoxInstance, normal) + 24}, {9, 4, offsetof(BoxInstance, rowY)},
+        {10, 4, offsetof(BoxInstance, color)}, {11, 3, offsetof(BoxInstance, size)},
+    };
+    for (const Attribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.count, GL_FLOAT, GL_FALSE, sizeof(BoxInstance), reinterpret_cast<void*>(a.offset));
+        glVertexAttribDivisor(a.location, 1);
+    }
+
+    // The marks use the cube's corners only.
+    glGenVertexArrays(1, &markVao_);
+    glBindVertexArray(markVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexStride, nullptr);
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
 }
 
@@ -159,23 +190,45 @@ const DrawHint* hintOf(const SceneObject& obj) {
 
 }  // namespace
 
-void BoxRenderer::drawBox(const BoxShape& box, const Mat4& viewProj, Vec3 offset) {
+bool BoxRenderer::instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 offset, BoxInstance& out, bool& mirrored) {
     Mat4 model = glm::translate(Mat4(1.0f), offset) * box.object().localToWorld() *
                  glm::translate(Mat4(1.0f), box.centre) * glm::scale(Mat4(1.0f), box.size);
     // A flattened axis would make the normal matrix singular; such a box is invisible anyway.
-    if (glm::abs(glm::determinant(Mat4(model))) < 1e-12f) return;
-    // Mirrored boxes (negative scale) turn their faces inside out.
-    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CW : GL_CCW);
+    if (glm::abs(glm::determinant(Mat4(model))) < 1e-12f) return false;
     Mat4 mvp = viewProj * model;
     glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-    glUniformMatrix4fv(mvpLoc_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix3fv(normalLoc_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(colorLoc_, 1, glm::value_ptr(box.color));
-    Vec4 rowY(model[0][1], model[1][1], model[2][1], model[3][1]);
-    glUniform4fv(rowYLoc_, 1, glm::value_ptr(rowY));
-    Vec3 worldSize(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
-    glUniform3fv(sizeLoc_, 1, glm::value_ptr(worldSize));
-    glDrawArrays(GL_TRIANGLES, 0, 36);
+    std::memcpy(out.mvp, glm::value_ptr(mvp), sizeof out.mvp);
+    std::memcpy(out.normal, glm::value_ptr(normal), sizeof out.normal);
+    const float rowY[4] = {model[0][1], model[1][1], model[2][1], model[3][1]};
+    std::memcpy(out.rowY, rowY, sizeof out.rowY);
+    std::memcpy(out.color, glm::value_ptr(box.color), sizeof out.color);
+    const float size[3] = {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))};
+    std::memcpy(out.size, size, sizeof out.size);
+    // Mirrored boxes (negative scale) turn their faces inside out.
+    mirrored = glm::determinant(glm::mat3(model)) < 0;
+    return true;
+}
+
+void BoxRenderer::drawBatch(const std::vector<Queued>& boxes, const Mat4& viewProj) {
+    plain_.clear();
+    mirrored_.clear();
+    for (const Queued& q : boxes) {
+        BoxInstance instance{};
+        bool mirrored = false;
+        if (instanceOf(*q.box, viewProj, q.offset, instance, mirrored)) (mirrored ? mirrored_ : plain_).push_back(instance);
+    }
+    drawInstances(plain_, false);
+    drawInstances(mirrored_, true);
+    glFrontFace(GL_CCW);
+}
+
+void BoxRenderer::drawInstances(const std::vector<BoxInstance>& instances, bool mirrored) {
+    if (instances.empty()) return;
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(BoxInstance)), instances.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(instances.size()));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 // A flat bar of the unit cube, unlit: from a to b on the ground (same height), width w.
@@ -251,11 +304,6 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     // they are shaded, which is most of a software rasteriser's work on a board of columns.
     const Mat4 viewProj = cam->projection(screen) * cam->view();
     const Mat4 view = cam->view();
-    struct Queued {
-        const BoxShape* box;
-        Vec3 offset;
-        float depth;  // distance in front of the camera, of the box's centre
-    };
     std::vector<Queued> solid, onTop;
     for (BoxShape* box : scene.componentsOf<BoxShape>()) {
         if (!box->isLive()) continue;
@@ -268,8 +316,7 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     auto nearestFirst = [](const Queued& a, const Queued& b) { return a.depth < b.depth; };
     std::stable_sort(solid.begin(), solid.end(), nearestFirst);
     std::stable_sort(onTop.begin(), onTop.end(), nearestFirst);
-    for (const Queued& q : solid) drawBox(*q.box, viewProj, q.offset);
-    glFrontFace(GL_CCW);
+    drawBatch(solid, viewProj);
 
     // Marks lie over the scene: a landing preview must show even where a column hides its cell.
     std::vector<const DrawHint*> hints;
@@ -277,6 +324,7 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
         if (h->isLive() && !h->marks.empty()) hints.push_back(h);
     if (!hints.empty()) {
         glUseProgram(flat_.id());
+        glBindVertexArray(markVao_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -291,13 +339,13 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         glUseProgram(program_.id());
+        glBindVertexArray(vao_);
     }
 
     // What is held is drawn over everything else, still hiding its own far faces.
     if (!onTop.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        for (const Queued& q : onTop) drawBox(*q.box, viewProj, q.offset);
-        glFrontFace(GL_CCW);
+        drawBatch(onTop, viewProj);
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

@@ -1,4 +1,4 @@
-#include "desktop/clip_mixer.h"
+#include "audio/clip_mixer.h"
 
 #include <algorithm>
 #include <cmath>

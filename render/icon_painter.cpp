@@ -1,9 +1,9 @@
-#include "desktop/icon_painter.h"
+#include "render/icon_painter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/overlay_renderer.h"
+#include "render/overlay_renderer.h"
 
 namespace vt {
 

@@ -1,4 +1,4 @@
-#include "desktop/overlay_renderer.h"
+#include "render/overlay_renderer.h"
 
 #include <algorithm>
 
@@ -13,10 +13,8 @@ layout(location = 0) in vec2 aCorner;  // 0..1 across the quad
 uniform vec2 uScreen;
 uniform vec4 uQuad;  // min.xy, max.xy in pixels
 out vec2 vPixel;
-out vec2 vUv;
 void main() {
     vPixel = mix(uQuad.xy, uQuad.zw, aCorner);
-    vUv = aCorner;
     vec2 ndc = vPixel / uScreen * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
 }
@@ -26,14 +24,12 @@ void main() {
 const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec2 vPixel;
-in vec2 vUv;
 uniform int uMode;
 uniform vec4 uColor;
 uniform vec2 uP0;
 uniform vec2 uP1;
 uniform vec2 uP2;
 uniform vec4 uParam;
-uniform sampler2D uTex;
 out vec4 fragColor;
 
 float segmentDistance(vec2 p, vec2 a, vec2 b) {
@@ -69,14 +65,36 @@ void main() {
         vec2 rel = vPixel - uP0;
         d = abs(length(rel) - uParam.x) - uParam.y * 0.5;
         if (dot(uP1, uP1) > 0.0) d = max(d, -dot(rel, normalize(uP1)));
-    } else if (uMode == 3) {
-        d = triangleDistance(vPixel, uP0, uP1, uP2);
     } else {
-        fragColor = vec4(uColor.rgb, uColor.a * texture(uTex, vUv).a);
-        return;
+        d = triangleDistance(vPixel, uP0, uP1, uP2);
     }
     float coverage = clamp(0.5 - d, 0.0, 1.0);
     fragColor = vec4(uColor.rgb, uColor.a * coverage);
+}
+)";
+
+// Glyphs: pixel positions and atlas coordinates per corner, the atlas holding coverage only.
+const char* kTextVertex = R"(#version 300 es
+layout(location = 0) in vec4 aGlyph;  // x, y from the text's top left; u, v
+uniform vec2 uScreen;
+uniform vec3 uPlace;  // origin.xy, scale
+out vec2 vUv;
+void main() {
+    vec2 pixel = uPlace.xy + aGlyph.xy * uPlace.z;
+    vUv = aGlyph.zw;
+    vec2 ndc = pixel / uScreen * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+const char* kTextFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uColor.rgb, uColor.a * texture(uTex, vUv).r);
 }
 )";
 
@@ -85,6 +103,8 @@ void main() {
 OverlayRenderer::~OverlayRenderer() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (textVbo_) glDeleteBuffers(1, &textVbo_);
+    if (textVao_) glDeleteVertexArrays(1, &textVao_);
 }
 
 bool OverlayRenderer::init(std::string& error) {
@@ -97,7 +117,6 @@ bool OverlayRenderer::init(std::string& error) {
     p1Loc_ = program_.uniform("uP1");
     p2Loc_ = program_.uniform("uP2");
     paramLoc_ = program_.uniform("uParam");
-    texLoc_ = program_.uniform("uTex");
 
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &vao_);
@@ -107,6 +126,18 @@ bool OverlayRenderer::init(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
+    if (!textProgram_.build(kTextVertex, kTextFragment, error)) return false;
+    textScreenLoc_ = textProgram_.uniform("uScreen");
+    textPlaceLoc_ = textProgram_.uniform("uPlace");
+    textColorLoc_ = textProgram_.uniform("uColor");
+    textTexLoc_ = textProgram_.uniform("uTex");
+    glGenVertexArrays(1, &textVao_);
+    glBindVertexArray(textVao_);
+    glGenBuffers(1, &textVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glBindVertexArray(0);
     return true;
 }
@@ -118,7 +149,7 @@ void OverlayRenderer::begin(Vec2 screen) {
     glUseProgram(program_.id());
     glBindVertexArray(vao_);
     glUniform2f(screenLoc_, screen.x, screen.y);
-    glUniform1i(texLoc_, 0);
+    screen_ = screen;
 }
 
 void OverlayRenderer::end() {
@@ -164,14 +195,22 @@ void OverlayRenderer::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
     quad(glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c)), kTriangle, color);
 }
 
-void OverlayRenderer::texture(GLuint tex, Vec2 min, Vec2 max, Color color) {
+void OverlayRenderer::glyphs(GLuint tex, const std::vector<float>& vertices, Vec2 origin, float scale, Color color) {
+    if (!tex || vertices.empty()) return;
+    glUseProgram(textProgram_.id());
+    glBindVertexArray(textVao_);
+    glUniform2f(textScreenLoc_, screen_.x, screen_.y);
+    glUniform3f(textPlaceLoc_, origin.x, origin.y, scale);
+    glUniform4fv(textColorLoc_, 1, glm::value_ptr(color));
+    glUniform1i(textTexLoc_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
-    // No margin for textures: the quad is exactly the texture's rectangle.
-    glUniform4f(quadLoc_, min.x, min.y, max.x, max.y);
-    glUniform1i(modeLoc_, kTexture);
-    glUniform4fv(colorLoc_, 1, glm::value_ptr(color));
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 4));
+    // Back to the shapes' program for what follows.
+    glUseProgram(program_.id());
+    glBindVertexArray(vao_);
 }
 
 }  // namespace vt

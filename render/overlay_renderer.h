@@ -1,13 +1,14 @@
 #pragma once
 // Flat two-dimensional shapes over the 3D view, in screen pixels with y downwards: rounded
-// rectangles, thick line segments, rings, triangles and textured rectangles (text). Each shape's
+// rectangles, thick line segments, rings, triangles, and text as glyphs from an atlas. Each shape's
 // edge is smoothed over one pixel by a distance function in the fragment shader, so icons drawn
 // from a few shapes stay crisp at any scale.
 #include <string>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
-#include "desktop/gl_program.h"
+#include "render/gl_program.h"
 #include "engine/math.h"
 
 namespace vt {
@@ -31,18 +32,25 @@ public:
     void ring(Vec2 centre, float radius, float width, Color color, Vec2 keepDir = Vec2(0.0f));
     void disc(Vec2 centre, float radius, Color color) { ring(centre, radius * 0.5f, radius, color); }
     void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
-    // The texture's alpha, tinted with color (text is rendered white).
-    void texture(GLuint tex, Vec2 min, Vec2 max, Color color);
+    // A text run (text_cache.h) in one draw: its glyphs' coverage from the atlas tex, tinted with
+    // color, placed with its top left corner at origin and scaled by scale.
+    void glyphs(GLuint tex, const std::vector<float>& vertices, Vec2 origin, float scale, Color color);
 
 private:
-    enum Mode { kRoundedRect = 0, kSegment = 1, kRing = 2, kTriangle = 3, kTexture = 4 };
+    enum Mode { kRoundedRect = 0, kSegment = 1, kRing = 2, kTriangle = 3 };
     void quad(Vec2 min, Vec2 max, int mode, Color color);
 
     GlProgram program_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLint screenLoc_ = -1, quadLoc_ = -1, modeLoc_ = -1, colorLoc_ = -1;
-    GLint p0Loc_ = -1, p1Loc_ = -1, p2Loc_ = -1, paramLoc_ = -1, texLoc_ = -1;
+    GLint p0Loc_ = -1, p1Loc_ = -1, p2Loc_ = -1, paramLoc_ = -1;
+    Vec2 screen_{1.0f};
+
+    GlProgram textProgram_;
+    GLuint textVao_ = 0;
+    GLuint textVbo_ = 0;
+    GLint textScreenLoc_ = -1, textPlaceLoc_ = -1, textColorLoc_ = -1, textTexLoc_ = -1;
 };
 
 }  // namespace vt

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "desktop/clip_synth.h"
+#include "audio/clip_synth.h"
 
 namespace vt {
 

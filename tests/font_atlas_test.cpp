@@ -1,0 +1,151 @@
+// Text from glyph atlases: sizes as the labels ask for them, glyph rectangles that point at inked
+// atlas cells, line breaks, the fallback for what the atlas lacks, and fonts that cannot be used.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "render/font_atlas.h"
+
+namespace vt {
+namespace {
+
+const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::unique_ptr<FontFace> face(const char* path) {
+    std::string error;
+    auto f = FontFace::load(path, error);
+    EXPECT_TRUE(f) << error;
+    return f;
+}
+
+// Sum of the atlas coverage under a glyph's rectangle.
+long ink(const GlyphAtlas& atlas, const GlyphQuad& q) {
+    long sum = 0;
+    int x0 = static_cast<int>(q.uvMin.x * atlas.width()), x1 = static_cast<int>(q.uvMax.x * atlas.width());
+    int y0 = static_cast<int>(q.uvMin.y * atlas.height()), y1 = static_cast<int>(q.uvMax.y * atlas.height());
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += atlas.pixels()[static_cast<size_t>(y * atlas.width() + x)];
+    return sum;
+}
+
+TEST(FontAtlas, APixelSizeIsTheEmSoTextScalesWithItAndEachGlyphPointsAtItsInk) {
+    auto regular = face(kRegular);
+    ASSERT_TRUE(regular);
+    auto small = GlyphAtlas::bake(*regular, 32);
+    auto large = GlyphAtlas::bake(*regular, 64);
+    ASSERT_TRUE(small && large);
+    // The em, not the line, is the size: the face's ascent and descent make a line about 1.16 em.
+    EXPECT_NEAR(small->lineHeight(), 37, 1);
+    TextLayout a = small->layout("Fit every block");
+    TextLayout b = large->layout("Fit every block");
+    EXPECT_EQ(a.size.y, small->lineHeight());
+    EXPECT_NEAR(b.size.x, 2.0f * a.size.x, 3.0f);
+    ASSERT_EQ(a.glyphs.size(), 13u) << "a space has no rectangle";
+    float lastX = -1.0f;
+    for (const GlyphQuad& q : a.glyphs) {
+        EXPECT_GT(q.min.x, lastX) << "glyphs go left to right";
+        lastX = q.min.x;
+        EXPECT_GE(q.min.x, -1.0f);
+        EXPECT_LE(q.max.x, a.size.x + 1.0f);
+        EXPECT_GE(q.min.y, 0.0f);
+        EXPECT_LE(q.max.y, a.size.y);
+        EXPECT_GE(q.uvMin.x, 0.0f);
+        EXPECT_LE(q.uvMax.x, 1.0f);
+        EXPECT_GE(q.uvMin.y, 0.0f);
+        EXPECT_LE(q.uvMax.y, 1.0f);
+        // Same size on screen as in the atlas: drawn one to one.
+        EXPECT_FLOAT_EQ(q.max.x - q.min.x, (q.uvMax.x - q.uvMin.x) * small->width());
+        EXPECT_GT(ink(*small, q), 255 * 4);
+    }
+}
+
+TEST(FontAtlas, LinesBreakAtNewlinesAndStartAtTheLeftEdge) {
+    auto regular = face(kRegular);
+    ASSERT_TRUE(regular);
+    auto atlas = GlyphAtlas::bake(*regular, 24);
+    ASSERT_TRUE(atlas);
+    TextLayout one = atlas->layout("Best");
+    TextLayout two = atlas->layout("ab\nBest");
+    EXPECT_EQ(two.size.x, one.size.x) << "the widest line";
+    EXPECT_GT(two.size.y, 1.9f * one.size.y);
+    EXPECT_LT(two.size.y, 2.5f * one.size.y);
+    ASSERT_EQ(two.glyphs.size(), 6u);
+    EXPECT_EQ(two.glyphs[2].min.x, one.glyphs[0].min.x);
+    EXPECT_GT(two.glyphs[2].min.y, two.glyphs[0].max.y - 2.0f);
+}
+
+TEST(FontAtlas, WhatTheAtlasLacksOrIsNotUtf8ShowsAsAQuestionMark) {
+    auto regular = face(kRegular);
+    ASSERT_TRUE(regular);
+    auto atlas = GlyphAtlas::bake(*regular, 32);
+    ASSERT_TRUE(atlas);
+    TextLayout mark = atlas->layout("?");
+    ASSERT_EQ(mark.glyphs.size(), 1u);
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a byte no UTF-8 sequence starts with", "\xff"},
+        {"a sequence cut short by the end", "\xe2\x82"},
+        {"a sequence broken by an ASCII byte", std::string("\xc3") + "?"},
+        {"a character beyond Latin-1", "\xe4\xb8\xad"},
+    };
+    for (const Case& c : cases) {
+        TextLayout l = atlas->layout(c.text);
+        ASSERT_FALSE(l.glyphs.empty()) << c.what;
+        EXPECT_EQ(l.glyphs[0].uvMin, mark.glyphs[0].uvMin) << c.what;
+    }
+    // Latin-1 is in the atlas.
+    TextLayout accented = atlas->layout("\xc3\xa9");
+    ASSERT_EQ(accented.glyphs.size(), 1u);
+    EXPECT_NE(accented.glyphs[0].uvMin, mark.glyphs[0].uvMin);
+    EXPECT_NE(accented.glyphs[0].uvMin, atlas->layout("e").glyphs[0].uvMin);
+    EXPECT_EQ(atlas->layout("").size, Vec2(0.0f));
+}
+
+TEST(FontAtlas, PairsArePulledTogetherAndTheBoldFaceIsWider) {
+    auto regular = face(kRegular);
+    auto bold = face(kBold);
+    ASSERT_TRUE(regular && bold);
+    auto r = GlyphAtlas::bake(*regular, 40);
+    auto b = GlyphAtlas::bake(*bold, 40);
+    ASSERT_TRUE(r && b);
+    EXPECT_LT(r->layout("AV").size.x, r->layout("A").size.x + r->layout("V").size.x - 1.0f);
+    EXPECT_GT(b->layout("LEVEL 1").size.x, r->layout("LEVEL 1").size.x + 4.0f);
+}
+
+TEST(FontAtlas, FilesThatAreNotFontsAndSizesOutOfRangeAreRefused) {
+    std::string error;
+    EXPECT_FALSE(FontFace::load("/nonexistent/DejaVuSans.ttf", error));
+    EXPECT_NE(error.find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << error;
+
+    std::ifstream in(kRegular, std::ios::binary);
+    std::vector<uint8_t> real((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(real.size(), 1000u);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'}},
+        {"a font cut after its first kilobyte", std::vector<uint8_t>(real.begin(), real.begin() + 1000)},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(FontFace::fromBytes(c.bytes, error)) << c.what;
+        EXPECT_EQ(error, "not a TrueType font") << c.what;
+    }
+
+    auto whole = FontFace::fromBytes(real, error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_FALSE(GlyphAtlas::bake(*whole, 0));
+    EXPECT_FALSE(GlyphAtlas::bake(*whole, 257));
+    EXPECT_TRUE(GlyphAtlas::bake(*whole, 256));
+}
+
+}  // namespace
+}  // namespace vt

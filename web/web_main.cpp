@@ -1,0 +1,332 @@
+// voxtangle in the browser: the page (index.html, page.js) loads this module, which mounts the
+// player's data folder from the browser's IndexedDB, then builds the same platform and scenes as
+// the desktop game and runs them on the page's animation frames, drawing with WebGL2 through the
+// shared renderer. The page forwards the pointer, keys and audio requests to the vt_web_* calls.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/game_session.h"
+#include "app/local_platform.h"
+#include "app/remote_setup.h"
+#include "engine/input.h"
+#include "engine/pointer_dispatch.h"
+#include "engine/scene.h"
+#include "engine/scene_stack.h"
+#include "levelplay/stored_keys.h"
+#include "platform/local/atomic_file.h"
+#include "platform/log.h"
+#include "platform/url_opener.h"
+#include "render/frame_renderer.h"
+#include "scenes/games_catalogue.h"
+#include "web/web_audio_output.h"
+
+namespace {
+
+constexpr const char* kDataDir = "/data";        // IndexedDB-backed, see main()
+constexpr const char* kShippedDir = "/shipped";  // preloaded with the page
+constexpr double kFrame = 1.0 / 60.0;
+// A page in the background gets no animation frames; when it comes back the game goes on where it
+// was rather than racing through the missed time.
+constexpr double kMaxCatchUp = 4 * kFrame;
+// Files written other than by an atomic save (the services' database, the log) reach IndexedDB
+// at least this often; a flush writes only what changed.
+constexpr double kFlushEvery = 10.0;
+
+// The page's side (page.js): messages to the player, the status object, the file system's flush.
+EM_JS(void, pageFail, (const char* message), { vtPage.fail(UTF8ToString(message)); });
+EM_JS(void, pageStatus, (int ready, double frame, int level), {
+    var s = window.voxtangle;
+    s.ready = !!ready;
+    s.frame = frame;
+    s.level = level;
+});
+EM_JS(void, pageEnded, (), { vtPage.ended(); });
+// With noopener the browser hands back no window, whether it opened one or blocked it.
+EM_JS(void, pageOpen, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+
+// Links the game opens (the privacy page) go to a new tab of the browser.
+class PageUrlOpener final : public vt::UrlOpener {
+public:
+    explicit PageUrlOpener(vt::Log& log) : log_(log) {}
+    bool open(const std::string& url) override {
+        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+            log_.error("cannot open " + url + ": only http and https links open from the page");
+            return false;
+        }
+        pageOpen(url.c_str());
+        return true;
+    }
+
+private:
+    vt::Log& log_;
+};
+EM_JS(void, flushData, (), {
+    FS.syncfs(false, function(err) { Module._vt_web_flushed(err ? 1 : 0); });
+});
+
+struct WebGame {
+    std::unique_ptr<vt::LocalPlatform> local;
+    std::unique_ptr<vt::WebAudioOutput> audio;
+    std::unique_ptr<PageUrlOpener> urls;
+    std::unique_ptr<vt::SceneStack> stack;
+    std::unique_ptr<vt::GameSession> session;
+    vt::FrameRenderer renderer;
+    vt::Vec2 drawable{1.0f};
+    double lastTime = -1.0;
+    double owed = 0.0;
+    bool pointerHeld = false;
+    bool mouseHeld = false;
+    std::optional<vt::Vec2> hover;
+    bool drawnOnce = false;
+    bool ended = false;
+    unsigned long long frames = 0;
+    uint64_t placedSeen = 0;
+    double lastFlush = 0.0;
+    bool flushing = false;
+    bool flushAgain = false;
+};
+
+WebGame* game = nullptr;
+
+vt::Scene* front() { return game && game->stack ? &game->stack->front() : nullptr; }
+
+void refreshSize() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#game", &w, &h);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
+    int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
+    int cw = 0, ch = 0;
+    emscripten_get_canvas_element_size("#game", &cw, &ch);
+    if (cw != pw || ch != ph) emscripten_set_canvas_element_size("#game", pw, ph);
+    game->drawable = vt::Vec2(static_cast<float>(pw), static_cast<float>(ph));
+}
+
+void flushIfSaved(bool anyway = false) {
+    uint64_t placed = vt::filesPutInPlace();
+    if (placed == game->placedSeen && !anyway) return;
+    if (game->flushing) {
+        game->flushAgain = true;
+        return;
+    }
+    game->placedSeen = placed;
+    game->lastFlush = emscripten_get_now() / 1000.0;
+    game->flushing = true;
+    flushData();
+}
+
+int storedLevel() {
+    vt::SettingsStore* s = game->local->platform().settings;
+    return s && s->hasKey(vt::keys::kLevel) ? s->getInt(vt::keys::kLevel) : 0;
+}
+
+void stepOnce() {
+    if (game->stack->pending()) game->stack->apply();
+    vt::Scene& scene = game->stack->front();
+    scene.setScreenSize(game->drawable);
+    scene.frame(kFrame);
+    ++game->frames;
+    if (scene.quitRequested()) game->ended = true;
+}
+
+void draw() {
+    vt::Scene& scene = game->stack->front();
+    const vt::Button* hovered = nullptr;
+    if (game->hover && !game->pointerHeld) hovered = vt::PointerDispatch::buttonAt(scene, *game->hover);
+    game->renderer.draw(scene, game->drawable, hovered);
+    game->drawnOnce = true;
+}
+
+void fail(const std::string& message) {
+    if (game && game->local) game->local->log().error("web: " + message);
+    pageFail(message.c_str());
+}
+
+EM_BOOL animationFrame(double timeMs, void*) {
+    if (!game || game->ended) return EM_FALSE;
+    try {
+        double now = timeMs / 1000.0;
+        if (game->lastTime < 0) game->lastTime = now - kFrame;
+        game->owed = std::min(game->owed + (now - game->lastTime), kMaxCatchUp);
+        game->lastTime = now;
+        refreshSize();
+        bool stepped = false;
+        // Whole frames of the game's fixed clock; the rest waits for the next animation frame, so
+        // a 120 Hz display steps every other one.
+        while (game->owed >= kFrame * 0.999 && !game->ended) {
+            stepOnce();
+            game->owed -= kFrame;
+            stepped = true;
+        }
+        if (stepped) {
+            draw();
+            pageStatus(1, static_cast<double>(game->frames), storedLevel());
+        }
+        flushIfSaved(now - game->lastFlush >= kFlushEvery);
+        if (game->ended) {
+            game->local->platform().settings->saveIfUnsaved();
+            flushIfSaved(true);
+            pageEnded();
+            return EM_FALSE;
+        }
+    } catch (const std::exception& e) {
+        fail(std::string("stopped by an error: ") + e.what());
+        return EM_FALSE;
+    }
+    return EM_TRUE;
+}
+
+}  // namespace
+
+extern "C" {
+
+// After the data folder came from IndexedDB (storageOk 0: it could not be read).
+EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
+    if (game) return;
+    if (!storageOk) {
+        pageFail("This browser does not let the game keep its progress (IndexedDB could not be opened).");
+        return;
+    }
+    try {
+        game = new WebGame();
+        EmscriptenWebGLContextAttributes attrs;
+        emscripten_webgl_init_context_attributes(&attrs);
+        attrs.majorVersion = 2;
+        attrs.minorVersion = 0;
+        attrs.alpha = EM_FALSE;
+        attrs.depth = EM_TRUE;
+        attrs.stencil = EM_FALSE;
+        attrs.antialias = EM_TRUE;
+        EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attrs);
+        if (context <= 0) {
+            pageFail("This browser cannot draw the game: it has no WebGL 2.");
+            return;
+        }
+        emscripten_webgl_make_context_current(context);
+        refreshSize();
+
+        vt::LocalServiceOptions services;
+        services.catalogue = vt::gamesCatalogue();
+        int stale = vt::removeStaleTemporaries(kDataDir);
+        game->local = std::make_unique<vt::LocalPlatform>(kDataDir, kShippedDir, true, std::move(services));
+        vt::LocalPlatform& local = *game->local;
+        local.log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", drawing " +
+                         std::to_string(static_cast<int>(game->drawable.x)) + "x" +
+                         std::to_string(static_cast<int>(game->drawable.y)));
+        if (stale > 0) local.log().info("removed " + std::to_string(stale) + " temporary file(s) left by an interrupted write");
+        std::string why, fontProblem;
+        if (!game->renderer.init({"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"}, why, fontProblem)) {
+            fail("the shaders do not build: " + why);
+            return;
+        }
+        game->renderer.setLog(&local.log());
+        if (!fontProblem.empty()) local.log().error("text: " + fontProblem);
+        vt::setUpRemoteConfig(local, {});
+        game->audio = std::make_unique<vt::WebAudioOutput>(&local.log());
+        local.setAudio(*game->audio);
+        game->urls = std::make_unique<PageUrlOpener>(local.log());
+        local.platform().urls = game->urls.get();
+        local.setAdvertsCloseThemselves(false);
+        local.keepTerminalQuiet();
+
+        game->stack = std::make_unique<vt::SceneStack>(local.platform(), 1, game->drawable);
+        game->session = std::make_unique<vt::GameSession>(*game->stack, local, false,
+                                                          [] { return emscripten_get_now() / 1000.0; });
+        game->placedSeen = vt::filesPutInPlace();
+        game->lastFlush = emscripten_get_now() / 1000.0;
+        emscripten_request_animation_frame_loop(&animationFrame, nullptr);
+    } catch (const std::exception& e) {
+        fail(std::string("cannot start: ") + e.what());
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void vt_web_flushed(int failed) {
+    if (!game) return;
+    game->flushing = false;
+    if (failed && game->local) game->local->log().error("web: the progress could not be written to IndexedDB");
+    if (game->flushAgain) {
+        game->flushAgain = false;
+        flushIfSaved(true);
+    }
+}
+
+// kind 0 press, 1 move, 2 release; x, y in canvas pixels. mouse: from a mouse (it may hover).
+EMSCRIPTEN_KEEPALIVE void vt_web_pointer(int kind, float x, float y, int mouse) {
+    vt::Scene* scene = front();
+    if (!scene) return;
+    vt::Vec2 p(x, y);
+    vt::Input& in = scene->input();
+    if (kind == 0 && !game->pointerHeld) {
+        game->pointerHeld = true;
+        game->mouseHeld = mouse != 0;
+        in.pointerPress(p);
+    } else if (kind == 1 && game->pointerHeld) {
+        in.pointerMove(p);
+    } else if (kind == 2 && game->pointerHeld) {
+        game->pointerHeld = false;
+        in.pointerRelease(p);
+    }
+    if (mouse) game->hover = p;
+}
+
+// A mouse over the canvas with no button down (inside 0: it left).
+EMSCRIPTEN_KEEPALIVE void vt_web_hover(float x, float y, int inside) {
+    if (!game) return;
+    if (inside)
+        game->hover = vt::Vec2(x, y);
+    else
+        game->hover.reset();
+}
+
+// 0 back (Escape), then the play keys: 1 tab, 2 previous, 3 left, 4 right, 5 up, 6 down, 7 confirm.
+EMSCRIPTEN_KEEPALIVE void vt_web_key(int key) {
+    vt::Scene* scene = front();
+    if (!scene) return;
+    static constexpr vt::Key kKeys[] = {vt::Key::tab,  vt::Key::previous, vt::Key::left,   vt::Key::right,
+                                        vt::Key::up,   vt::Key::down,     vt::Key::confirm};
+    if (key == 0)
+        scene->input().backKey();
+    else if (key >= 1 && key <= 7)
+        scene->input().keyPress(kKeys[key - 1]);
+}
+
+// The page is hidden or closed: what is unsaved is saved and flushed, as a desktop game saves
+// when it goes to the background.
+EMSCRIPTEN_KEEPALIVE void vt_web_background() {
+    if (!game || !game->local) return;
+    game->local->platform().settings->saveIfUnsaved();
+    flushIfSaved(true);
+}
+
+EMSCRIPTEN_KEEPALIVE float* vt_web_audio_start(int sampleRate, int maxFrames) {
+    return game && game->audio ? game->audio->start(sampleRate, maxFrames) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void vt_web_audio_mix(int frames) {
+    if (game && game->audio) game->audio->mix(frames);
+}
+
+}  // extern "C"
+
+int main() {
+    // The data folder lives in IndexedDB: read it in before anything looks at it. The page checked
+    // that the browser has IndexedDB before loading this module.
+    EM_ASM({
+        FS.mkdir('/data');
+        FS.mount(IDBFS, {}, '/data');
+        FS.syncfs(true, function(err) {
+            if (err) console.error('voxtangle: cannot read the data folder from IndexedDB: ' + err);
+            Module._vt_web_start(err ? 0 : 1);
+        });
+    });
+    return 0;
+}
