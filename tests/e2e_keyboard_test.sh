@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Level 0 played with the keyboard alone in the window, under a virtual X server: Enter starts
-# the level, whose how-to-play hand is on the picture until the first piece is picked up; then for
+# Level 0 played with the keyboard alone in the window, under a virtual X server: the arrows take
+# the focus frame up to LEVELS, Enter opens the level select with its frame on level 1, Enter starts
+# that level, whose how-to-play hand is on the picture until the first piece is picked up; then for
 # each piece Enter picks it up, the arrows carry it from the middle of the board to its cell, and
 # Enter drops it; the level is solved and stored.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
@@ -18,7 +19,14 @@ wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
 [ -n "$wid" ] || { echo "FAIL: no game window within 20 s"; cat "$work/out.log"; exit 1; }
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowactivate --sync "$wid" 2>/dev/null
 sleep 1.5
-key Return                         # the start screen's play button
+key Up Left Left Return            # from LEVEL 1 up to the menu row, along to LEVELS, pressed
+sleep 0.5
+import -window "$wid" "PNG24:$work/select.png"
+next=$($png "$work/select.png" huecount 35 175 140 285 250 158 51)
+frame=$($png "$work/select.png" huecount 20 160 30 300 255 255 255)
+check "the keys open the level select, level 1 next ($next pixels) and framed ($frame)" \
+  test "$next" -ge 5000 -a "$frame" -ge 200
+key Return                         # level 1, from the level select
 sleep 3.4                          # the pieces fly in
 
 import -window "$wid" "PNG24:$work/first-level-hint.png"
