@@ -58,7 +58,7 @@ web: deps
 	@JOBS=$(JOBS) tools/build-web-lib sqlite3 build-web/sqlite3
 	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@$(WEB_ENV) cmake --build build-web -j $(JOBS) --target voxtangle voxtangle_web_tests voxtangle-web
-	@if [ -f $(WEB_PAGE)/index.html ]; then tools/web-offline $(WEB_PAGE); fi
+	@tools/web-offline $(WEB_PAGE)
 
 # The page in build-web/ on this machine's own address, port WEB_PORT. A phone on the same network
 # can open it only when the user says so: WEB_HOST=0.0.0.0 (or one address of this machine).
@@ -77,12 +77,14 @@ test: build build-clang build-tsan web
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) -L service
 
 # A Debian package of the tracked files, built with Debian's own tools in $(DEB_DIR), then checked
-# by lintian (its report in $(DEB_DIR)/lintian.txt). The .deb lands in $(DEB_DIR).
+# by lintian (its report in $(DEB_DIR)/lintian.txt). The .deb lands in $(DEB_DIR). DEB_OPTIONS adds to
+# DEB_BUILD_OPTIONS (the package test builds with "noopt noddebs", which is quicker).
 DEB_DIR ?= build-deb
+DEB_OPTIONS ?=
 deb: deps
 	@rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)/src
 	@git ls-files -z | xargs -0 cp -a --parents -t $(DEB_DIR)/src --
-	cd $(DEB_DIR)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b >../build.log 2>&1 || { tail -40 ../build.log; exit 1; }
+	cd $(DEB_DIR)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_OPTIONS)" dpkg-buildpackage -us -uc -b >../build.log 2>&1 || { tail -40 ../build.log; exit 1; }
 	lintian --info --pedantic $(DEB_DIR)/*.changes 2>/dev/null | tee $(DEB_DIR)/lintian.txt
 	@! grep -q '^E:' $(DEB_DIR)/lintian.txt
 

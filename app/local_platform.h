@@ -102,7 +102,7 @@ private:
     LogShareSheet share_;
     LocalRemoteConfig remote_;  // after mainThread_: its worker posts there until it is joined
     LocalEventLog eventLog_;
-    XdgUrlOpener urls_{log_};
+    XdgUrlOpener urls_{log_, &notices_};
     DialogRatePrompt ratePrompt_;  // after urls_: "Rate Now" opens the store page
     HouseAds ads_;
     LocalScreenCapture headlessCapture_;

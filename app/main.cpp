@@ -83,7 +83,9 @@ PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path&
     services.latencySeconds = static_cast<double>(opt.servicesLatencyMs) / 1000.0;
     services.gamesOffline = opt.gamesOffline;
     services.gamesSignInDelaySeconds = static_cast<double>(opt.gamesSignInDelayMs) / 1000.0;
-    if (opt.cloudStatus) services.cloudStatus = *vt::dependencyStatusFromName(*opt.cloudStatus);
+    if (opt.cloudStatus)
+        if (std::optional<vt::DependencyStatus> status = vt::dependencyStatusFromName(*opt.cloudStatus))
+            services.cloudStatus = *status;
     services.catalogue = vt::gamesCatalogue();
     files.local = std::make_unique<vt::LocalPlatform>(files.dir.path, shipped, echoLog, std::move(services));
     vt::LocalPlatform& local = *files.local;

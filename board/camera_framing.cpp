@@ -1,6 +1,7 @@
 #include "board/camera_framing.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "board/camera_size_manager.h"
 #include "engine/camera.h"
@@ -26,18 +27,40 @@ float orthographicSizeToFit(const Camera& cam, const std::vector<Vec3>& points, 
     return s;
 }
 
-void CameraFraming::awake() { fit(scene().screenSize()); }
+float topPixelOf(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float size) {
+    float highest = -std::numeric_limits<float>::infinity();
+    for (Vec3 p : points) highest = std::max(highest, glm::dot(p - cam.position(), cam.up()));
+    return (1.0f - highest / size) * screen.y * 0.5f;
+}
+
+void CameraFraming::awake() {
+    if (cam) aimedFrom_ = cam->object().worldPosition();
+    fit(scene().screenSize());
+}
 
 void CameraFraming::update() {
     if (scene().screenSize() != fittedFor_) fit(scene().screenSize());
 }
 
+float CameraFraming::sizeFor(Vec2 screen) const {
+    float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
+    float table = orthographicSizeFor(screen.x / screen.y);
+    return std::max(table, orthographicSizeToFit(*cam, content, screen, header * scale, margin * scale));
+}
+
 void CameraFraming::fit(Vec2 screen) {
     fittedFor_ = screen;
     if (!cam || screen.x <= 0 || screen.y <= 0) return;
-    float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
-    float table = orthographicSizeFor(screen.x / screen.y);
-    cam->orthographicSize = std::max(table, orthographicSizeToFit(*cam, content, screen, header * scale, margin * scale));
+    cam->object().setWorldPosition(aimedFrom_);
+    const float size = sizeFor(screen);
+    cam->orthographicSize = size;
+    if (content.empty()) return;
+    const Vec2 reference(kReferenceWidth, kReferenceHeight);
+    const float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
+    const float wanted = topPixelOf(*cam, content, reference, sizeFor(reference)) * scale;
+    const float now = topPixelOf(*cam, content, screen, size);
+    // Only up, into the room the width left: the rest stays in view and below the header.
+    if (now > wanted) cam->object().setWorldPosition(aimedFrom_ - cam->up() * ((now - wanted) * 2.0f * size / screen.y));
 }
 
 }  // namespace vt

@@ -3,6 +3,10 @@
 // camera's orthographic size is the size table's (CameraSizeManager) or, where that would cut
 // something off or slide the board under the header, the smallest size that fits. Refitted when
 // the screen changes size (a window resized, turned, made full screen).
+// On a screen narrower than the reference the width sets the size and leaves room above and below;
+// centred in it, the board would slide down under the start screen's title, which is laid out
+// from the top. The camera is moved along its up axis instead, so that the content's top keeps
+// its distance from the screen's top at the reference, scaled like the widgets.
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -24,11 +28,16 @@ public:
 
 private:
     void fit(Vec2 screen);
+    float sizeFor(Vec2 screen) const;
     Vec2 fittedFor_{-1.0f};
+    Vec3 aimedFrom_{0.0f};  // the camera's position as the scene placed it
 };
 
 // The smallest orthographic size at which every point lies inside the screen, below a top band
 // of top pixels and inside side pixels at the other edges, for the camera as it is aimed now.
 float orthographicSizeToFit(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float top, float side);
+
+// The pixel row of the highest of points on the screen, at orthographic size size.
+float topPixelOf(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float size);
 
 }  // namespace vt

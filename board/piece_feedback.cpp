@@ -14,6 +14,7 @@ namespace {
 constexpr int kWatchFrames = 8;        // the check window ends in frame 6 after the release
 constexpr double kSnapEaseTime = 0.08;  // from where the finger let go into the snapped cell
 constexpr float kMarkLift = 0.02f;     // marks float just above the surface they lie on
+constexpr float kCellHalf = 0.5f;      // the grid's cells are one unit wide and high
 
 // The height a dropped piece is drawn at, u from 0 to 1: it falls, then hops once, a little.
 float settleHeight(float lift, float u) {
@@ -115,7 +116,7 @@ void PieceFeedback::buildPreview() {
     PhysicsWorld& physics = scene().physics();
     const SceneObject& root = object();
     Vec3 delta = snapPosition(root.worldPosition()) - root.worldPosition();
-    // Where a mark lies: on the first surface below (a hole's floor, a raised top, the table).
+    // A shadow lies on the first surface below (a hole's floor, a raised top, the table).
     auto surfaceBelow = [&](Vec3 at, float fallback) {
         auto hit = physics.raycastDown(at, 20.0f, &root);
         return (hit ? at.y - hit->distance : fallback) + kMarkLift;
@@ -129,7 +130,9 @@ void PieceFeedback::buildPreview() {
         float size = std::max(landed.max.x - landed.min.x, landed.max.z - landed.min.z) + 0.04f;
         bool blocked = physics.overlapsAny(landed, &root);
         GroundMark cell;
-        cell.centre = {c.x, surfaceBelow({c.x, landed.max.y + 1.0f, c.z}, landed.min.y), c.z};
+        // The landing cell's mark lies on the top of the cell the block would fill, where the
+        // dropped piece's top face will be: on a hole's floor it would look a cell too low.
+        cell.centre = {c.x, c.y + kCellHalf + kMarkLift, c.z};
         cell.size = size;
         cell.color = blocked ? blockedColor : freeColor;
         cell.style = blocked ? GroundMark::Style::crossed : GroundMark::Style::outline;

@@ -211,14 +211,14 @@ Hint LevelAssist::hint(bool counted) {
     if (counted) ++hintsUsed_;
     shown_ = h;
 
-    // The cells light up on the surface they lie on: the hole's floor, or the top of the piece.
+    // The cells light up on their tops, where the top face of the piece placed there lies (a
+    // hole's floor would look a cell too low), as do the blocks of the piece where it waits.
     Vec3 origin(0.0f);
     if (const SceneObject* first = scene().find("0,0")) origin = first->worldPosition();
     const SceneObject* piece = all[h.piece];
     auto markAt = [&](Vec3 at, Color c, GroundMark::Style style) {
-        auto hit = scene().physics().raycastDown({at.x, at.y + 3.0f, at.z}, 20.0f, piece);
         GroundMark m;
-        m.centre = {at.x, (hit ? at.y + 3.0f - hit->distance : at.y) + 0.03f, at.z};
+        m.centre = {at.x, at.y + 0.5f + 0.03f, at.z};
         m.size = 0.96f;
         m.color = c;
         m.style = style;
@@ -231,14 +231,7 @@ Hint LevelAssist::hint(bool counted) {
                wrong ? wrongColor : placeColor, wrong ? GroundMark::Style::crossed : GroundMark::Style::outline);
     if (!wrong)  // and the piece that goes there, where it waits
         for (const SceneObject* block : piece->children())
-            if (block->get<BoxVolume>()) {
-                Vec3 b = block->worldPosition();
-                GroundMark m;
-                m.centre = {b.x, b.y + 0.5f, b.z};
-                m.size = 0.96f;
-                m.color = placeColor;
-                marks_->marks.push_back(m);
-            }
+            if (block->get<BoxVolume>()) markAt(block->worldPosition(), placeColor, GroundMark::Style::outline);
     if (hintText && counted) {
         hintText->text = wrong ? tr("This piece is in the wrong place") : tr("This piece goes on the lit cells");
         hintText->color = wrong ? wrongColor : placeColor;

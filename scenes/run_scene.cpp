@@ -68,18 +68,18 @@ void makeTile(SceneObject& tile, Color color) {
     tile.add<GroundController>();
 }
 
-// An obstacle or item body standing on the strip's level (its lane lies at y = 0).
-SceneObject& kindTemplate(Scene& scene, const std::string& name, Vec3 size, Color color) {
+// A template the player passes through: a volume of size about centre (the lane lies at y = 0),
+// neither solid (no effect on the player, not even a falling one) nor pickable, moved by its
+// Controller and gone once it is far out of the view.
+template <class Controller>
+SceneObject& passThroughTemplate(Scene& scene, const std::string& name, Vec3 size, Vec3 centre) {
     SceneObject& t = scene.createTemplate(name);
-    auto& box = t.add<BoxShape>();
-    box.size = size;
-    box.centre = {0.0f, size.y * 0.5f, 0.0f};
-    box.color = color;
     auto& vol = t.add<BoxVolume>();
     vol.size = size;
-    vol.centre = box.centre;
-    vol.solid = false;  // they have no effect on the player, not even a falling one
+    vol.centre = centre;
+    vol.solid = false;
     vol.pickable = false;
+    t.add<Controller>();
     t.add<DestroyWhenOffView>();
     return t;
 }
@@ -98,8 +98,13 @@ std::vector<const SceneObject*> obstacleTemplates(Scene& scene) {
     };
     std::vector<const SceneObject*> out;
     for (const Kind& k : kinds) {
-        SceneObject& t = kindTemplate(scene, k.name, k.size, k.color);
-        t.add<ObstacleController>();
+        // A box standing on the strip's level, its volume the box.
+        const Vec3 centre{0.0f, k.size.y * 0.5f, 0.0f};
+        SceneObject& t = passThroughTemplate<ObstacleController>(scene, k.name, k.size, centre);
+        auto& box = t.add<BoxShape>();
+        box.size = k.size;
+        box.centre = centre;
+        box.color = k.color;
         out.push_back(&t);
     }
     return out;
@@ -107,14 +112,7 @@ std::vector<const SceneObject*> obstacleTemplates(Scene& scene) {
 
 // A gold gem, a quarter turn about y, bobbing.
 const SceneObject* itemTemplate(Scene& scene) {
-    SceneObject& t = scene.createTemplate("Gem");
-    auto& vol = t.add<BoxVolume>();
-    vol.size = {0.5f, 0.5f, 0.5f};
-    vol.centre = {0.0f, 0.6f, 0.0f};
-    vol.solid = false;
-    vol.pickable = false;
-    t.add<ItemController>();
-    t.add<DestroyWhenOffView>();
+    SceneObject& t = passThroughTemplate<ItemController>(scene, "Gem", {0.5f, 0.5f, 0.5f}, {0.0f, 0.6f, 0.0f});
     SceneObject& gem = scene.createTemplatePart("gemBody", t);
     gem.setLocalPosition({0.0f, 0.6f, 0.0f});
     gem.setLocalRotation(yawDegrees(45.0f));

@@ -1,7 +1,5 @@
 #include "screens/level_select.h"
 
-#include "common/messages.h"
-
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -25,7 +23,7 @@ const Color kOpen{0.22f, 0.50f, 0.86f, 1.0f};
 const Color kLocked{0.24f, 0.26f, 0.34f, 1.0f};
 
 std::string minutesSeconds(double s) {
-    long total = static_cast<long>(s + 0.5);
+    long total = std::lround(s);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%ld:%02ld", total / 60, total % 60);
     return buf;
@@ -182,7 +180,7 @@ int64_t StatsPage::dayOfSquare(size_t k) const {
     const LevelAssist* a = LevelAssist::instance;
     int64_t today = a ? a->today() : 0;
     int64_t monday = weekOfDay(today) * 7 - 3;  // the Monday of this week
-    return monday - 7 * (kWeeks - 1) + static_cast<int64_t>(k);
+    return monday - 7 * int64_t{kWeeks - 1} + static_cast<int64_t>(k);
 }
 
 void StatsPage::open() {

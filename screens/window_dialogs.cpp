@@ -58,7 +58,9 @@ HouseAds* AdvertOverlay::ads() const { return dynamic_cast<HouseAds*>(platform()
 
 void AdvertOverlay::update() {
     HouseAds* a = ads();
-    const auto* s = a && a->showing() ? &*a->showing() : nullptr;
+    const HouseAds::Showing* s = nullptr;
+    if (a)
+        if (const std::optional<HouseAds::Showing>& shown = a->showing()) s = &*shown;
     if (!s) {
         if (showing()) panel->setActive(false);
         return;

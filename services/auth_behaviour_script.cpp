@@ -57,7 +57,7 @@ Routine AuthBehaviourScript::InitializeFirebase() {
     }
     subscription_ = auth->subscribeStateChanged(lifeline_.guard([this] { AuthStateChanged(); }));
     AuthStateChanged();
-    if (heldAuthCode_) PlayLinker(*std::exchange(heldAuthCode_, std::nullopt));
+    if (std::optional<std::string> code = std::exchange(heldAuthCode_, std::nullopt)) PlayLinker(*code);
 
     float maxTimer = 5.0f;
     while (!auth->currentUser()) {

@@ -16,31 +16,34 @@ std::string freshPictureName(const ScreenCapture& capture, const std::string& fi
     }
 }
 
-void ScreenshotShare::shareScreenshot(const std::string& text) {
-    if (busy_) return;
-    start(capture(text));
-}
-
-Routine ScreenshotShare::capture(std::string text) {
-    busy_ = true;
+Routine captureThenHandOver(Behaviour& self, bool& busy, std::string fileName, int& counter,
+                            std::function<void(const std::string& path)> handOver) {
+    busy = true;
     struct Clear {
         bool& flag;
         ~Clear() { flag = false; }
-    } clear{busy_};  // also when the routine ends at a fault or is stopped
+    } clear{busy};  // also when the routine ends at a fault or is stopped
     co_await endOfFrame();
-    ScreenCapture& cap = require(platform().capture, "screen capture");
-    std::string name = freshPictureName(cap, fileName, shares_);
+    ScreenCapture& cap = require(self.platform().capture, "screen capture");
+    std::string name = freshPictureName(cap, fileName, counter);
     std::string destination = cap.folder() + "/" + name;
     cap.capture(name);
-    double startTime = time();
+    double startTime = self.time();
     while (!cap.exists(destination)) {
-        if (time() - startTime > kCaptureLimit) {
-            log().info(destination + " not ready");
+        if (self.time() - startTime > kCaptureLimit) {
+            self.log().info(destination + " not ready");
             co_return;
         }
         co_await nextFrame();
     }
-    require(platform().share, "share sheet").shareImage(destination, text, chooserTitle);
+    handOver(destination);
+}
+
+void ScreenshotShare::shareScreenshot(const std::string& text) {
+    if (busy_) return;
+    start(captureThenHandOver(*this, busy_, fileName, shares_, [this, text](const std::string& path) {
+        require(platform().share, "share sheet").shareImage(path, text, chooserTitle);
+    }));
 }
 
 }  // namespace vt

@@ -3,6 +3,7 @@
 // one of its kind.
 //  - TextShare holds a text that socialActions.Share offers to other apps.
 //  - ScreenshotShare captures the screen and offers the picture with a text the caller gives (the brag).
+#include <functional>
 #include <string>
 
 #include "engine/behaviour.h"
@@ -18,9 +19,10 @@ public:
     std::string text;  // set in the scene
 };
 
+inline constexpr double kCaptureLimit = 5.0;  // seconds a share waits for its picture
+
 class ScreenshotShare final : public BehaviourBase<ScreenshotShare> {
 public:
-    static constexpr double kCaptureLimit = 5.0;  // seconds a share waits for its picture
 
     std::string fileName = "screenshot.png";  // each share saves "<stem>-<n><ext>" in the capture folder
     std::string chooserTitle = "Select app to share screenshot on";
@@ -31,7 +33,6 @@ public:
     bool busy() const { return busy_; }
 
 private:
-    Routine capture(std::string text);
     bool busy_ = false;
     int shares_ = 0;
 };
@@ -43,6 +44,14 @@ T* firstLive(const Scene& scene);
 // A name "<stem>-<n><ext>" for fileName, with the smallest n above counter whose file is not there yet,
 // so a picture from an earlier share (or run) is neither overwritten nor sent again. Advances counter.
 std::string freshPictureName(const ScreenCapture& capture, const std::string& fileName, int& counter);
+
+// The hand-over of both screenshot shares: at the end of this frame, captures the screen as a fresh
+// picture named after fileName (freshPictureName with counter) and, once its file is whole, calls
+// handOver with its path; after kCaptureLimit seconds without it, logs "<path> not ready" and ends.
+// busy is true while it runs, also cleared when it ends at a fault or is stopped. busy and counter
+// are members of self, which starts the routine and so outlives it.
+Routine captureThenHandOver(Behaviour& self, bool& busy, std::string fileName, int& counter,
+                            std::function<void(const std::string& path)> handOver);
 
 }  // namespace vt
 

@@ -16,6 +16,12 @@ void ShareImage::shareImage() {
     start(ShareScreenshot());
 }
 
+Routine ShareImage::ShareScreenshot() {
+    return captureThenHandOver(*this, isProcessing, imageName, shares_, [this](const std::string& path) {
+        if (handOver(path)) require(platform().analytics, "analytics").record("sharingscreen", {{"", ""}});
+    });
+}
+
 android::ShareIntent buildScreenshotIntent(const std::string& contentUri, const std::string& text,
                                            const std::string& subject) {
     android::ShareIntent i;
@@ -44,29 +50,6 @@ bool ShareImage::handOver(const std::string& destination) {
         return false;
     }
     return true;
-}
-
-Routine ShareImage::ShareScreenshot() {
-    isProcessing = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{isProcessing};  // also when the routine ends at a fault or is stopped
-    co_await endOfFrame();
-    ScreenCapture& cap = require(platform().capture, "screen capture");
-    std::string name = freshPictureName(cap, imageName, shares_);
-    std::string destination = cap.folder() + "/" + name;
-    if (cap.exists(destination)) cap.remove(destination);
-    cap.capture(name);
-    double startTime = time();
-    while (!cap.exists(destination)) {
-        if (time() - startTime > kCaptureLimit) {
-            log().info(destination + " not ready");
-            co_return;
-        }
-        co_await nextFrame();
-    }
-    if (handOver(destination)) require(platform().analytics, "analytics").record("sharingscreen", {{"", ""}});
 }
 
 }  // namespace vt

@@ -11,14 +11,13 @@ namespace vt {
 
 class ShareImage final : public BehaviourBase<ShareImage> {
 public:
-    static constexpr double kCaptureLimit = 5.0;
-
     ShareImage();
     // Starts a share unless one is running.
     void shareImage();
     bool busy() const { return isProcessing; }
 
 private:
+    // The capture and hand-over of captureThenHandOver, then "sharingscreen" in the analytics.
     Routine ShareScreenshot();
     bool handOver(const std::string& destination);
 

@@ -11,7 +11,7 @@ namespace vt {
 socialActions* socialActions::instance = nullptr;
 FBActions* FBActions::instance = nullptr;
 
-void checkCloudForSocial(Behaviour& self, int& status, std::function<void()> ready) {
+void checkCloudForSocial(Behaviour& self, int& status, std::function<void()> ready, const AnswerGuard& guard) {
     if (Console* out = self.platform().console) out->write("starting FBActions");
     CloudSdk& cloud = require(self.platform().cloud, "cloud SDK");
     DependencyStatus now = cloud.checkDependencies();
@@ -20,21 +20,16 @@ void checkCloudForSocial(Behaviour& self, int& status, std::function<void()> rea
         ready();
         return;
     }
-    // The answer comes on the main thread in a later frame; the behaviour may be gone by then.
-    Scene* sc = &self.scene();
-    ObjectId id = self.object().id();
-    int* statusp = &status;
-    CloudSdk* cloudp = &cloud;
-    Log* logp = &self.log();
-    cloud.fixDependencies([sc, id, statusp, cloudp, logp, ready = std::move(ready)] {
-        if (!sc->findById(id)) return;
-        DependencyStatus after = cloudp->checkDependencies();
-        *statusp = static_cast<int>(after);
+    // Runs only while self lives, so self, its status field and its platform are still there.
+    cloud.fixDependencies(guard([&self, &status, ready = std::move(ready)] {
+        CloudSdk& sdk = require(self.platform().cloud, "cloud SDK");
+        DependencyStatus after = sdk.checkDependencies();
+        status = static_cast<int>(after);
         if (after == DependencyStatus::Available)
             ready();
         else
-            logp->error("Could not resolve all Firebase dependencies: " + std::string(dependencyStatusName(after)));
-    });
+            self.log().error("Could not resolve all Firebase dependencies: " + std::string(dependencyStatusName(after)));
+    }));
 }
 
 socialActions::socialActions() : baseurl(config::kInviteLink) {
@@ -49,7 +44,8 @@ void socialActions::awake() {
         return;
     }
     instance = this;
-    checkCloudForSocial(*this, dependencyStatus, [this] { setUp(); });
+    checkCloudForSocial(*this, dependencyStatus, [this] { setUp(); },
+                        [this](std::function<void()> answer) { return std::function<void()>(whileAlive(std::move(answer))); });
 }
 
 void socialActions::setUp() {
@@ -105,7 +101,8 @@ void FBActions::awake() {
         return;
     }
     instance = this;
-    checkCloudForSocial(*this, dependencyStatus, [] {});
+    checkCloudForSocial(*this, dependencyStatus, [] {},
+                        [this](std::function<void()> answer) { return std::function<void()>(whileAlive(std::move(answer))); });
 }
 
 void FBActions::onDestroy() {

@@ -67,7 +67,9 @@ private:
 
 // Shared start-up of the two social behaviours: "starting FBActions" on standard output, then the cloud
 // SDK's dependency check; when it fails, a repair and a second check. ready runs once the SDK is
-// Available; status receives every check's result.
-void checkCloudForSocial(Behaviour& self, int& status, std::function<void()> ready);
+// Available; status receives every check's result. The repair answers in a later frame, when self
+// or its whole scene may be gone: guard wraps that answer so it is then dropped (self's whileAlive).
+using AnswerGuard = std::function<std::function<void()>(std::function<void()>)>;
+void checkCloudForSocial(Behaviour& self, int& status, std::function<void()> ready, const AnswerGuard& guard);
 
 }  // namespace vt

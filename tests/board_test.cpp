@@ -276,17 +276,21 @@ TEST_F(BoardTest, AHeldPieceIsDrawnLiftedOverTheRestWithItsLandingCellsMarked) {
     struct Case {
         Vec3 root;
         bool firstFree, secondFree;
-        float firstTop;  // the surface the first cell's mark lies on
     };
+    // The marks lie on the tops of the cells the blocks would fill, level with the raised columns'
+    // tops, never on a hole's floor a cell lower: in the tilted view that looks like another row.
+    const float cellTop = layout::kPieceY + 0.5f;
+    ASSERT_EQ(cellTop, layout::kColumnRaisedY + layout::kColumnSize * 0.5f);
     // Free hole floors; the second block on the raised column; both off the board on the table.
-    for (Case c : {Case{{2.2f, 1, 3.1f}, true, true, 0.5f}, Case{{4.4f, 1, 4.8f}, true, false, 0.5f},
-                   Case{{-4, 1, 2}, false, false, 1.5f}}) {
+    for (Case c : {Case{{2.2f, 1, 3.1f}, true, true}, Case{{4.4f, 1, 4.8f}, true, false},
+                   Case{{-4, 1, 2}, false, false}}) {
         std::vector<GroundMark> cells = heldAt(c.root);
         ASSERT_EQ(cells.size(), 2u);
         Vec3 snapped = snapPosition(p.worldPosition());
         EXPECT_NEAR(cells[0].centre.x, snapped.x, 1e-4f);
         EXPECT_NEAR(cells[0].centre.z, snapped.z, 1e-4f);
-        EXPECT_NEAR(cells[0].centre.y, c.firstTop, 0.05f);
+        EXPECT_NEAR(cells[0].centre.y, cellTop, 0.05f) << c.root.x;
+        EXPECT_NEAR(cells[1].centre.y, cellTop, 0.05f) << c.root.x;
         EXPECT_EQ(cells[0].color, c.firstFree ? fb.freeColor : fb.blockedColor) << c.root.x;
         EXPECT_EQ(cells[1].color, c.secondFree ? fb.freeColor : fb.blockedColor) << c.root.x;
         EXPECT_EQ(cells[1].style, c.secondFree ? GroundMark::Style::outline : GroundMark::Style::crossed);

@@ -19,34 +19,27 @@
 #include "scenes/game_scene.h"
 #include "scenes/solution_drags.h"
 #include "tests/test_http_server.h"
+#include "tests/shipped_game.h"
 
 namespace vt {
 namespace {
 
-const Vec2 kScreen{540.0f, 960.0f};
+const Vec2 kScreen = kGameScreen;
 constexpr long long kPressFrame = 120;  // the fetch starts 1 s in and is answered in the next frame
 
-struct Game {
-    TestPlatform tp;
-    DirResources shipped{VT_SOURCE_DATA_DIR};
+struct Game : ShippedGame {
     MainThreadQueue queue;
     LocalRemoteConfig remote;
-    std::unique_ptr<Scene> scene;
-    GameSceneRefs refs;
 
     Game(RemoteSource source, const std::string& name) : remote(std::move(source), name, queue, tp.log) {
-        tp.platform().resources = &shipped;
         tp.platform().remote = &remote;
-        scene = std::make_unique<Scene>(tp.platform());
-        scene->setScreenSize(kScreen);
-        refs = buildGameScene(*scene);
-        scene->load();
+        start();
         scene->onFrameStart = [this] {
             remote.waitForAnswers();
             queue.drain();
         };
     }
-    PieceSet pieces() { return PieceSet::parse(*shipped.load("pieces")).value(); }
+    ~Game() { scene.reset(); }  // before the remote configuration it uses
     // Presses and releases a start-screen button with the pointer, then drags the solution of text.
     long long playThroughThePointer(const std::string& button, const std::string& text, long long frame,
                                     std::ostream& script) {
@@ -57,11 +50,6 @@ struct Game {
         DragPlan plan = planLevelSolution(pieces(), text, kScreen);
         EXPECT_EQ(plan.error, "");
         return writeDragScript(plan.drags, frame + 1 + framesUntilDraggable(plan.drags.size()), script) + 100;
-    }
-    void run(const std::string& script, long long frames) {
-        ScriptParse parsed = parseScript(script);
-        EXPECT_TRUE(parsed.errors.empty());
-        runHeadless(*scene, {frames, parsed.events});
     }
 };
 

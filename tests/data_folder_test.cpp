@@ -29,16 +29,6 @@ protected:
         dir = scratch.path();
     }
 
-    static std::string readBytes(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void writeBytes(const fs::path& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    }
-
     TempFolder scratch;
     fs::path dir;
 };

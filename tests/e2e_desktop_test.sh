@@ -29,20 +29,6 @@ log_has() {  # run name, text
   grep -rqF "$2" "$work/$1/out.log" "$work/$1/data" 2>/dev/null
 }
 
-# A press, a drag in small steps (the game follows the pointer frame by frame), a release.
-drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 i
-  xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
-  sleep 0.1
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
-    sleep 0.03
-  done
-  sleep 0.3  # the piece closes in on the resting pointer over a few frames
-  xdotool mouseup 1
-  sleep 0.6
-}
-
 # --- level 0 played with the mouse --------------------------------------------------------
 moves=$("$bin/voxtangle-levels" solve 0 --pixels)
 check "the level tool gives the moves of level 0" test -n "$moves"

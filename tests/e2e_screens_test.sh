@@ -7,45 +7,17 @@
 # the pieces clear of the play controls along the bottom.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 # VT_SHOTS=DIR keeps the README's pictures (the README's are made this way).
-set -u
-bin=$1
-src=$2
-png="python3 $src/desktop/tools/png_colours.py"
+window_screen=2000x2000
+. "$(dirname "$0")/window_checks.sh"
 
-for tool in xvfb-run xdotool python3 import; do
-  if ! command -v $tool >/dev/null; then echo "SKIP: $tool is not installed"; exit 77; fi
-done
-if [ -z "${VT_IN_XVFB:-}" ]; then
-  VT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 2000x2000x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail=0
-check() {  # description, then the command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
-shot() {  # name [keep]: a picture of the window as it is now; "keep": one of the README's
+# Only the pictures marked "keep" are the README's.
+shot() {  # name [keep]
   import -window "$wid" "PNG24:$work/$1.png"
   if [ -n "${VT_SHOTS:-}" ] && [ "${2:-}" = keep ]; then mkdir -p "$VT_SHOTS"; cp "$work/$1.png" "$VT_SHOTS/$1.png"; fi
 }
-start_game() {  # WxH
+start_game() {  # WxH: a fresh data folder each time
   rm -rf "$work/data"
-  "$bin/voxtangle" --data-dir "$work/data" --window "$1" >"$work/out.log" 2>&1 &
-  game_pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
-  [ -n "$wid" ] || { echo "FAIL: no game window within 20 s"; cat "$work/out.log"; exit 1; }
-}
-stop_game() {
-  kill -TERM "$game_pid" 2>/dev/null
-  wait "$game_pid" 2>/dev/null
-  game_pid=
+  window_size=$1 start_window
 }
 brightness() {  # picture x y: the sum of the pixel's channels
   local r g b
@@ -87,15 +59,7 @@ sleep 3.2   # the pieces fly in
 # Level 0 solved with real drags: the confetti first, then the panel over it.
 moves=$("$bin/voxtangle-levels" solve 0 --pixels)
 while read -r _ x0 y0 _ x1 y1; do
-  xdotool mousemove --window "$wid" "${x0%.*}" "${y0%.*}" mousedown 1
-  sleep 0.1
-  for i in 1 2 3 4 5 6; do
-    xdotool mousemove --window "$wid" $((${x0%.*} + (${x1%.*} - ${x0%.*}) * i / 6)) $((${y0%.*} + (${y1%.*} - ${y0%.*}) * i / 6))
-    sleep 0.03
-  done
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 0.5
+  drag "${x0%.*}" "${y0%.*}" "${x1%.*}" "${y1%.*}" 0.5
 done <<<"$moves"
 sleep 0.05
 shot celebration keep
@@ -123,7 +87,7 @@ tagline=$($png "$work/start-again.png" huecount 30 630 510 670 $white)
 raised=$($png "$work/start-again.png" nearbox 0 80 540 540 $raisedTop)  # below the page buttons
 check "back on the start screen the tagline is there ($tagline pixels) and the board flat (raised tops: $raised)" \
   test "$tagline" -ge 300 -a "$raised" = none
-stop_game
+stop_window
 
 # --- Layouts: everything inside the window, the header above the board, the pieces beside it.
 for size in 360x640 540x960 1080x1920 1920x1080; do
@@ -160,7 +124,7 @@ for size in 360x640 540x960 1080x1920 1920x1080; do
     check "$size: the piece of colour ${r#* } is inside the window above the play controls, off the board (bottom $by1), none under the header" \
       test "${r%% *}" = ok
   done
-  stop_game
+  stop_window
 done
 
 [ $fail = 0 ] || { echo "--- game output"; tail -30 "$work/out.log"; }

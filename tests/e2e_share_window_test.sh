@@ -33,24 +33,6 @@ start_game() {  # name, then extra options
   game_pid=$!
   find_window "$work/$name/out.log"
 }
-stop_game() {
-  kill -TERM "$game_pid" 2>/dev/null
-  for ((i = 0; i < 100; i++)); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$game_pid" 2>/dev/null
-  game_pid=
-}
-drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 i
-  xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
-  sleep 0.1
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
-    sleep 0.03
-  done
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.6
-}
 play_level_15() {
   click 270 750   # LEVEL 15
   sleep 3
@@ -72,7 +54,7 @@ start_game advert --remote-config "file://$work/pacing.json" --screenshot-frame 
 sleep 1.5
 click 270 750
 for ((i = 0; i < 100; i++)); do [ -s "$work/advert/shot.png" ] && break; sleep 0.1; done
-stop_game
+stop_window
 check "the paced advert was shown" grep -qF 'ads: showing a house advert on "video"' "$(game_log advert)"
 if [ -s "$work/advert/shot.png" ]; then
   art=$($png "$work/advert/shot.png" hue 270 360 250 158 51)
@@ -91,7 +73,7 @@ sleep 1.5
 play_level_15
 check "level 15 was completed" wait_log rate "level unlocked progress for 15"
 sleep 1
-stop_game
+stop_window
 if [ -s "$work/rate/shot.png" ]; then
   rate=$($png "$work/rate/shot.png" hue 140 480 250 158 51)
   check "the dialog's Rate Now button is on the picture ($rate)" test "$rate" = yes
@@ -129,7 +111,7 @@ fi
 clip=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
 check "the clipboard holds the brag text ($clip)" \
   test "$clip" = "I solved the level 15 on Voxtangle. Do you think can you do better? https://voxtangle.example/get"
-stop_game
+stop_window
 
 [ $fail = 0 ] || { for n in advert rate brag; do echo "--- $n"; cat "$work/$n/out.log"; tail -20 "$(game_log $n)"; done; }
 exit $fail

@@ -1,5 +1,5 @@
 // The game scene laid out on screens of many shapes: the header, the board and every spawn slot
-// in view, and none of them on another.
+// in view, and none of them on another; the start screen's title and tagline off the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
 #include "scenes/puzzle_layout.h"
+#include "tests/shipped_game.h"
 
 namespace vt {
 namespace {
@@ -46,15 +47,12 @@ TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
     for (Vec2 screen : {Vec2(540, 960), Vec2(360, 640), Vec2(400, 700), Vec2(1080, 1920), Vec2(1080, 2340),
                         Vec2(1536, 2048), Vec2(1920, 1080), Vec2(960, 540), Vec2(1280, 1024), Vec2(640, 360)}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
-        TestPlatform tp;
-        DirResources shipped;
-        tp.platform().resources = &shipped;
-        tp.settings.preload({{"level", 999}});
-        Scene scene(tp.platform());
-        scene.setScreenSize(screen);
-        GameSceneRefs refs = buildGameScene(scene);
-        scene.load();
-        runHeadless(scene, {240, parseScript("60 widget playButton\n").events});
+        ShippedGame g;
+        g.screen = screen;
+        g.start({{"level", 999}});
+        g.run("60 widget playButton\n", 240);
+        Scene& scene = *g.scene;
+        const GameSceneRefs& refs = g.refs;
         const Camera& cam = *refs.board.camera;
 
         std::vector<PixelRect> header;
@@ -88,6 +86,56 @@ TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
             for (const PixelRect& h : header) EXPECT_FALSE(overlap(r, h)) << p->name() << " under the header";
         }
     }
+}
+
+// The board's box from the top of a raised column to the bottom of a lowered one, on the screen.
+PixelRect boardOnScreen(const Camera& cam, Vec2 screen) {
+    using namespace layout;
+    const float lo = -0.5f, hi = kBoardCells - 0.5f, top = kColumnRaisedY + kColumnSize * 0.5f,
+                bottom = kColumnStandbyY - kColumnSize * 0.5f;
+    return boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {lo, bottom, hi}, {hi, bottom, hi}});
+}
+
+// The title is laid out from the top like every widget; on narrow screens (a window made thin,
+// tall phones) the board must not slide down under it.
+TEST(Layout, TheStartScreensTitleAndTaglineStayOffTheBoardOnEveryScreenShape) {
+    for (Vec2 screen : {Vec2(540, 960), Vec2(300, 900), Vec2(360, 640), Vec2(1080, 2340), Vec2(1080, 2400),
+                        Vec2(200, 900), Vec2(1536, 2048), Vec2(1920, 1080), Vec2(640, 360), Vec2(1280, 1024)}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        ShippedGame g;
+        g.screen = screen;
+        g.start();
+        g.run("", 240);  // the title's intro has ended
+        PixelRect board = boardOnScreen(*g.refs.board.camera, screen);
+        EXPECT_TRUE(inside(board, screen)) << "board " << str(board);
+        for (const SceneObject* o : {g.refs.screens.logo, g.scene->find("tagline")}) {
+            ASSERT_TRUE(o && o->activeInHierarchy());
+            PixelRect text = o->get<TextLabel>()->screenRect(screen);
+            EXPECT_FALSE(overlap(text, board)) << o->name() << " " << str(text) << " on the board " << str(board);
+        }
+    }
+}
+
+// Resized while running, the framing follows: narrowed and back, the board is where it was.
+TEST(Layout, AResizedWindowIsFramedAgainAndBackWhenItsSizeComesBack) {
+    const Vec2 first(540, 960), narrow(300, 900);
+    ShippedGame g;
+    g.start();
+    g.run("", 60);
+    Scene& scene = *g.scene;
+    const GameSceneRefs& refs = g.refs;
+    const PixelRect before = boardOnScreen(*refs.board.camera, first);
+    scene.setScreenSize(narrow);
+    g.run("", 2);
+    const PixelRect thin = boardOnScreen(*refs.board.camera, narrow);
+    EXPECT_TRUE(inside(thin, narrow)) << str(thin);
+    EXPECT_FALSE(overlap(refs.screens.logo->get<TextLabel>()->screenRect(narrow), thin)) << str(thin);
+    scene.setScreenSize(first);
+    g.run("", 2);
+    const PixelRect after = boardOnScreen(*refs.board.camera, first);
+    EXPECT_NEAR(after.min.y, before.min.y, 0.5f);
+    EXPECT_NEAR(after.max.y, before.max.y, 0.5f);
+    EXPECT_NEAR(after.min.x, before.min.x, 0.5f);
 }
 
 }  // namespace

@@ -8,19 +8,22 @@
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "board/snap_to_grid.h"
+#include "engine/draw_hint.h"
 #include "levelgen/level_hint.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
 #include "platform/local/dir_resources.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
+#include "scenes/puzzle_layout.h"
 #include "scenes/solution_drags.h"
 #include "screens/level_select.h"
+#include "tests/shipped_game.h"
 
 namespace vt {
 namespace {
 
-const Vec2 kScreen{540.0f, 960.0f};
+const Vec2 kScreen = kGameScreen;
 
 PieceTemplate shape(std::vector<BlockOffset> blocks) { return PieceTemplate{std::move(blocks)}; }
 
@@ -60,33 +63,19 @@ TEST(LevelHint, PointsOutAMisplacedPieceFirstThenTheFirstUnplacedPieceOfAFreeSol
 }
 
 // The game scene on recording services, reading the shipped levels and piece set.
-struct Game {
-    TestPlatform tp;
-    DirResources shipped;
-    std::unique_ptr<Scene> scene;
-    GameSceneRefs refs;
+struct Game : ShippedGame {
     long long frame = 0;
 
     explicit Game(const std::map<std::string, int32_t>& stored = {},
                   const std::map<std::string, std::string>& documents = {}, int64_t day = 20804) {
-        tp.platform().resources = &shipped;
-        tp.settings.preload(stored);
         tp.documents.docs = documents;
         tp.calendar.day = day;
-        scene = std::make_unique<Scene>(tp.platform());
-        scene->setScreenSize(kScreen);
-        refs = buildGameScene(*scene);
-        scene->load();
+        start(stored);
     }
     GameController& gc() { return *refs.controller; }
     LevelAssist& assist() { return *refs.assist.assist; }
     // Runs the script (frames counted from now) and then until frames have passed.
-    void run(const std::string& script, long long frames) {
-        ScriptParse parsed = parseScript(script);
-        ASSERT_TRUE(parsed.errors.empty());
-        frame += runHeadless(*scene, {frames, parsed.events});
-    }
-    PieceSet pieces() { return PieceSet::parse(*shipped.load("pieces")).value(); }
+    void run(const std::string& script, long long frames) { frame += ShippedGame::run(script, frames); }
     SolvedLevel solved(int level) {
         return solveLevelText(*shipped.load("Levels/level" + std::to_string(level)), pieces()).value();
     }
@@ -99,11 +88,6 @@ struct Game {
         std::ostringstream script;
         long long last = writeDragScript(drags, 1, script);
         run(script.str(), last + 30);
-    }
-    std::vector<Drag> solutionDrags(int level) {
-        DragPlan plan = planLevelSolution(pieces(), *shipped.load("Levels/level" + std::to_string(level)), kScreen);
-        EXPECT_EQ(plan.error, "");
-        return plan.drags;
     }
     int placedCount() {
         int n = 0;
@@ -141,6 +125,15 @@ TEST(LevelAssistStory, AHintPointsAtTheSolutionsCellsAndAfterAMisplacedDropAtTha
     EXPECT_EQ(first.cells, cellsOf(pieceShape, s.roots[first.piece]));
     EXPECT_EQ(g.assist().hintsUsed(), 1);
     EXPECT_TRUE(g.scene->find("hintText")->get<TextLabel>()->enabled());
+    // The lit cells lie on the tops of the cells the piece will fill (where its top face will be),
+    // not on the holes' floors a cell lower; the waiting piece's marks on its own top.
+    const auto& marks = g.assist().object().get<DrawHint>()->marks;
+    auto expectOnCellTops = [&](const char* when) {
+        ASSERT_FALSE(marks.empty()) << when;
+        for (const GroundMark& m : marks) EXPECT_NEAR(m.centre.y, layout::kPieceY + 0.5f, 0.05f) << when;
+    };
+    EXPECT_EQ(marks.size(), 2 * first.cells.size());
+    expectOnCellTops("the piece's cells");
 
     // Drop the first piece on free cells where the solution does not have it.
     std::optional<Cell> wrong = otherFreeRoot(s.puzzle.raised, s.puzzle.pieces[0].shape, s.roots[0]);
@@ -157,12 +150,13 @@ TEST(LevelAssistStory, AHintPointsAtTheSolutionsCellsAndAfterAMisplacedDropAtTha
     EXPECT_EQ(second.kind, Hint::Kind::misplaced);
     EXPECT_EQ(second.piece, 0u);
     EXPECT_EQ(second.root, *wrong);
+    expectOnCellTops("the misplaced piece");
     EXPECT_EQ(g.assist().hintsUsed(), 2);
 }
 
 TEST(LevelAssistStory, UndoAndRestartSendPiecesHomeKeepTheCountRightAndTheLevelStillCompletes) {
     Game g({{"level", 5}});
-    std::vector<Drag> drags = g.solutionDrags(5);
+    std::vector<Drag> drags = g.solution(5);
     ASSERT_GE(drags.size(), 3u);
     const int32_t n = static_cast<int32_t>(drags.size());
     g.startLevel(drags.size());
@@ -220,7 +214,7 @@ TEST(LevelSelectStory, ReplayingAnEarlierLevelChangesNoStoredProgressAndRecordsI
     g.run("1 widget levelCell3\n", 2);
     EXPECT_FALSE(select.panel->activeSelf());
     EXPECT_TRUE(g.gc().isPlaying);
-    std::vector<Drag> drags = g.solutionDrags(3);
+    std::vector<Drag> drags = g.solution(3);
     g.run("", framesUntilDraggable(drags.size()));
     g.drag(drags);
     g.run("", 60);
@@ -312,7 +306,7 @@ TEST(LevelSelectStory, TheDailyStreakCountsConsecutiveDaysAndStartsAgainAfterAMi
     int level = 0;
     for (Day d : {Day{first, 1}, Day{first + 1, 2}, Day{first + 2, 3}, Day{first + 4, 1}}) {
         Game g(stored, docs, d.day);
-        std::vector<Drag> drags = g.solutionDrags(level);
+        std::vector<Drag> drags = g.solution(level);
         g.startLevel(drags.size());
         g.drag(drags);
         g.run("", 60);

@@ -45,13 +45,6 @@ GamesClientConfiguration authCodeConfig() {
     return c;
 }
 
-std::string fileBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The two services on files of one folder, a clock the test moves, and the wall-clock seconds the
 // files keep.
 class LocalServices : public ::testing::Test {
@@ -298,7 +291,7 @@ TEST_F(LocalServices, AGamesAuthCodeIsRandomSingleUseShortLivedAndNeverStoredOrL
 
     stop();
     for (const char* file : {"games.db", "identity.db"}) {
-        std::string bytes = fileBytes(dir / file);
+        std::string bytes = readBytes(dir / file);
         EXPECT_EQ(bytes.find(first), std::string::npos) << file;
         EXPECT_EQ(bytes.find(second), std::string::npos) << file;
     }

@@ -13,7 +13,10 @@ check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-make -C "$src" --no-print-directory deb DEB_DIR="$tmp/deb" >"$tmp/make.log" 2>&1; rc=$?
+# Unoptimised and without debug information: the packaging is what is checked here, and the
+# optimised build of the same sources is the one every other test runs.
+DEB_CXXFLAGS_APPEND=-g0 DEB_CFLAGS_APPEND=-g0 \
+  make -C "$src" --no-print-directory deb DEB_DIR="$tmp/deb" DEB_OPTIONS="noopt noddebs" >"$tmp/make.log" 2>&1; rc=$?
 check "make deb succeeds" "[ $rc -eq 0 ]" || tail -30 "$tmp/make.log"
 deb=$(ls "$tmp"/deb/voxtangle_*_*.deb 2>/dev/null | head -1)
 check "a .deb is built" "[ -n '$deb' ]"

@@ -30,15 +30,6 @@ protected:
         prefsFile = dir / "prefs.json";
     }
 
-    static std::string readBytes(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void writeBytes(const fs::path& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    }
     static mode_t modeOf(const fs::path& file) {
         struct stat st {};
         EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;

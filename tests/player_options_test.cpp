@@ -18,6 +18,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/solution_drags.h"
 #include "screens/option_pages.h"
+#include "tests/shipped_game.h"
 
 namespace vt {
 namespace {
@@ -37,36 +38,14 @@ TEST(PlayerOptions, TheDocumentReadsBackAndRefusesAKnownValueOfTheWrongKind) {
         EXPECT_FALSE(PlayerOptions::parse(bad)) << bad;
 }
 
-const Vec2 kScreen{540.0f, 960.0f};
 
-struct Game {
-    TestPlatform tp;
-    DirResources shipped;
-    std::unique_ptr<Scene> scene;
-    GameSceneRefs refs;
-
+struct Game : ShippedGame {
     explicit Game(const std::map<std::string, std::string>& documents = {},
                   const std::map<std::string, int32_t>& stored = {}) {
-        tp.platform().resources = &shipped;
-        tp.settings.preload(stored);
         tp.documents.docs = documents;
-        scene = std::make_unique<Scene>(tp.platform());
-        scene->setScreenSize(kScreen);
-        refs = buildGameScene(*scene);
-        scene->load();
-    }
-    void run(const std::string& script, long long frames) {
-        ScriptParse parsed = parseScript(script);
-        ASSERT_TRUE(parsed.errors.empty());
-        runHeadless(*scene, {frames, parsed.events});
+        start(stored);
     }
     bool shown(const char* name) { return scene->find(name) != nullptr; }  // find() sees active objects only
-    std::vector<Drag> solution(int level) {
-        PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
-        DragPlan plan = planLevelSolution(pieces, *shipped.load("Levels/level" + std::to_string(level)), kScreen);
-        EXPECT_EQ(plan.error, "");
-        return plan.drags;
-    }
     std::optional<PlayerOptions> savedOptions() {
         if (!tp.documents.docs.count("options")) return std::nullopt;
         TextResult<PlayerOptions> o = PlayerOptions::parse(tp.documents.docs.at("options"));

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "platform/local/local_screen_capture.h"
 #include "platform/local/log_share_sheet.h"
 #include "platform/local/xdg_url_opener.h"
+#include "platform/notice.h"
 #include "platform/testing/recording_log.h"
 #include "tests/temp_folder.h"
 
@@ -25,12 +27,6 @@ struct Folder : ::testing::Test {
     fs::path dir;
     void SetUp() override {
         dir = scratch.path();
-    }
-    static std::string read(const fs::path& f) {
-        std::ifstream in(f, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 };
 
@@ -53,17 +49,22 @@ TEST_F(Folder, TheUrlOpenerHandsTheAddressToXdgOpenAsOneArgumentAndRefusesOtherS
     fs::create_directories(bin);
     fs::path out = dir / "opened";
     {
+        // Ends with the status in VT_OPEN_STATUS: xdg-open ends with 3 or 4 when nothing can show it.
         std::ofstream script(bin / "xdg-open");
         script << "#!/bin/sh\n{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > \"" << out.string()
-               << ".tmp\"\nmv \"" << out.string() << ".tmp\" \"" << out.string() << "\"\n";
+               << ".tmp\"\nmv \"" << out.string() << ".tmp\" \"" << out.string() << "\"\nexit ${VT_OPEN_STATUS:-0}\n";
     }
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
 
     RecordingLog log;
+    NoticeBoard notices;
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
     {
-        XdgUrlOpener opener(log);
+        XdgUrlOpener opener(log, &notices);
         for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)"}) {
             EXPECT_FALSE(opener.open(refused));
             EXPECT_TRUE(log.contains(std::string("open URL refused, not an http or https address: ") + refused));
@@ -72,13 +73,29 @@ TEST_F(Folder, TheUrlOpenerHandsTheAddressToXdgOpenAsOneArgumentAndRefusesOtherS
 
         const std::string url = "https://voxtangle.example/a b?q=\"x\"; touch " + (dir / "pwned").string() + " $(id) `id` &";
         EXPECT_TRUE(opener.open(url));
-        for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(read(out), "1\n" + url);
+        waitFor([&] { return fs::exists(out); });
+        EXPECT_EQ(readBytes(out), "1\n" + url);
         EXPECT_FALSE(fs::exists(dir / "pwned"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(notices.history(), std::vector<std::string>{"Opening in your browser\n" + url})
+            << "a handler that succeeds leaves only the notice that it is opening";
+
+        // No browser on the machine: the player is told the address to open themselves.
+        ::setenv("VT_OPEN_STATUS", "3", 1);
+        EXPECT_TRUE(opener.open("https://voxtangle.example/privacy"));
+        ::unsetenv("VT_OPEN_STATUS");
+        const std::string noBrowser = "No browser opened. Please visit\nhttps://voxtangle.example/privacy";
+        waitFor([&] { return notices.latest() && notices.latest()->text == noBrowser; });
+        ASSERT_TRUE(notices.latest());
+        EXPECT_EQ(notices.latest()->text, noBrowser);
+        EXPECT_EQ(notices.latest()->seconds, XdgUrlOpener::kNoBrowserSeconds);
+        EXPECT_TRUE(log.contains("no browser opened https://voxtangle.example/privacy: xdg-open ended with status 3"));
     }
-    XdgUrlOpener missing(log, "vt-no-such-opener");
+    XdgUrlOpener missing(log, &notices, "vt-no-such-opener");
     EXPECT_FALSE(missing.open("https://voxtangle.example/"));
     EXPECT_TRUE(log.contains("cannot open https://voxtangle.example/: vt-no-such-opener"));
+    ASSERT_TRUE(notices.latest());
+    EXPECT_EQ(notices.latest()->text, "No browser opened. Please visit\nhttps://voxtangle.example/");
     ::setenv("PATH", oldPath.c_str(), 1);
 }
 
@@ -94,7 +111,7 @@ TEST_F(Folder, ACaptureIsWrittenWholeIntoAFolderMadeForIt) {
     ASSERT_TRUE(capture.write("shot-1.png", 4, 3, std::vector<uint8_t>(4 * 4 * 3, 200)));
     const std::string file = capture.folder() + "/shot-1.png";
     EXPECT_TRUE(capture.exists(file));
-    std::string png = read(file);
+    std::string png = readBytes(file);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(std::distance(fs::directory_iterator(capture.folder()), fs::directory_iterator()), 1)
         << "no temporary file left beside it";

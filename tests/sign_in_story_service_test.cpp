@@ -29,13 +29,6 @@ namespace {
 
 const Vec2 kScreen{540.0f, 960.0f};
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -83,7 +76,7 @@ protected:
     // returns the lines this run added to the log.
     std::vector<std::string> play(LocalServiceOptions options, double seconds, const std::string& script = "",
                                   std::function<void(SceneStack&, GameSession&)> after = {}) {
-        const size_t before = linesOf(readFile(dir / "voxtangle.log")).size();
+        const size_t before = linesOf(readBytes(dir / "voxtangle.log")).size();
         options.catalogue = gamesCatalogue();
         {
             LocalPlatform local(dir, VT_SOURCE_DATA_DIR, false, std::move(options));
@@ -101,7 +94,7 @@ protected:
             if (after) after(stack, session);
             codes.insert(codes.end(), keeping.codes.begin(), keeping.codes.end());
         }
-        auto all = linesOf(readFile(dir / "voxtangle.log"));
+        auto all = linesOf(readBytes(dir / "voxtangle.log"));
         return {all.begin() + static_cast<long>(std::min(before, all.size())), all.end()};
     }
 
@@ -211,7 +204,7 @@ TEST_F(SignInStory, TheGamesSignInDecidesBySignInOrLinkWhetherItCameBeforeOrAfte
 
     for (const std::string& code : codes)
         for (const char* file : {"voxtangle.log", "analytics.jsonl", "games.db", "identity.db", "settings.bin"})
-            EXPECT_EQ(readFile(dir / file).find(code), std::string::npos) << file;
+            EXPECT_EQ(readBytes(dir / file).find(code), std::string::npos) << file;
     EXPECT_GE(codes.size(), 2u);
 }
 

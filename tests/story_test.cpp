@@ -14,38 +14,16 @@
 #include "scenes/game_scene.h"
 #include "scenes/solution_drags.h"
 #include "screens/ui_manager.h"
+#include "tests/shipped_game.h"
 
 namespace vt {
 namespace {
 
-const Vec2 kScreen{540.0f, 960.0f};
+const Vec2 kScreen = kGameScreen;
 
 // The game scene on recording services, reading the shipped levels and piece set.
-struct Game {
-    TestPlatform tp;
-    DirResources shipped;
-    std::unique_ptr<Scene> scene;
-    GameSceneRefs refs;
-
-    explicit Game(const std::map<std::string, int32_t>& stored = {}) {
-        tp.platform().resources = &shipped;
-        tp.settings.preload(stored);
-        scene = std::make_unique<Scene>(tp.platform());
-        scene->setScreenSize(kScreen);
-        refs = buildGameScene(*scene);
-        scene->load();
-    }
-    long long run(const std::string& script, long long frames) {
-        ScriptParse parsed = parseScript(script);
-        EXPECT_TRUE(parsed.errors.empty());
-        return runHeadless(*scene, {frames, parsed.events});
-    }
-    PieceSet pieces() { return PieceSet::parse(*shipped.load("pieces")).value(); }
-    std::vector<Drag> solution(int level) {
-        DragPlan plan = planLevelSolution(pieces(), *shipped.load("Levels/level" + std::to_string(level)), kScreen);
-        EXPECT_EQ(plan.error, "") << "level " << level;
-        return plan.drags;
-    }
+struct Game : ShippedGame {
+    explicit Game(const std::map<std::string, int32_t>& stored = {}) { start(stored); }
 };
 
 TEST(Story, TheFirstLevelIsSolvedByDraggingItsPiecesAndTheProgressSurvivesARestart) {

@@ -3,6 +3,8 @@
 // real input path (pointer presses at the widgets' places, the back key) on the real game scene.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <sstream>
 
 #include "app/headless_runner.h"
@@ -17,40 +19,29 @@
 #include "screens/interstitial_behaviour.h"
 #include "screens/window_dialogs.h"
 #include "services/social_actions.h"
+#include "tests/shipped_game.h"
 
 namespace vt {
 namespace {
 
-const Vec2 kScreen{540.0f, 960.0f};
+const Vec2 kScreen = kGameScreen;
 
 // The game scene on recording services, with the desktop's in-window prompt and house adverts.
-struct Game {
-    TestPlatform tp;
-    DirResources shipped{VT_SOURCE_DATA_DIR};
+struct Game : ShippedGame {
     DialogRatePrompt prompt{tp.urls, config::kStorePageUrl};
     HouseAds ads{tp.log, nullptr, true};
     double realOffset = 0;  // the pacing's clock runs this far ahead of game time
-    std::unique_ptr<Scene> scene;
-    GameSceneRefs refs;
 
     explicit Game(const std::map<std::string, int32_t>& stored = {}, double offset = 0) : realOffset(offset) {
-        tp.platform().resources = &shipped;
         tp.platform().ratePrompt = &prompt;
         tp.platform().ads = &ads;
-        tp.settings.preload(stored);
-        scene = std::make_unique<Scene>(tp.platform());
-        scene->setScreenSize(kScreen);
-        Scene* s = scene.get();
-        scene->setRealClock([s, this] { return s->time() + realOffset; });
-        ads.setClock([s] { return s->realTimeSinceStart(); });
-        refs = buildGameScene(*scene);
-        scene->load();
+        start(stored, [this](Scene& scene) {
+            Scene* s = &scene;
+            scene.setRealClock([s, this] { return s->time() + realOffset; });
+            ads.setClock([s] { return s->realTimeSinceStart(); });
+        });
     }
-    void run(const std::string& script, long long frames) {
-        ScriptParse parsed = parseScript(script);
-        ASSERT_TRUE(parsed.errors.empty());
-        runHeadless(*scene, {frames, parsed.events});
-    }
+    ~Game() { scene.reset(); }  // before the prompt and the adverts it uses
     // A pointer press and release on the middle of a widget, as a player's tap.
     std::string tap(const std::string& widget, long long frame) {
         SceneObject* o = scene->find(widget);
@@ -64,12 +55,6 @@ struct Game {
     bool shown(const std::string& name) const {
         SceneObject* o = scene->find(name);
         return o && o->activeInHierarchy();
-    }
-    std::vector<Drag> solution(int level) {
-        PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
-        DragPlan plan = planLevelSolution(pieces, *shipped.load("Levels/level" + std::to_string(level)), kScreen);
-        EXPECT_EQ(plan.error, "");
-        return plan.drags;
     }
 };
 
@@ -118,6 +103,33 @@ TEST(SocialStartUp, BothBehavioursCheckTheCloudSdkAndOnlySocialActionsSetsUpOnce
         EXPECT_EQ(tp.analytics.records, (std::vector<AnalyticsRecord>{{"invitingfriends", {{"from", "nologin"}}}}));
         EXPECT_TRUE(tp.share.requests.empty());
         EXPECT_TRUE(tp.eventLog.events.empty());
+    }
+}
+
+// The repair answers in a later frame: by then the behaviours, or their whole scene, may be gone.
+TEST(SocialStartUp, ARepairThatAnswersAfterTheSceneIsGoneIsDropped) {
+    for (bool wholeScene : {false, true}) {
+        TestPlatform tp;
+        tp.cloud.status = DependencyStatus::UnavailableUpdating;
+        tp.cloud.statusAfterFix = DependencyStatus::Available;
+        {
+            auto scene = std::make_unique<Scene>(tp.platform());
+            SceneObject& social = scene->create("socialActions");
+            social.add<socialActions>();
+            scene->create("FBActions").add<FBActions>();
+            scene->load();
+            ASSERT_EQ(tp.cloud.pendingAnswers(), 2u);
+            if (wholeScene) {
+                scene.reset();
+            } else {
+                scene->destroy(social);
+                scene->frame(1.0 / 60.0);
+            }
+            tp.cloud.answerAll();  // under the address sanitizer a late answer reaching freed memory fails here
+            if (scene) scene->frame(1.0 / 60.0);
+        }
+        EXPECT_FALSE(tp.log.contains("Setting up firebase...")) << wholeScene;
+        EXPECT_EQ(tp.cloud.checks, wholeScene ? 2 : 3) << "only a live FBActions checks again";
     }
 }
 

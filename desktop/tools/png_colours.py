@@ -22,6 +22,7 @@ library only, for the scripted checks of the desktop front end.
 import struct
 import sys
 import zlib
+from collections import Counter
 
 
 def read_png(path):
@@ -42,28 +43,45 @@ def read_png(path):
             idat += body
     raw = zlib.decompress(idat)
     stride = width * channels
-    rows, prev = [], bytearray(stride)
+    rows, prev = [], bytes(stride)
     for y in range(height):
         f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[i] = (line[i] + pred) & 255
+        line = raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)]
+        if f == 2:
+            line = add_bytes(line, prev)
+        elif f != 0:
+            line = bytearray(line)
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                b = prev[i]
+                c = prev[i - channels] if i >= channels else 0
+                if f == 1:
+                    line[i] = (line[i] + a) & 255
+                elif f == 3:
+                    line[i] = (line[i] + (a + b) // 2) & 255
+                elif f == 4:
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                    line[i] = (line[i] + pred) & 255
+            line = bytes(line)
         rows.append(line)
         prev = line
     return width, height, channels, rows
+
+
+def add_bytes(x, y):
+    """Each byte of x plus the byte of y at the same place, modulo 256, on whole rows at once: the
+    low seven bits of each byte are added (no carry can leave a byte), then the top bits xored in."""
+    n = len(x)
+    low, high = int.from_bytes(b"\x7f" * n, "big"), int.from_bytes(b"\x80" * n, "big")
+    a, b = int.from_bytes(x, "big"), int.from_bytes(y, "big")
+    return (((a & low) + (b & low)) ^ ((a ^ b) & high)).to_bytes(n, "big")
+
+
+def pixels(ch, x0, x1):
+    """The (R, G, B) of each pixel from x0 to x1 (last one excluded) of a row, in order."""
+    return lambda line: zip(line[x0 * ch:x1 * ch:ch], line[x0 * ch + 1:x1 * ch:ch], line[x0 * ch + 2:x1 * ch:ch])
 
 
 def same_hue(got, want):
@@ -103,12 +121,12 @@ def main():
     elif what == "huecount":
         x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7])
         want = [int(v) for v in sys.argv[7:10]]
-        n = 0
+        x0, x1 = max(x0, 0), min(x1, w)
+        row = pixels(ch, x0, x1)
+        counts = Counter()
         for y in range(max(y0, 0), min(y1, h)):
-            for x in range(max(x0, 0), min(x1, w)):
-                if same_hue(rows[y][x * ch:x * ch + 3], want):
-                    n += 1
-        print(n)
+            counts.update(row(rows[y]))
+        print(sum(n for px, n in counts.items() if same_hue(px, want)))
     elif what in ("huebox", "nearbox"):
         x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7])
         want = [int(v) for v in sys.argv[7:10]]
@@ -116,11 +134,18 @@ def main():
             match = lambda px: same_hue(px, want)
         else:
             match = lambda px: all(abs(px[k] - want[k]) <= 24 for k in range(3))
+        x0, x1 = max(x0, 0), min(x1, w)
+        row = pixels(ch, x0, x1)
+        known = {}  # colour -> whether it matches: a picture holds few colours
         box = None
         for y in range(max(y0, 0), min(y1, h)):
-            for x in range(max(x0, 0), min(x1, w)):
-                if match(rows[y][x * ch:x * ch + 3]):
-                    box = [x, y, x, y] if box is None else [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+            colours = set(row(rows[y]))
+            for px in colours - known.keys():
+                known[px] = match(px)
+            if not any(known[px] for px in colours):
+                continue
+            xs = [x0 + i for i, px in enumerate(row(rows[y])) if known[px]]
+            box = [xs[0], y, xs[-1], y] if box is None else [min(box[0], xs[0]), box[1], max(box[2], xs[-1]), y]
         print(*box if box else ["none"])
     else:
         raise SystemExit(f"unknown query {what}")

@@ -57,13 +57,14 @@ bool writeAllBytes(int fd, std::string_view bytes) {
 }
 
 namespace {
-std::atomic<uint64_t> placed{0};
-}  // namespace
 
-std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                                               mode_t mode, const WriteBytes& write) {
-    if (sodium_init() < 0) return "cannot write " + file.string() + ": no random source";
-    std::filesystem::path tmp = temporaryNameFor(file);
+std::atomic<uint64_t> placed{0};
+
+// Writes bytes with write into a new file tmp of the given mode and flushes it to the disk. On a
+// failure after tmp was made it is removed again, and errno still tells the cause (callers tell a
+// full disk from other faults by it).
+std::optional<std::string> writeTemporary(const std::filesystem::path& tmp, std::string_view bytes, mode_t mode,
+                                          const WriteBytes& write) {
     // O_EXCL: never write through a file or link someone else put there. The mode is applied at creation;
     // fchmod afterwards only widens it back if the umask narrowed it, never the other way.
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -78,9 +79,24 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
         error = describeErrno("cannot flush", tmp);
     }
     if (::close(fd) != 0 && !error) error = describeErrno("cannot close", tmp);
-    if (!error && ::rename(tmp.c_str(), file.c_str()) != 0) error = describeErrno("cannot replace", file);
     if (error) {
-        const int why = errno;  // callers read errno to tell a full disk from other faults
+        const int why = errno;
+        ::unlink(tmp.c_str());
+        errno = why;
+    }
+    return error;
+}
+
+}  // namespace
+
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                               mode_t mode, const WriteBytes& write) {
+    if (sodium_init() < 0) return "cannot write " + file.string() + ": no random source";
+    std::filesystem::path tmp = temporaryNameFor(file);
+    if (std::optional<std::string> error = writeTemporary(tmp, bytes, mode, write)) return error;
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        std::string error = describeErrno("cannot replace", file);
+        const int why = errno;
         ::unlink(tmp.c_str());
         errno = why;
         return error;
@@ -95,19 +111,10 @@ std::optional<std::string> createFileExclusively(const std::filesystem::path& fi
     alreadyExists = false;
     if (sodium_init() < 0) return "cannot write " + file.string() + ": no random source";
     std::filesystem::path tmp = temporaryNameFor(file);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return describeErrno("cannot create", tmp);
-    ::fchmod(fd, mode);
-    errno = 0;
+    if (std::optional<std::string> error = writeTemporary(tmp, bytes, mode, writeAllBytes)) return error;
     std::optional<std::string> error;
-    if (!writeAllBytes(fd, bytes)) {
-        error = describeErrno("cannot write", tmp);
-    } else if (::fsync(fd) != 0) {
-        error = describeErrno("cannot flush", tmp);
-    }
-    if (::close(fd) != 0 && !error) error = describeErrno("cannot close", tmp);
     // link, unlike rename, fails when the name is taken: of two first runs, exactly one key wins.
-    if (!error && ::link(tmp.c_str(), file.c_str()) != 0) {
+    if (::link(tmp.c_str(), file.c_str()) != 0) {
         if (errno == EEXIST) {
             alreadyExists = true;
         } else if (errno == EMLINK || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) {

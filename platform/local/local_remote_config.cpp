@@ -141,6 +141,7 @@ void LocalRemoteConfig::fetch(std::chrono::seconds cacheExpiration, FetchDone do
     job.deliver = life_.guard([this, name = sourceName_, done = std::move(done)](FetchAnswer answer) {
         deliver(std::move(answer), name, done);
     });
+    std::optional<Job> here;  // the job to run on this thread, without a worker
     {
         std::lock_guard lock(mutex_);
         ++unanswered_;
@@ -153,10 +154,13 @@ void LocalRemoteConfig::fetch(std::chrono::seconds cacheExpiration, FetchDone do
                 noThreads_ = true;
             }
         }
-        if (!noThreads_) jobs_.push_back(std::move(job));
+        if (noThreads_)
+            here = std::move(job);
+        else
+            jobs_.push_back(std::move(job));
     }
-    if (noThreads_) {
-        runJob(std::move(job));
+    if (here) {
+        runJob(std::move(*here));
         return;
     }
     wake_.notify_one();
