@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/messages.h"
 #include "engine/scene.h"
 #include "engine/widgets.h"
 #include "platform/log.h"
@@ -45,7 +46,7 @@ void RunMenu::update() {
     bool ready = groundManager && groundManager->finishMoveGround;
     if (scoreLabel) scoreLabel->text = std::to_string(taps);
     if (hintLabel) {
-        hintLabel->text = ready ? "TAP TO TURN" : "GET READY";
+        hintLabel->text = ready ? tr("TAP TO TURN") : tr("GET READY");
         hintLabel->setEnabled(taps == 0 && !PlayerController::gameOver);
     }
     if (PlayerController::gameOver && lostAt_ < 0) {
@@ -53,7 +54,7 @@ void RunMenu::update() {
         log().info("run: lost after " + turns(taps));
     }
     if (lostAt_ >= 0 && lostPanel && !lostPanel->activeSelf() && time() + Scene::kTimeTolerance >= lostAt_ + lostPanelDelay) {
-        if (lostScore) lostScore->text = taps == 1 ? "1 TURN" : std::to_string(taps) + " TURNS";
+        if (lostScore) lostScore->text = fill(trn("{1} TURN", "{1} TURNS", static_cast<unsigned long>(taps)), taps);
         lostPanel->setActive(true);
     }
     if (lostAt_ >= 0 && lostPanel && !lostPanel->activeSelf()) scene().wakeAt(lostAt_ + lostPanelDelay);

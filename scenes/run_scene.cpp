@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "common/messages.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/destroy_off_view.h"
@@ -238,20 +239,20 @@ RunSceneRefs buildRunScene(Scene& scene, RunExits exits) {
     menu.scoreLabel = &label(score, "0", 56, top, {0, 60}, {220, 70}, 4);
     menu.scoreLabel->color = kAccent;
     SceneObject& hint = scene.create("runHint", &hud);
-    menu.hintLabel = &label(hint, "GET READY", 30, {0.5f, 1.0f}, {0, -120}, {460, 50}, 4);
-    r.backButton = &button(scene, "runBackButton", &hud, "BACK", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
+    menu.hintLabel = &label(hint, tr("GET READY"), 30, {0.5f, 1.0f}, {0, -120}, {460, 50}, 4);
+    r.backButton = &button(scene, "runBackButton", &hud, tr("BACK"), {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
                            [m] { m->back(); }, 5);
 
     const Vec2 mid{0.5f, 0.62f};
     SceneObject& panel = scene.create("runLostPanel", &hud);
     place(panel.add<Image>(), mid, {0, 0}, {420, 330}, 10).color = kPanel;
     SceneObject& title = scene.create("runLostTitle", &panel);
-    label(title, "YOU FELL!", 44, mid, {0, -110}, {400, 60}, 10).color = kAccent;
+    label(title, tr("YOU FELL!"), 44, mid, {0, -110}, {400, 60}, 10).color = kAccent;
     SceneObject& lostScore = scene.create("runLostScore", &panel);
     menu.lostScore = &label(lostScore, "", 30, mid, {0, -45}, {400, 44}, 10);
-    r.retryButton = &button(scene, "runRetryButton", &panel, "RETRY", mid, {0, 40}, {300, 80}, kAccent,
+    r.retryButton = &button(scene, "runRetryButton", &panel, tr("RETRY"), mid, {0, 40}, {300, 80}, kAccent,
                             [m] { m->retry(); }, 11);
-    button(scene, "runMenuButton", &panel, "MENU", mid, {0, 125}, {200, 60}, kButton, [m] { m->back(); }, 11);
+    button(scene, "runMenuButton", &panel, tr("MENU"), mid, {0, 125}, {200, 60}, kButton, [m] { m->back(); }, 11);
     menu.lostPanel = &panel;
     return r;
 }
