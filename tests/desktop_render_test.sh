@@ -59,6 +59,9 @@ click_test() {  # window size, button centre in window pixels
   local wid
   wid=$(timeout 10 xdotool search --sync --name '^Voxtangle$' | head -1)
   if [ -z "$wid" ]; then echo "FAIL: no demo window ($size)"; fail=1; kill $pid; wait $pid; return; fi
+  # The window is there before its first frame; under a sanitizer on a busy machine the set-up
+  # can take seconds, and a press before it would be lost.
+  for _ in $(seq 100); do grep -q 'first frame drawn' "$log" && break; sleep 0.1; done
   sleep 0.3
   xdotool mousemove --window "$wid" "$x" "$y" mousedown 1
   sleep 0.1
