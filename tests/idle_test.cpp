@@ -18,6 +18,7 @@
 #include "platform/local/dir_resources.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
+#include "tests/shipped_game.h"
 #include "scenes/solution_drags.h"
 
 namespace vt {
@@ -294,18 +295,8 @@ TEST(KeptLists, ComponentsByTypeAndObjectsByTagFollowEveryChange) {
 }
 
 // The real game scene on recording services, reading the shipped data.
-struct Game {
-    TestPlatform tp;
-    DirResources shipped;
-    std::unique_ptr<Scene> scene;
-    GameSceneRefs refs;
-    Game() {
-        tp.platform().resources = &shipped;
-        scene = std::make_unique<Scene>(tp.platform());
-        scene->setScreenSize({540.0f, 960.0f});
-        refs = buildGameScene(*scene);
-        scene->load();
-    }
+struct Game : ShippedGame {
+    Game() { start(); }
 };
 
 // What a player could see or the game could act on: every object's activity and place, every
@@ -389,11 +380,8 @@ TEST(QuietClaims, ALevelRisesThenRestsAndSoDoItsEndAndTheStartScreenAfterIt) {
     EXPECT_TRUE(atRest.endsQuietForEver) << ahead(*g.scene);
     // The player solves it: each piece dragged and dropped (the hand goes at the first drag), the
     // pointer lifted between drags. Then the confetti flies, the panel fades in, and all holds still.
-    PieceSet pieces = PieceSet::parse(*g.shipped.load("pieces")).value();
-    DragPlan plan = planLevelSolution(pieces, *g.shipped.load("Levels/level0"), g.scene->screenSize());
-    ASSERT_EQ(plan.error, "");
     Input& in = g.scene->input();
-    for (const Drag& d : plan.drags) {
+    for (const Drag& d : g.solution(0)) {
         in.pointerPress(d.press);
         g.scene->frame(kFrame);
         for (int k = 1; k <= 4; ++k) {

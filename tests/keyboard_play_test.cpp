@@ -18,24 +18,14 @@
 #include "platform/local/dir_resources.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
+#include "tests/shipped_game.h"
 #include "scenes/solution_drags.h"
 
 namespace vt {
 namespace {
 
-struct Game {
-    TestPlatform tp;
-    DirResources shipped;
-    std::unique_ptr<Scene> scene;
-    GameSceneRefs refs;
-
-    Game() {
-        tp.platform().resources = &shipped;
-        scene = std::make_unique<Scene>(tp.platform());
-        scene->setScreenSize({540.0f, 960.0f});
-        refs = buildGameScene(*scene);
-        scene->load();
-    }
+struct Game : ShippedGame {
+    Game() { start(); }
     // Each key in a frame of its own, a few frames apart.
     void keys(const std::vector<std::string>& names, int after = 2) {
         std::ostringstream script;
