@@ -1,5 +1,6 @@
 #include "desktop/gl_surface.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,10 @@ GlSurface::~GlSurface() {
 
 void GlSurface::preloadDriver() {
     if (preload_.joinable() || preloadDisplay_) return;
+    // Without a window system to connect to, the window will not open: nothing to load for.
+    const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+    if (videoDriver && (std::strcmp(videoDriver, "dummy") == 0 || std::strcmp(videoDriver, "offscreen") == 0)) return;
     // Only where the driver offers a display without a window system (Mesa); else nothing is loaded early.
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") ||
