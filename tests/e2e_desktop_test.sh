@@ -143,7 +143,7 @@ for how in hide close; do
 done
 
 # --- resized while the game sleeps (the start screen holds still), the window is drawn again at
-# its new size down to its last row: no white or stale strip left where it grew ---------------
+# its new size, from its first row to its last: no white or stale strip left where it grew ------
 start_game resize
 sleep 3
 for size in 300x900 600x1000 540x960; do
@@ -151,11 +151,13 @@ for size in 300x900 600x1000 540x960; do
   sleep 1
   import -window "$wid" "PNG24:$work/resize/$size.png"
   read -r w h <<<"$($png "$work/resize/$size.png" size)"
-  # The last five rows: nothing but the backdrop.
-  strip=$(convert "$work/resize/$size.png" -crop "${w}x5+0+$((h - 5))" +repage -unique-colors txt:- | grep -c '^[0-9]')
-  last=$($png "$work/resize/$size.png" pixel $((w / 2)) $((h - 1)))
-  check "resized to $size while idle, it is drawn to its last row (${w}x$h; $strip colours there, $last)" \
-    test "${w}x$h" = "$size" -a "$strip" = 1 -a "$last" = "31 36 56"
+  # The first and the last five rows: nothing but the backdrop.
+  for y in 0 $((h - 5)); do
+    strip=$(convert "$work/resize/$size.png" -crop "${w}x5+0+$y" +repage -unique-colors txt:- | grep -c '^[0-9]')
+    edge=$($png "$work/resize/$size.png" pixel $((w / 2)) $((y + 2)))
+    check "resized to $size while idle, it is drawn to its edge at row $y (${w}x$h; $strip colours there, $edge)" \
+      test "${w}x$h" = "$size" -a "$strip" = 1 -a "$edge" = "31 36 56"
+  done
 done
 kill -TERM "$game_pid"
 wait_exit "$game_pid" 10
