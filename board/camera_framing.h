@@ -22,7 +22,7 @@ public:
     Camera* cam = nullptr;
     std::vector<Vec3> content;  // world points that must stay in view (corners of what is shown)
     float header = 80.0f;       // reference pixels at the top kept for the header
-    float footer = 80.0f;       // reference pixels at the bottom kept for the play controls
+    float footer = 120.0f;      // reference pixels at the bottom kept for the play controls and the hint line
     float margin = 6.0f;        // reference pixels kept free at the sides
 
     void awake() override;

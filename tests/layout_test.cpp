@@ -77,6 +77,10 @@ TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
             ASSERT_TRUE(o && o->activeInHierarchy()) << name;
             controls.push_back(o->get<Button>()->screenRect(screen));
         }
+        // The hint's line ("This piece goes on the lit cells") is read over nothing.
+        const SceneObject* hintLine = scene.find("hintText");
+        ASSERT_NE(hintLine, nullptr);
+        controls.push_back(hintLine->get<TextLabel>()->screenRect(screen));
         for (const PixelRect& h : header) {
             EXPECT_TRUE(inside(h, screen)) << "header " << str(h);
             EXPECT_FALSE(overlap(h, board)) << "header " << str(h) << " on the board " << str(board);
