@@ -34,10 +34,11 @@ build-tsan: deps
 	@cmake --build build-tsan -j $(JOBS) --target voxtangle_service_tests
 
 # clang-tidy's bugprone checks (.clang-tidy) over every source file, with the clang build's
-# compile commands; a finding fails the run.
+# compile commands; a finding fails the run. tools/tidy-file bounds each file's time (TIDY_SECONDS).
 TIDY_DIRS = app|audio|board|common|desktop|engine|levelgen|levelplay|platform|render|run|scenes|screens|services
 tidy: build-clang
-	@run-clang-tidy-16 -p build-clang -quiet -j $(JOBS) '$(CURDIR)/($(TIDY_DIRS))/.*\.cpp$$'
+	@run-clang-tidy-16 -clang-tidy-binary '$(CURDIR)/tools/tidy-file' -p build-clang -quiet -j $(JOBS) \
+		'$(CURDIR)/($(TIDY_DIRS))/.*\.cpp$$'
 
 # libFuzzer targets with every library instrumented for coverage, in a folder of their own.
 build-fuzz: deps

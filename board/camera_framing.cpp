@@ -10,13 +10,14 @@
 
 namespace vt {
 
-float orthographicSizeToFit(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float top, float side) {
+float orthographicSizeToFit(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float top, float bottom,
+                            float side) {
     if (screen.x <= 0 || screen.y <= 0) return 0.0f;
     const Vec3 right = glm::cross(cam.forward(), cam.up()), up = cam.up(), c = cam.position();
     const float aspect = screen.x / screen.y;
     // With size s, a point at r (world units right of and above the camera's axis) is at pixel
     // x = (1 + r.x / (s * aspect)) * W / 2 and y = (1 - r.y / s) * H / 2; each bound gives a least s.
-    const float topRoom = 1.0f - 2.0f * top / screen.y, bottomRoom = 1.0f - 2.0f * side / screen.y;
+    const float topRoom = 1.0f - 2.0f * top / screen.y, bottomRoom = 1.0f - 2.0f * bottom / screen.y;
     const float sideRoom = (1.0f - 2.0f * side / screen.x) * aspect;
     if (topRoom <= 0 || bottomRoom <= 0 || sideRoom <= 0) return 0.0f;
     float s = 0.0f;
@@ -45,7 +46,7 @@ void CameraFraming::update() {
 float CameraFraming::sizeFor(Vec2 screen) const {
     float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
     float table = orthographicSizeFor(screen.x / screen.y);
-    return std::max(table, orthographicSizeToFit(*cam, content, screen, header * scale, margin * scale));
+    return std::max(table, orthographicSizeToFit(*cam, content, screen, header * scale, footer * scale, margin * scale));
 }
 
 void CameraFraming::fit(Vec2 screen) {

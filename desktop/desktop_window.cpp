@@ -127,6 +127,9 @@ DesktopStatus DesktopWindow::open() {
     auto keepQuietLines = [&] {
         for (const auto& line : quiet.finish()) info("system: " + line);
     };
+    // The GL driver loads on a worker while the window system starts.
+    surface_ = std::make_unique<GlSurface>();
+    surface_->preloadDriver();
     int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (videoStarted != 0) keepQuietLines();
     if (videoStarted != 0) {
@@ -156,7 +159,6 @@ DesktopStatus DesktopWindow::open() {
         h = std::max(1, static_cast<int>(std::lround(kReferenceHeight * fit)));
     }
 
-    surface_ = std::make_unique<GlSurface>();
     std::string why;
     GlSurface::Result made =
         surface_->open(options_.title, w, h, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0, why);
@@ -260,6 +262,12 @@ std::optional<Key> playKeyOf(SDL_GameControllerButton button) {
     }
 }
 
+// The hover is set and cleared through these calls, not in the event switch itself: with the
+// optional assigned in several of its branches, clang-tidy's optional-access analysis of the
+// switch does not come to an end (it ran for over an hour on this file).
+void hoverAt(std::optional<Vec2>& hover, Vec2 at) { hover = at; }
+void hoverGone(std::optional<Vec2>& hover) { hover.reset(); }
+
 }  // namespace
 
 void DesktopWindow::handle(const SDL_Event& e) {
@@ -272,7 +280,7 @@ void DesktopWindow::handle(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE) hover_.reset();
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) hoverGone(hover_);
         if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
             onBackground_)
@@ -322,7 +330,7 @@ void DesktopWindow::handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        hover_ = toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        hoverAt(hover_, toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         if (!mouseHeld_) break;
         in.pointerMove(toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         forceDraw_ = true;
@@ -338,7 +346,7 @@ void DesktopWindow::handle(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
         mouseHeld_ = false;
         SDL_CaptureMouse(SDL_FALSE);
-        hover_ = toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        hoverAt(hover_, toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         in.pointerRelease(toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         forceDraw_ = true;
         break;

@@ -16,6 +16,12 @@ bool pressable(const Button& b) { return b.shown() && b.interactable && b.onClic
 
 Vec2 centreOf(const Button& b, Vec2 screen) { return b.screenRect(screen).centre(); }
 
+bool within(const SceneObject* o, const SceneObject& panel) {
+    for (; o; o = o->parent())
+        if (o == &panel) return true;
+    return false;
+}
+
 }  // namespace
 
 void ButtonFocus::build(Scene& scene) {
@@ -35,11 +41,29 @@ int ButtonFocus::modalLayer(const Scene& scene) {
     return top;
 }
 
-std::vector<Button*> ButtonFocus::candidates(const Scene& scene) {
+void ButtonFocus::keepWithin(const SceneObject& panel) { panels_.push_back(panel.id()); }
+
+const SceneObject* ButtonFocus::panelUp(const Scene& scene) const {
+    const int top = modalLayer(scene);
+    for (ObjectId id : panels_) {
+        const SceneObject* panel = scene.findById(id);
+        if (!panel || !panel->activeInHierarchy()) continue;
+        // A guard over the panel (a dialog opened from it) takes the keys to its own layer.
+        bool under = false;
+        for (const Button* b : scene.componentsOf<Button>())
+            if (within(&b->object(), *panel) && b->layer < top) under = true;
+        if (!under) return panel;
+    }
+    return nullptr;
+}
+
+std::vector<Button*> ButtonFocus::candidates(const Scene& scene) const {
     int top = modalLayer(scene);
+    const SceneObject* panel = panelUp(scene);
     std::vector<Button*> out;
     for (Button* b : scene.componentsOf<Button>())
-        if (b->showsState && pressable(*b) && b->layer >= top) out.push_back(b);
+        if (b->showsState && pressable(*b) && b->layer >= top && (!panel || within(&b->object(), *panel)))
+            out.push_back(b);
     Vec2 screen = scene.screenSize();
     std::stable_sort(out.begin(), out.end(), [screen](const Button* a, const Button* b) {
         Vec2 ca = centreOf(*a, screen), cb = centreOf(*b, screen);
@@ -58,6 +82,7 @@ Button* ButtonFocus::focused(const Scene& scene) const {
 void ButtonFocus::release() {
     focus_ = 0;
     modalLayer_ = -1;
+    panel_ = 0;
     for (Image* side : frame_)
         if (side) side->setEnabled(false);
 }
@@ -66,9 +91,12 @@ bool ButtonFocus::update(Scene& scene, bool show) {
     const Input& in = scene.input();
     std::vector<Button*> all = candidates(scene);
     int top = modalLayer(scene);
+    const SceneObject* panel = panelUp(scene);
+    const ObjectId panelId = panel ? panel->id() : 0;
     auto at = std::find_if(all.begin(), all.end(), [&](Button* b) { return b->object().id() == focus_; });
-    if (top != modalLayer_ || at == all.end()) {
+    if (top != modalLayer_ || panelId != panel_ || at == all.end()) {
         modalLayer_ = top;
+        panel_ = panelId;
         auto first = std::find_if(all.begin(), all.end(), [](Button* b) { return b->focusFirst; });
         if (first == all.end()) first = all.begin();
         at = first;

@@ -415,7 +415,7 @@ double Scene::nextDeadline() const {
         switch (s->wait) {
         case RoutineWait::seconds: next = std::min(next, s->due); break;
         // Resumed by the routine it waits for, which is in this list itself.
-        case RoutineWait::routine: break;
+        case RoutineWait::routine:
         // Polls sleep once a quiet frame (above) has shown them what the last activity left.
         case RoutineWait::poll: break;
         default: return now;

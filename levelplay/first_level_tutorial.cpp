@@ -78,7 +78,7 @@ void FirstLevelTutorial::update() {
     bool still = SettingsBook::instance->options().reducedMotion;
     float period = glideSeconds + holdSeconds;
     // The last glide ends the motion: from then on the hand stays on the cells.
-    double motionEnds = period * std::max(0, glides - 1) + glideSeconds;
+    double motionEnds = static_cast<double>(period) * std::max(0, glides - 1) + glideSeconds;
     double since = time() - shownAt_;
     bool moving = !still && glides > 0 && since + Scene::kTimeTolerance < motionEnds;
     float t = static_cast<float>(std::fmod(since, static_cast<double>(period)));

@@ -31,7 +31,8 @@ AssistRefs buildAssistControls(Scene& scene) {
     LevelAssist& assist = assistObj.add<LevelAssist>();
     assist.controls = r.controls;
     SceneObject& text = scene.create("hintText");
-    assist.hintText = &label(text, "", 26, {0.5f, 1.0f}, {0, -104}, {500, 40}, 6);
+    // Just above the buttons, in the band the camera framing keeps clear of pieces.
+    assist.hintText = &label(text, "", 26, {0.5f, 1.0f}, {0, -100}, {500, 36}, 6);
     r.assist = &assist;
     return r;
 }

@@ -196,8 +196,11 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     // The options themselves, applied before the first frame.
     scene.create("SettingsBook").add<SettingsBook>();
 
-    // Keyboard and controller play.
-    scene.create("KeyboardPlay").add<KeyboardPlay>().buttons.build(scene);
+    // Keyboard and controller play. The level-end panel has no guard (the header stays there for
+    // the pointer), but while it is up the keys go round its own buttons, as on any panel.
+    ButtonFocus& keys = scene.create("KeyboardPlay").add<KeyboardPlay>().buttons;
+    keys.build(scene);
+    keys.keepWithin(*screens.levelEndPanel);
 
     // The first level's how-to-play hint.
     FirstLevelTutorial& tutorial = scene.create("FirstLevelTutorial").add<FirstLevelTutorial>();

@@ -1,6 +1,7 @@
 #include "scenes/puzzle_board.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "board/camera_framing.h"
@@ -65,12 +66,18 @@ SceneObject& makeTemplate(Scene& scene, int index, const PieceTemplate& shape) {
     return root;
 }
 
-// The corners of the box that holds the board with raised columns and whatever any spawn slot
-// can hold: what the camera must keep in view.
+// The corners of the box that holds the board (columns raised or lowered) and of the box that
+// holds whatever any spawn slot can hold: what the camera must keep in view. Two boxes, not one:
+// one round both would add a corner as deep as the pieces and as low as the board, below either.
 std::vector<Vec3> viewedCorners(const PuzzleBoard& r, const PieceSet& pieces) {
     using namespace layout;
-    Vec3 lo(-0.5f, kColumnStandbyY - kColumnSize * 0.5f, -0.5f);
-    Vec3 hi(kBoardCells - 0.5f, kColumnRaisedY + kColumnSize * 0.5f, kBoardCells - 0.5f);
+    std::vector<Vec3> corners;
+    auto addBox = [&](Vec3 lo, Vec3 hi) {
+        for (int k = 0; k < 8; ++k) corners.push_back({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+    };
+    addBox({-0.5f, kColumnStandbyY - kColumnSize * 0.5f, -0.5f},
+           {kBoardCells - 0.5f, kColumnRaisedY + kColumnSize * 0.5f, kBoardCells - 0.5f});
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     auto cover = [&](Vec3 slot, const PieceTemplate& t) {
         for (const BlockOffset& b : t.blocks) {
             Vec3 c = slot + Vec3(static_cast<float>(b.x), 0.0f, static_cast<float>(b.z));
@@ -88,8 +95,7 @@ std::vector<Vec3> viewedCorners(const PuzzleBoard& r, const PieceSet& pieces) {
             break;
         }
     }
-    std::vector<Vec3> corners;
-    for (int k = 0; k < 8; ++k) corners.push_back({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+    if (lo.x <= hi.x) addBox(lo, hi);
     return corners;
 }
 

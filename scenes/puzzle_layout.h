@@ -41,18 +41,20 @@ inline constexpr float kTableReach = 1048576.5f;
 
 // Spawn slots (piece root positions; whole x and z, so the first snap keeps them). An ordinary
 // slot holds any template within x -1..2, z 0..2 of its root; slots are far enough apart that no
-// two such pieces touch.
+// two such pieces touch. The first row starts two cells in front of the board: seen from the
+// camera, a piece one cell nearer would lie over the front face of the board's base.
 inline const std::array<Vec3, 8> kOrdinarySlotPositions{{
-    {-1.0f, kPieceY, 11.0f}, {4.0f, kPieceY, 11.0f}, {9.0f, kPieceY, 11.0f},
-    {-1.0f, kPieceY, 15.0f}, {4.0f, kPieceY, 15.0f}, {9.0f, kPieceY, 15.0f},
-    {-1.0f, kPieceY, 19.0f}, {4.0f, kPieceY, 19.0f},
+    {-1.0f, kPieceY, 13.0f}, {4.0f, kPieceY, 13.0f}, {9.0f, kPieceY, 13.0f},
+    {-1.0f, kPieceY, 17.0f}, {4.0f, kPieceY, 17.0f}, {9.0f, kPieceY, 17.0f},
+    {-1.0f, kPieceY, 21.0f}, {4.0f, kPieceY, 21.0f},
 }};
-inline const Vec3 kLongSxSlot{0.0f, kPieceY, 23.0f};   // entry "2": bar of 4 along x
-inline const Vec3 kLongDxSlot{10.0f, kPieceY, 19.0f};  // entry "10": bar of 5 along z
+inline const Vec3 kLongSxSlot{0.0f, kPieceY, 25.0f};   // entry "2": bar of 4 along x
+inline const Vec3 kLongDxSlot{10.0f, kPieceY, 21.0f};  // entry "10": bar of 5 along z
 
 // The main camera looks down at kCameraPitchDegrees below the horizon, towards -z, at the middle
-// of the board and the spawn area; orthographic, sized by CameraSizeManager (13 at 540 x 960).
-inline const Vec3 kCameraTarget{4.5f, kPieceY, 11.5f};
+// of the board and the spawn area; orthographic, sized by CameraSizeManager (13 at 540 x 960) or
+// larger where the board and every spawn slot need it (board/camera_framing.h).
+inline const Vec3 kCameraTarget{4.5f, kPieceY, 12.5f};
 inline constexpr float kCameraPitchDegrees = 60.0f;
 inline constexpr float kCameraDistance = 40.0f;
 inline const Color kCameraBackground{0.12f, 0.14f, 0.22f, 1.0f};

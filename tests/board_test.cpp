@@ -391,7 +391,9 @@ TEST_F(BoardTest, APieceWithAnyBlockOffTheFreeBoardIsSentBack) {
 }
 
 TEST_F(BoardTest, SpawnSlotsAreInViewApartFromEachOtherAndOffTheBoard) {
-    ASSERT_EQ(board.camera->orthographicSize, 13.0f);  // what CameraSizeManager gives 540 x 960
+    // At least what CameraSizeManager gives 540 x 960; the framing makes it larger where the
+    // board and the slots need more room.
+    ASSERT_GE(board.camera->orthographicSize, 13.0f);
     ASSERT_EQ(board.placeholders.size(), static_cast<size_t>(kOrdinarySlots));
     struct Slot {
         Vec3 at;

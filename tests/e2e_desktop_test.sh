@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole game in a window, played with real mouse events in a virtual X server: the start
 # screen's play button, every piece of level 0 dragged to its place, the level unlocked, a picture
-# of the board; and Esc on the start screen ends the game with status 0.
+# of the board; a resize while idle drawn to the last row; and Esc on the start screen ends the game
+# with status 0.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 . "$(dirname "$0")/window_checks.sh"
 
@@ -140,6 +141,26 @@ for how in hide close; do
       test "$status" = 0 -a -e "$work/$how/data/settings.bin"
   fi
 done
+
+# --- resized while the game sleeps (the start screen holds still), the window is drawn again at
+# its new size, from its first row to its last: no white or stale strip left where it grew ------
+start_game resize
+sleep 3
+for size in 300x900 600x1000 540x960; do
+  xdotool windowsize --sync "$wid" "${size%x*}" "${size#*x}"
+  sleep 1
+  import -window "$wid" "PNG24:$work/resize/$size.png"
+  read -r w h <<<"$($png "$work/resize/$size.png" size)"
+  # The first and the last five rows: nothing but the backdrop.
+  for y in 0 $((h - 5)); do
+    strip=$(convert "$work/resize/$size.png" -crop "${w}x5+0+$y" +repage -unique-colors txt:- | grep -c '^[0-9]')
+    edge=$($png "$work/resize/$size.png" pixel $((w / 2)) $((y + 2)))
+    check "resized to $size while idle, it is drawn to its edge at row $y (${w}x$h; $strip colours there, $edge)" \
+      test "${w}x$h" = "$size" -a "$strip" = 1 -a "$edge" = "31 36 56"
+  done
+done
+kill -TERM "$game_pid"
+wait_exit "$game_pid" 10
 
 # --- Esc on the start screen ----------------------------------------------------------------
 start_game esc

@@ -1,8 +1,9 @@
 // Keyboard play on the real game scene through the script's key events: the start screen, picking
-// up, carrying and dropping pieces, Esc with a piece held, the level-end panel, and the focus over
-// the buttons of the start screen and the pages.
+// up, carrying and dropping pieces, Esc with a piece held, the level-end panel (the keys kept in
+// it), and the focus over the buttons of the start screen and the pages.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "app/headless_runner.h"
@@ -92,6 +93,17 @@ TEST(KeyboardPlay, EnterStartsTheLevelAndTheKeysAlonePlaceEveryPieceAndSolveIt) 
     EXPECT_EQ(g.refs.controller->level, 1);
     EXPECT_EQ(g.tp.settings.savedValues().at("level"), 1);
 
+    // The panel keeps the keys: Tab and the arrows go round its own buttons, never to the header
+    // (BACK, the sound button) around it.
+    ASSERT_EQ(g.focusedButton(), "nextButton");
+    std::set<std::string> reached;
+    for (const char* k : {"tab", "tab", "tab", "tab", "up", "left", "right", "up", "previous", "previous"}) {
+        g.keys({k});
+        reached.insert(g.focusedButton());
+    }
+    EXPECT_EQ(reached, (std::set<std::string>{"nextButton", "replayButton", "bragButton"}));
+    for (int k = 0; k < 3 && g.focusedButton() != "nextButton"; ++k) g.keys({"tab"});
+    ASSERT_EQ(g.focusedButton(), "nextButton");
     g.keys({"enter"}, 3);  // the level-end panel's NEXT LEVEL
     EXPECT_FALSE(g.refs.controller->levelCompleted);
     EXPECT_TRUE(g.refs.controller->isPlaying);

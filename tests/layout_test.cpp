@@ -1,5 +1,6 @@
-// The game scene laid out on screens of many shapes: the header, the board and every spawn slot
-// in view, and none of them on another; the start screen's title and tagline off the board.
+// The game scene laid out on screens of many shapes: the header, the board with its base, every
+// spawn slot and the controls at the bottom in view, and none of them on another; the start
+// screen's title and tagline off the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,8 +45,9 @@ std::string str(const PixelRect& r) {
 
 TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
     // Level 999 fills every spawn slot, the two long ones included.
-    for (Vec2 screen : {Vec2(540, 960), Vec2(360, 640), Vec2(400, 700), Vec2(1080, 1920), Vec2(1080, 2340),
-                        Vec2(1536, 2048), Vec2(1920, 1080), Vec2(960, 540), Vec2(1280, 1024), Vec2(640, 360)}) {
+    for (Vec2 screen : {Vec2(540, 960), Vec2(360, 640), Vec2(400, 700), Vec2(300, 900), Vec2(1080, 1920),
+                        Vec2(1080, 2340), Vec2(1536, 2048), Vec2(1920, 1080), Vec2(960, 540), Vec2(1280, 1024),
+                        Vec2(1280, 800), Vec2(640, 360)}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         ShippedGame g;
         g.screen = screen;
@@ -65,8 +67,20 @@ TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
         const float lo = -0.5f, hi = kBoardCells - 0.5f, top = kColumnRaisedY + kColumnSize * 0.5f, bottom = kColumnStandbyY - kColumnSize * 0.5f;
         PixelRect board = boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {lo, bottom, hi}, {hi, bottom, hi}});
         EXPECT_TRUE(inside(board, screen)) << "board " << str(board);
-        // Its cells, as seen with every column raised (a piece may touch the base's front face).
-        PixelRect cells = boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {lo, top, hi}, {hi, top, hi}});
+        // The board with its base, the slab under the columns: the pieces wait clear of both.
+        const Vec3 g0 = kGroundPosition - kGroundSize * 0.5f, g1 = kGroundPosition + kGroundSize * 0.5f;
+        PixelRect based = boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {g0.x, g1.y, g0.z}, {g1.x, g1.y, g0.z},
+                                                 {g0.x, g0.y, g1.z}, {g1.x, g0.y, g1.z}});
+        std::vector<PixelRect> controls;
+        for (const char* name : {"undoButton", "restartButton", "hintButton"}) {
+            const SceneObject* o = scene.find(name);
+            ASSERT_TRUE(o && o->activeInHierarchy()) << name;
+            controls.push_back(o->get<Button>()->screenRect(screen));
+        }
+        // The hint's line ("This piece goes on the lit cells") is read over nothing.
+        const SceneObject* hintLine = scene.find("hintText");
+        ASSERT_NE(hintLine, nullptr);
+        controls.push_back(hintLine->get<TextLabel>()->screenRect(screen));
         for (const PixelRect& h : header) {
             EXPECT_TRUE(inside(h, screen)) << "header " << str(h);
             EXPECT_FALSE(overlap(h, board)) << "header " << str(h) << " on the board " << str(board);
@@ -82,8 +96,10 @@ TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
                                       Vec3(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f));
             PixelRect r = boundsOf(cam, screen, corners);
             EXPECT_TRUE(inside(r, screen)) << p->name() << " at " << str(r);
-            EXPECT_FALSE(overlap(r, cells)) << p->name() << " at " << str(r) << " on the board " << str(cells);
+            EXPECT_FALSE(overlap(r, based)) << p->name() << " at " << str(r) << " on the board " << str(based);
             for (const PixelRect& h : header) EXPECT_FALSE(overlap(r, h)) << p->name() << " under the header";
+            for (const PixelRect& c : controls)
+                EXPECT_FALSE(overlap(r, c)) << p->name() << " at " << str(r) << " under a control " << str(c);
         }
     }
 }
