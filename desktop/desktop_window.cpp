@@ -127,6 +127,9 @@ DesktopStatus DesktopWindow::open() {
     auto keepQuietLines = [&] {
         for (const auto& line : quiet.finish()) info("system: " + line);
     };
+    // The GL driver loads on a worker while the window system starts.
+    surface_ = std::make_unique<GlSurface>();
+    surface_->preloadDriver();
     int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (videoStarted != 0) keepQuietLines();
     if (videoStarted != 0) {
@@ -156,7 +159,6 @@ DesktopStatus DesktopWindow::open() {
         h = std::max(1, static_cast<int>(std::lround(kReferenceHeight * fit)));
     }
 
-    surface_ = std::make_unique<GlSurface>();
     std::string why;
     GlSurface::Result made =
         surface_->open(options_.title, w, h, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0, why);

@@ -1,5 +1,6 @@
 #include "desktop/gl_surface.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -11,9 +12,40 @@
 namespace vt {
 
 GlSurface::~GlSurface() {
+    endPreload();
     closeNativeEgl();
     if (sdlContext_) SDL_GL_DeleteContext(sdlContext_);
     if (window_) SDL_DestroyWindow(window_);
+}
+
+void GlSurface::preloadDriver() {
+    if (preload_.joinable() || preloadDisplay_) return;
+    // Without a window system to connect to, the window will not open: nothing to load for.
+    const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+    if (videoDriver && (std::strcmp(videoDriver, "dummy") == 0 || std::strcmp(videoDriver, "offscreen") == 0)) return;
+    // Only where the driver offers a display without a window system (Mesa); else nothing is loaded early.
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") ||
+        !std::strstr(clientExtensions, "EGL_EXT_platform_base"))
+        return;
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) return;
+    preload_ = std::thread([this, getPlatformDisplay] {
+        EGLDisplay dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (dpy != EGL_NO_DISPLAY && eglInitialize(dpy, nullptr, nullptr)) preloadDisplay_ = dpy;
+        eglReleaseThread();
+    });
+}
+
+void GlSurface::finishPreload() {
+    if (preload_.joinable()) preload_.join();
+}
+
+void GlSurface::endPreload() {
+    finishPreload();
+    if (preloadDisplay_) eglTerminate(preloadDisplay_);
+    preloadDisplay_ = nullptr;
 }
 
 GlSurface::Result GlSurface::open(const std::string& title, int w, int h, unsigned extraFlags, std::string& error) {
@@ -21,6 +53,7 @@ GlSurface::Result GlSurface::open(const std::string& title, int w, int h, unsign
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) {
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, common);
+        finishPreload();
         if (window_ && openNativeEgl(error)) return Result::ok;
         // Fall back to SDL's own way with a fresh window.
         closeNativeEgl();
@@ -28,6 +61,7 @@ GlSurface::Result GlSurface::open(const std::string& title, int w, int h, unsign
         window_ = nullptr;
     }
 
+    finishPreload();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -42,6 +76,7 @@ GlSurface::Result GlSurface::open(const std::string& title, int w, int h, unsign
         return Result::noWindow;
     }
     sdlContext_ = SDL_GL_CreateContext(window_);
+    endPreload();
     if (!sdlContext_) {
         error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
         return Result::noContext;
@@ -63,6 +98,7 @@ bool GlSurface::openNativeEgl(std::string& error) {
         return false;
     }
     eglDisplay_ = dpy;
+    endPreload();
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
 
     const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,

@@ -5,7 +5,14 @@
 // the native window: loading a software or hardware GL driver takes most of the start-up time,
 // and this way the player sees the window while it loads. Elsewhere (Wayland, other systems),
 // or when that fails, SDL makes the window and the context together.
+//
+// The driver can start loading before that, on a worker (preloadDriver): it initialises a display
+// of its own that needs no window system, which loads the same driver library (and, for software
+// GL, the compiler it brings) while the main thread connects to the window system and makes the
+// window. The worker is done before the window's own display starts, so the two never run in the
+// driver at the same time.
 #include <string>
+#include <thread>
 
 #include "engine/math.h"
 
@@ -20,6 +27,9 @@ public:
     GlSurface(const GlSurface&) = delete;
     GlSurface& operator=(const GlSurface&) = delete;
 
+    // Starts loading the GL driver on a worker; call before the window system starts.
+    void preloadDriver();
+
     enum class Result { ok, noWindow, noContext };
     // Creates the window (w x h window units, SDL window flags added) and a current context.
     Result open(const std::string& title, int w, int h, unsigned extraFlags, std::string& error);
@@ -33,6 +43,11 @@ public:
 private:
     bool openNativeEgl(std::string& error);
     void closeNativeEgl();
+    void finishPreload();  // waits for the worker
+    void endPreload();     // and lets its display go (the driver stays while another display holds it)
+
+    std::thread preload_;
+    void* preloadDisplay_ = nullptr;
 
     SDL_Window* window_ = nullptr;
     void* sdlContext_ = nullptr;

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -57,16 +63,37 @@ uint32_t nextCodepoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-FontFace::~FontFace() = default;
+FontFace::~FontFace() {
+    if (mapped_) munmap(mapped_, size_);
+}
 
 std::unique_ptr<FontFace> FontFace::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::unique_ptr<FontFace> face(new FontFace());
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot open " + path;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto face = fromBytes(std::move(bytes), error);
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        face->size_ = static_cast<size_t>(st.st_size);
+        void* at = mmap(nullptr, face->size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            face->mapped_ = at;
+            face->data_ = static_cast<const uint8_t*>(at);
+        }
+    }
+    ::close(fd);
+    if (!face->mapped_) {
+        // Not a regular file, or a system that cannot map it: read it.
+        std::ifstream in(path, std::ios::binary);
+        std::string all;
+        if (in) all.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        face->bytes_.assign(all.begin(), all.end());
+        face->data_ = face->bytes_.data();
+        face->size_ = face->bytes_.size();
+    }
+    face = check(std::move(face), error);
     if (!face) error = path + ": " + error;
     return face;
 }
@@ -74,34 +101,46 @@ std::unique_ptr<FontFace> FontFace::load(const std::string& path, std::string& e
 std::unique_ptr<FontFace> FontFace::fromBytes(std::vector<uint8_t> bytes, std::string& error) {
     std::unique_ptr<FontFace> face(new FontFace());
     face->bytes_ = std::move(bytes);
+    face->data_ = face->bytes_.data();
+    face->size_ = face->bytes_.size();
+    return check(std::move(face), error);
+}
+
+std::unique_ptr<FontFace> FontFace::check(std::unique_ptr<FontFace> face, std::string& error) {
     face->info_ = std::make_unique<stbtt_fontinfo>();
     // The font library reads tables at the offsets the file gives: a file too short for its own
     // table directory is refused before it looks.
-    const std::vector<uint8_t>& b = face->bytes_;
-    bool plausible = b.size() >= 12;
+    const uint8_t* b = face->data_;
+    size_t size = face->size_;
+    bool plausible = b && size >= 12;
     if (plausible) {
         size_t tables = (size_t{b[4]} << 8) | b[5];
-        plausible = b.size() >= 12 + tables * 16;
+        plausible = size >= 12 + tables * 16;
         for (size_t t = 0; plausible && t < tables; ++t) {
-            const uint8_t* e = b.data() + 12 + t * 16;
+            const uint8_t* e = b + 12 + t * 16;
             auto u32 = [](const uint8_t* p) {
                 return (uint64_t{p[0]} << 24) | (uint64_t{p[1]} << 16) | (uint64_t{p[2]} << 8) | p[3];
             };
-            plausible = u32(e + 8) + u32(e + 12) <= b.size();
+            plausible = u32(e + 8) + u32(e + 12) <= size;
         }
     }
-    if (!plausible || stbtt_GetFontOffsetForIndex(b.data(), 0) != 0 || !stbtt_InitFont(face->info_.get(), b.data(), 0)) {
+    if (!plausible || stbtt_GetFontOffsetForIndex(b, 0) != 0 || !stbtt_InitFont(face->info_.get(), b, 0)) {
         error = "not a TrueType font";
         return nullptr;
     }
     return face;
 }
 
+void GlyphAtlas::FreeBytes::operator()(uint8_t* p) const { std::free(p); }
+
+GlyphAtlas::~GlyphAtlas() = default;
+
 std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const FontFace& face, int pixelSize) {
     if (pixelSize < 1 || pixelSize > 256) return nullptr;
     const stbtt_fontinfo& info = face.info();
     std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas());
     atlas->face_ = &face;
+    atlas->pixelSize_ = pixelSize;
     atlas->scale_ = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
@@ -111,22 +150,27 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const FontFace& face, int pixelSize
 
     size_t count = 0;
     for (const Range& r : kRanges) count += r.count;
-    std::vector<stbtt_packedchar> packed(count);
+    std::vector<stbrp_rect> places(count);
     // The smallest square-ish atlas the glyphs fit: each glyph's cell is about an em wide at most,
-    // so start near the area they need and double.
+    // so start near the area they need and double. The places are those the font library gives
+    // when it packs and draws the ranges in one go; only the drawing waits for a glyph's first use.
     int w = 64, h = 64;
     while (static_cast<long long>(w) * h < static_cast<long long>(count) * pixelSize * pixelSize / 3) (w <= h ? w : h) *= 2;
     for (;;) {
-        atlas->pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, atlas->pixels_.data(), w, h, 0, 1, nullptr)) return nullptr;
+        if (!stbtt_PackBegin(&pc, nullptr, w, h, 0, 1, nullptr)) return nullptr;
         stbtt_PackSetOversampling(&pc, 1, 1);
         bool fits = true;
         size_t at = 0;
         for (const Range& r : kRanges) {
-            if (!stbtt_PackFontRange(&pc, face.data(), 0, STBTT_POINT_SIZE(static_cast<float>(pixelSize)),
-                                     static_cast<int>(r.first), static_cast<int>(r.count), packed.data() + at))
-                fits = false;
+            stbtt_pack_range range{};
+            range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
+            range.first_unicode_codepoint_in_range = static_cast<int>(r.first);
+            range.num_chars = static_cast<int>(r.count);
+            int n = stbtt_PackFontRangesGatherRects(&pc, &info, &range, 1, places.data() + at);
+            stbtt_PackFontRangesPackRects(&pc, places.data() + at, n);
+            for (int k = 0; k < n; ++k)
+                if (!places[at + static_cast<size_t>(k)].was_packed) fits = false;
             at += r.count;
         }
         stbtt_PackEnd(&pc);
@@ -136,40 +180,92 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const FontFace& face, int pixelSize
     }
     atlas->width_ = w;
     atlas->height_ = h;
+    atlas->pixels_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 1)));
+    if (!atlas->pixels_) return nullptr;
     size_t at = 0;
     for (const Range& r : kRanges) {
         for (uint32_t k = 0; k < r.count; ++k, ++at) {
-            const stbtt_packedchar& p = packed[at];
             Glyph g;
             g.codepoint = r.first + k;
             g.glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(g.codepoint));
             // A character the face has no glyph for is left out, so it shows as the fallback.
             if (g.glyphIndex == 0) continue;
-            g.xoff = p.xoff;
-            g.yoff = p.yoff;
-            g.xoff2 = p.xoff2;
-            g.yoff2 = p.yoff2;
-            g.advance = p.xadvance;
-            g.x0 = p.x0;
-            g.y0 = p.y0;
-            g.x1 = p.x1;
-            g.y1 = p.y1;
+            const stbrp_rect& p = places[at];
+            g.placeX = static_cast<uint16_t>(p.x);
+            g.placeY = static_cast<uint16_t>(p.y);
+            g.placeW = static_cast<uint16_t>(p.w);
+            g.placeH = static_cast<uint16_t>(p.h);
             atlas->glyphs_.push_back(g);
         }
     }
     return atlas;
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::find(uint32_t codepoint) const {
-    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), codepoint,
-                               [](const Glyph& g, uint32_t cp) { return g.codepoint < cp; });
-    return it != glyphs_.end() && it->codepoint == codepoint ? &*it : nullptr;
+// Draws one glyph into its place exactly as the font library's packer draws a range.
+void GlyphAtlas::draw(Glyph& g) {
+    g.drawn = true;
+    if (g.placeW == 0 || g.placeH == 0) return;
+    stbtt_pack_context pc{};
+    pc.width = width_;
+    pc.height = height_;
+    pc.stride_in_bytes = width_;
+    pc.padding = 1;
+    pc.h_oversample = pc.v_oversample = 1;
+    pc.pixels = pixels_.get();
+    stbtt_packedchar packed{};
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize_));
+    range.first_unicode_codepoint_in_range = static_cast<int>(g.codepoint);
+    range.num_chars = 1;
+    range.chardata_for_range = &packed;
+    range.h_oversample = range.v_oversample = 1;
+    stbrp_rect place{};
+    place.x = g.placeX;
+    place.y = g.placeY;
+    place.w = g.placeW;
+    place.h = g.placeH;
+    place.was_packed = 1;
+    stbtt_PackFontRangesRenderIntoRects(&pc, &face_->info(), &range, 1, &place);
+    g.xoff = packed.xoff;
+    g.yoff = packed.yoff;
+    g.xoff2 = packed.xoff2;
+    g.yoff2 = packed.yoff2;
+    g.advance = packed.xadvance;
+    g.x0 = packed.x0;
+    g.y0 = packed.y0;
+    g.x1 = packed.x1;
+    g.y1 = packed.y1;
+    if (g.x1 <= g.x0 || g.y1 <= g.y0) return;
+    if (changedX1_ <= changedX0_ || changedY1_ <= changedY0_) {
+        changedX0_ = g.x0;
+        changedY0_ = g.y0;
+        changedX1_ = g.x1;
+        changedY1_ = g.y1;
+    } else {
+        changedX0_ = std::min<int>(changedX0_, g.x0);
+        changedY0_ = std::min<int>(changedY0_, g.y0);
+        changedX1_ = std::max<int>(changedX1_, g.x1);
+        changedY1_ = std::max<int>(changedY1_, g.y1);
+    }
 }
 
-TextLayout GlyphAtlas::layout(std::string_view utf8) const {
+AtlasRegion GlyphAtlas::takeChanged() {
+    AtlasRegion r{changedX0_, changedY0_, changedX1_ - changedX0_, changedY1_ - changedY0_};
+    changedX0_ = changedY0_ = changedX1_ = changedY1_ = 0;
+    return r.empty() ? AtlasRegion{} : r;
+}
+
+GlyphAtlas::Glyph* GlyphAtlas::find(uint32_t codepoint) {
+    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), codepoint,
+                               [](const Glyph& g, uint32_t cp) { return g.codepoint < cp; });
+    if (it == glyphs_.end() || it->codepoint != codepoint) return nullptr;
+    if (!it->drawn) draw(*it);
+    return &*it;
+}
+
+TextLayout GlyphAtlas::layout(std::string_view utf8) {
     TextLayout out;
     if (utf8.empty()) return out;
-    const Glyph* fallback = find(kFallback);
     float pen = 0.0f, widest = 0.0f;
     int line = 0;
     const Glyph* previous = nullptr;
@@ -183,7 +279,7 @@ TextLayout GlyphAtlas::layout(std::string_view utf8) const {
             continue;
         }
         const Glyph* g = find(cp);
-        if (!g) g = fallback;
+        if (!g) g = find(kFallback);
         if (!g) continue;
         if (previous)
             pen += scale_ * static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info(), previous->glyphIndex, g->glyphIndex));

@@ -1,8 +1,9 @@
 #pragma once
-// Text without a font engine at run time: the glyphs of a face at one pixel size are rasterised
-// once into a single-channel atlas (printable ASCII and Latin-1; anything else shows as "?"), and a
-// text becomes a list of glyph rectangles in that atlas. The font file is read once and kept; it
-// is all a new size needs.
+// Text without a font engine at run time: the glyphs of a face at one pixel size have their places
+// in a single-channel atlas (printable ASCII and Latin-1; anything else shows as "?"), and a text
+// becomes a list of glyph rectangles in that atlas. Places are given to every glyph at once, but a
+// glyph is rasterised into its place only when a text first uses it: a screen needs a few dozen of
+// the 191 glyphs per size. The font file is mapped once and kept; it is all a new size needs.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,12 +25,16 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    const uint8_t* data() const { return bytes_.data(); }
+    const uint8_t* data() const { return data_; }
     const stbtt_fontinfo& info() const { return *info_; }
 
 private:
     FontFace() = default;
-    std::vector<uint8_t> bytes_;
+    static std::unique_ptr<FontFace> check(std::unique_ptr<FontFace> face, std::string& error);
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    std::vector<uint8_t> bytes_;  // fromBytes
+    void* mapped_ = nullptr;      // load: the file, mapped read-only (only the pages read are in memory)
     std::unique_ptr<stbtt_fontinfo> info_;
 };
 
@@ -45,37 +50,60 @@ struct TextLayout {
     Vec2 size{0.0f};  // the text's box: the widest line by the lines' height
 };
 
+// The pixels of the atlas rasterised since they were last taken, in atlas pixels.
+struct AtlasRegion {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
 class GlyphAtlas {
 public:
-    // The face's glyphs at pixelSize pixels to the em (the size a label asks for); null when the
-    // size is out of range (1..256) or the glyphs do not fit the largest atlas.
+    // The places of the face's glyphs at pixelSize pixels to the em (the size a label asks for);
+    // null when the size is out of range (1..256) or the glyphs do not fit the largest atlas.
     static std::unique_ptr<GlyphAtlas> bake(const FontFace& face, int pixelSize);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // Lines break at '\n' only, each starting at the left edge, as the game wrote them. Bytes that
-    // are not UTF-8 and characters the atlas lacks show as "?".
-    TextLayout layout(std::string_view utf8) const;
+    // are not UTF-8 and characters the atlas lacks show as "?". Glyphs not drawn yet are drawn
+    // into the atlas now (see takeChanged).
+    TextLayout layout(std::string_view utf8);
 
     int width() const { return width_; }
     int height() const { return height_; }
     // width * height coverage bytes, row by row from the top.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const uint8_t* pixels() const { return pixels_.get(); }
+    // The part of the atlas drawn into since the last call (empty when nothing was), so that a
+    // copy of it (a texture) can be brought up to date.
+    AtlasRegion takeChanged();
     int lineHeight() const { return ascent_ + descent_; }
 
 private:
+    GlyphAtlas() = default;
     struct Glyph {
         uint32_t codepoint = 0;
         int glyphIndex = 0;
+        bool drawn = false;
         float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0, advance = 0;
         uint16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // in the atlas
+        uint16_t placeX = 0, placeY = 0, placeW = 0, placeH = 0;  // its packed place, padding included
     };
-    const Glyph* find(uint32_t codepoint) const;
+    struct FreeBytes {
+        void operator()(uint8_t* p) const;
+    };
+    Glyph* find(uint32_t codepoint);
+    void draw(Glyph& g);
 
     const FontFace* face_ = nullptr;
     float scale_ = 0.0f;
+    int pixelSize_ = 0;
     int ascent_ = 0, descent_ = 0, lineSkip_ = 0;
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    // Zero-filled pages that no glyph has been drawn into cost no memory.
+    std::unique_ptr<uint8_t, FreeBytes> pixels_;
     std::vector<Glyph> glyphs_;  // sorted by code point
+    int changedX0_ = 0, changedY0_ = 0, changedX1_ = 0, changedY1_ = 0;
 };
 
 }  // namespace vt

@@ -49,11 +49,28 @@ TextCache::Atlas* TextCache::atlas(int pixelSize, bool bold) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Empty for now: the glyphs are drawn into the atlas as texts use them (see upload).
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.glyphs->width(), a.glyphs->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 a.glyphs->pixels().data());
+                 a.glyphs->pixels());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    a.glyphs->takeChanged();
     return &a;
+}
+
+void TextCache::upload(Atlas& a) {
+    AtlasRegion r = a.glyphs->takeChanged();
+    if (r.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, a.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, a.glyphs->width());
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE, a.glyphs->pixels());
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 const TextRun& TextCache::get(const std::string& text, int pixelSize, bool bold) {
@@ -70,6 +87,7 @@ const TextRun& TextCache::get(const std::string& text, int pixelSize, bool bold)
     if (!a) return e.run;
     a->idleSweeps = 0;
     TextLayout layout = a->glyphs->layout(text);
+    upload(*a);
     e.run.texture = layout.glyphs.empty() ? 0 : a->texture;
     e.run.size = layout.size;
     e.run.vertices.reserve(layout.glyphs.size() * 24);

@@ -1,6 +1,6 @@
 #pragma once
-// Text for the overlay: one glyph atlas texture per (pixel size, weight) in use, baked once from
-// the font files the front end names (see font_atlas.h), and each distinct (text, size, weight)
+// Text for the overlay: one glyph atlas texture per (pixel size, weight) in use, from the font
+// files the front end names (see font_atlas.h), its glyphs drawn in as texts first use them, and each distinct (text, size, weight)
 // laid out once into glyph rectangles while it is in use. Atlases and layouts not asked for in a
 // while are let go.
 #include <cstdint>
@@ -59,6 +59,8 @@ private:
     };
     using Key = std::tuple<std::string, int, bool>;
     Atlas* atlas(int pixelSize, bool bold);
+    // Brings the atlas's texture up to date with the glyphs drawn into it since.
+    void upload(Atlas& a);
 
     Log* log_ = nullptr;
     std::unique_ptr<FontFace> regular_;

@@ -2,10 +2,23 @@
 // atlas cells, line breaks, the fallback for what the atlas lacks, and fonts that cannot be used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "render/font_atlas.h"
+
+// The font library's own packer, as the reference for where glyphs go and how they look.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
 
 namespace vt {
 namespace {
@@ -115,6 +128,65 @@ TEST(FontAtlas, PairsArePulledTogetherAndTheBoldFaceIsWider) {
     ASSERT_TRUE(r && b);
     EXPECT_LT(r->layout("AV").size.x, r->layout("A").size.x + r->layout("V").size.x - 1.0f);
     EXPECT_GT(b->layout("LEVEL 1").size.x, r->layout("LEVEL 1").size.x + 4.0f);
+}
+
+long inkOf(const GlyphAtlas& atlas) {
+    long sum = 0;
+    for (size_t i = 0; i < static_cast<size_t>(atlas.width() * atlas.height()); ++i) sum += atlas.pixels()[i];
+    return sum;
+}
+
+// Glyphs are drawn when a text first uses them, each into the place the packer gives it when it
+// draws every glyph at once: whatever the order of the texts, the atlas ends as the packer's.
+TEST(FontAtlas, AGlyphIsDrawnWhenATextFirstUsesItWhereTheFontLibrarysPackerPutsIt) {
+    auto regular = face(kRegular);
+    ASSERT_TRUE(regular);
+    auto atlas = GlyphAtlas::bake(*regular, 32);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(inkOf(*atlas), 0) << "nothing drawn before a text asks";
+    EXPECT_TRUE(atlas->takeChanged().empty());
+
+    TextLayout ab = atlas->layout("AB");
+    ASSERT_EQ(ab.glyphs.size(), 2u);
+    AtlasRegion changed = atlas->takeChanged();
+    ASSERT_FALSE(changed.empty());
+    long inside = 0;
+    for (const GlyphQuad& q : ab.glyphs) {
+        inside += ink(*atlas, q);
+        // The region named as changed holds both glyphs.
+        EXPECT_LE(changed.x, q.uvMin.x * atlas->width());
+        EXPECT_LE(changed.y, q.uvMin.y * atlas->height());
+        EXPECT_GE(changed.x + changed.width, q.uvMax.x * atlas->width());
+        EXPECT_GE(changed.y + changed.height, q.uvMax.y * atlas->height());
+    }
+    EXPECT_EQ(inside, inkOf(*atlas)) << "only the glyphs asked for are drawn";
+    atlas->layout("BA B");
+    EXPECT_TRUE(atlas->takeChanged().empty()) << "drawn glyphs are not drawn again";
+
+    // Every glyph, asked for in two parts, against the packer drawing both ranges in one go.
+    std::string latin1;
+    for (int c = 0xA0; c <= 0xFF; ++c) {
+        latin1 += static_cast<char>(0xC0 | (c >> 6));
+        latin1 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    std::string ascii;
+    for (char c = 126; c >= 32; --c) ascii += c;
+    atlas->layout(latin1);
+    atlas->layout(ascii);
+    std::vector<uint8_t> packed(static_cast<size_t>(atlas->width() * atlas->height()));
+    stbtt_pack_context pc;
+    ASSERT_TRUE(stbtt_PackBegin(&pc, packed.data(), atlas->width(), atlas->height(), 0, 1, nullptr));
+    stbtt_PackSetOversampling(&pc, 1, 1);
+    std::vector<stbtt_packedchar> chars(95 + 96);
+    ASSERT_TRUE(stbtt_PackFontRange(&pc, regular->data(), 0, STBTT_POINT_SIZE(32.0f), 32, 95, chars.data()));
+    ASSERT_TRUE(stbtt_PackFontRange(&pc, regular->data(), 0, STBTT_POINT_SIZE(32.0f), 160, 96, chars.data() + 95));
+    stbtt_PackEnd(&pc);
+    EXPECT_TRUE(std::equal(packed.begin(), packed.end(), atlas->pixels()));
+    TextLayout w = atlas->layout("W");
+    ASSERT_EQ(w.glyphs.size(), 1u);
+    const stbtt_packedchar& ref = chars['W' - 32];
+    EXPECT_EQ(w.glyphs[0].uvMin, Vec2(ref.x0, ref.y0) / Vec2(atlas->width(), atlas->height()));
+    EXPECT_EQ(w.glyphs[0].max - w.glyphs[0].min, Vec2(ref.xoff2 - ref.xoff, ref.yoff2 - ref.yoff));
 }
 
 TEST(FontAtlas, FilesThatAreNotFontsAndSizesOutOfRangeAreRefused) {

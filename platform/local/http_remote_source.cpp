@@ -1,16 +1,65 @@
 #include "platform/local/http_remote_source.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <memory>
-#include <mutex>
 
 namespace vt {
 
 namespace {
+
+// libcurl and the thirty libraries it pulls in (TLS, Kerberos, LDAP, SSH...) are loaded when the
+// first source is made, not at every start: linked into the game they cost each start about 10 ms
+// of symbol binding and 5 MiB of memory, while most players never set a URL.
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    CURLHcode (*easyHeader)(CURL*, const char*, size_t, unsigned int, int, curl_header**) = nullptr;
+    time_t (*getdate)(const char*, const time_t*) = nullptr;
+    std::string problem;  // why it is not there; empty when it is
+};
+
+template <typename F>
+bool bind(void* lib, const char* name, F& f, std::string& problem) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    if (!f && problem.empty()) problem = std::string("libcurl has no ") + name;
+    return f != nullptr;
+}
+
+// Loaded and initialised once, on the first call (the main thread); never unloaded.
+const Curl& curl() {
+    static const Curl loaded = [] {
+        Curl c;
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            c.problem = std::string("libcurl is not installed (") + (why ? why : "libcurl.so.4") + ")";
+            return c;
+        }
+        bind(lib, "curl_global_init", c.globalInit, c.problem);
+        bind(lib, "curl_easy_init", c.easyInit, c.problem);
+        bind(lib, "curl_easy_setopt", c.easySetopt, c.problem);
+        bind(lib, "curl_easy_perform", c.easyPerform, c.problem);
+        bind(lib, "curl_easy_getinfo", c.easyGetinfo, c.problem);
+        bind(lib, "curl_easy_cleanup", c.easyCleanup, c.problem);
+        bind(lib, "curl_easy_strerror", c.easyStrerror, c.problem);
+        bind(lib, "curl_easy_header", c.easyHeader, c.problem);
+        bind(lib, "curl_getdate", c.getdate, c.problem);
+        if (c.problem.empty() && c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.problem = "libcurl could not start";
+        if (!c.problem.empty()) c.problem += ": nothing is fetched";
+        return c;
+    }();
+    return loaded;
+}
 
 struct Transfer {
     std::string body;
@@ -35,67 +84,69 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 // Retry-After is either a number of seconds or an HTTP date.
-std::chrono::seconds retryAfterOf(CURL* curl) {
+std::chrono::seconds retryAfterOf(const Curl& api, CURL* curl) {
     curl_header* header = nullptr;
-    if (curl_easy_header(curl, "Retry-After", 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header) return {};
+    if (api.easyHeader(curl, "Retry-After", 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header) return {};
     std::string value = header->value;
     long long seconds = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
     if (ec == std::errc() && end == value.data() + value.size()) return std::chrono::seconds(std::max(0LL, seconds));
-    std::time_t when = curl_getdate(value.c_str(), nullptr);
+    std::time_t when = api.getdate(value.c_str(), nullptr);
     if (when < 0) return {};
     return std::chrono::seconds(std::max<long long>(0, static_cast<long long>(when - std::time(nullptr))));
 }
 
 struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void (*cleanup)(CURL*);
+    void operator()(CURL* c) const { cleanup(c); }
 };
 
-FetchAnswer fetchOnce(const HttpSourceOptions& opt, const std::atomic<bool>& stop) {
+FetchAnswer fetchOnce(const Curl& api, const HttpSourceOptions& opt, const std::atomic<bool>& stop) {
     std::string scheme = urlScheme(opt.url);
     if (scheme != "http" && scheme != "https" && scheme != "file")
         return FetchAnswer::failed("refused scheme \"" + scheme + "\": only http, https and file are fetched");
+    if (!api.problem.empty()) return FetchAnswer::failed(api.problem);
 
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    std::unique_ptr<CURL, CurlDeleter> curl(api.easyInit(), CurlDeleter{api.easyCleanup});
     if (!curl) return FetchAnswer::failed("libcurl could not start a transfer");
     CURL* h = curl.get();
     Transfer t;
     t.maxBytes = opt.maxBytes;
     t.stop = &stop;
     char errors[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(h, CURLOPT_URL, opt.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // signals are process-wide; this runs on a worker
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(opt.timeout.count()));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(opt.timeout.count()));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opt.maxBytes));
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "voxtangle/" VT_VERSION);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errors);
+    api.easySetopt(h, CURLOPT_URL, opt.url.c_str());
+    api.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    api.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easySetopt(h, CURLOPT_MAXREDIRS, 5L);
+    api.easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easySetopt(h, CURLOPT_NOSIGNAL, 1L);  // signals are process-wide; this runs on a worker
+    api.easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(opt.timeout.count()));
+    api.easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(opt.timeout.count()));
+    api.easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opt.maxBytes));
+    api.easySetopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    api.easySetopt(h, CURLOPT_USERAGENT, "voxtangle/" VT_VERSION);
+    api.easySetopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    api.easySetopt(h, CURLOPT_WRITEDATA, &t);
+    api.easySetopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    api.easySetopt(h, CURLOPT_XFERINFODATA, &t);
+    api.easySetopt(h, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(h, CURLOPT_ERRORBUFFER, errors);
 
-    CURLcode rc = curl_easy_perform(h);
+    CURLcode rc = api.easyPerform(h);
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    api.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         return FetchAnswer::failed("the answer is larger than " + std::to_string(opt.maxBytes) + " bytes");
     if (rc == CURLE_OPERATION_TIMEDOUT)
         return FetchAnswer::failed("no answer within " + std::to_string(opt.timeout.count()) + " ms");
     if (rc == CURLE_ABORTED_BY_CALLBACK) return FetchAnswer::failed("stopped: the game is closing");
-    if (rc != CURLE_OK) return FetchAnswer::failed(*errors ? std::string(errors) : curl_easy_strerror(rc));
+    if (rc != CURLE_OK) return FetchAnswer::failed(*errors ? std::string(errors) : api.easyStrerror(rc));
     if (status == 429) {
         FetchAnswer a;
         a.kind = FetchAnswer::Kind::throttled;
-        a.retryAfter = retryAfterOf(h);
+        a.retryAfter = retryAfterOf(api, h);
         a.problem = "the server answered HTTP 429 (too many requests)";
         return a;
     }
@@ -108,9 +159,8 @@ FetchAnswer fetchOnce(const HttpSourceOptions& opt, const std::atomic<bool>& sto
 }  // namespace
 
 RemoteSource httpRemoteSource(HttpSourceOptions options) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    return [options = std::move(options)](const std::atomic<bool>& stop) { return fetchOnce(options, stop); };
+    const Curl& api = curl();
+    return [&api, options = std::move(options)](const std::atomic<bool>& stop) { return fetchOnce(api, options, stop); };
 }
 
 }  // namespace vt

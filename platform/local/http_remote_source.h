@@ -18,8 +18,9 @@ struct HttpSourceOptions {
     std::size_t maxBytes = 1 << 20;            // a larger body is refused
 };
 
-// Call on the main thread (it initialises libcurl once); the source it returns runs on any one thread
-// at a time.
+// Call on the main thread: the first call loads and initialises libcurl (the game does not link it).
+// Without libcurl every fetch of the source fails, saying so. The source runs on any one thread at a
+// time.
 RemoteSource httpRemoteSource(HttpSourceOptions options);
 
 // The URL as the log may show it: without user name, password, query or fragment, which may hold

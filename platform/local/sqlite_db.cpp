@@ -35,10 +35,13 @@ bool SqliteDb::openFile(const std::filesystem::path& file, std::string_view sche
         close();
         return false;
     }
+    // One transaction for the whole schema: a new file is written (and synced) once, not once per table.
     char* message = nullptr;
-    if (sqlite3_exec(db_, std::string(schema).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string script = "BEGIN;\n" + std::string(schema) + ";\nCOMMIT;";
+    if (sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         error_ = message ? message : "schema failed";
         sqlite3_free(message);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         close();
         return false;
     }
