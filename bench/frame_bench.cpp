@@ -1,12 +1,16 @@
 // One headless frame of the game: the first level in play with its pieces waiting and nothing moving
 // (what every frame costs when the window does run, a held pointer for instance), and the same
-// level while a piece is dragged round the board. The goal is under 5 us a frame at rest.
+// level while a piece is dragged round the board. The goal is under 5 us a frame at rest. With the
+// desktop front end, also the window's check whether a frame needs drawing at all.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
 #include "engine/scene.h"
+#ifdef VT_BENCH_DESKTOP
+#include "desktop/frame_signature.h"
+#endif
 #include "levelplay/game_controller.h"
 #include "platform/local/dir_resources.h"
 #include "platform/testing/test_platform.h"
@@ -62,6 +66,15 @@ void BM_LevelFrameDragging(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelFrameDragging)->Unit(benchmark::kMicrosecond);
+
+#ifdef VT_BENCH_DESKTOP
+// What a redraw decision costs in the level (350 objects) when the window runs frames.
+void BM_RedrawCheck(benchmark::State& state) {
+    Level g;
+    for (auto _ : state) benchmark::DoNotOptimize(vt::frameSignature(*g.scene, g.scene->screenSize()));
+}
+BENCHMARK(BM_RedrawCheck)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 

@@ -1,13 +1,10 @@
 #include "desktop/frame_signature.h"
 
 #include <cstring>
-#include <string>
 
 #include "engine/camera.h"
-#include "engine/draw_hint.h"
+#include "engine/drawn.h"
 #include "engine/scene.h"
-#include "engine/shape.h"
-#include "engine/widgets.h"
 
 namespace vt {
 
@@ -34,10 +31,6 @@ public:
     void value(const T& v) {
         bytes(&v, sizeof v);
     }
-    void text(const std::string& s) {
-        value(s.size());
-        bytes(s.data(), s.size());
-    }
     uint64_t result() const { return h_; }
 
 private:
@@ -57,50 +50,18 @@ uint64_t frameSignature(const Scene& scene, Vec2 screen) {
     if (const Camera* cam = scene.mainCamera()) {
         h.value(cam->background);
         h.value(cam->orthographicSize);
+        h.value(cam->nearPlane);
+        h.value(cam->farPlane);
+        h.value(cam->shadeFloor);
+        h.value(cam->shadeCeiling);
         h.value(cam->view());
     }
-    // Every change of a transform, of the hierarchy or of what is active or enabled moves these
-    // on, so the objects' places need no hashing of their own.
+    // Every change of a transform, of the hierarchy or of what is active or enabled moves the
+    // first two on, every change of a drawn field (a colour, a text, a widget's place, a pressed
+    // button...) the third, so no object needs looking at.
     h.value(scene.transformStamp());
     h.value(scene.livenessStamp());
-    for (const SceneObject* obj : scene.objects()) {
-        if (obj->components().empty() || obj->destroyed() || !obj->activeInHierarchy()) continue;
-        for (const auto& c : obj->components()) {
-            if (!c->isLive()) continue;
-            if (auto* box = componentCast<BoxShape>(c.get())) {
-                h.value('b');
-                h.value(box->centre);
-                h.value(box->size);
-                h.value(box->color);
-            } else if (auto* hint = componentCast<DrawHint>(c.get())) {
-                h.value('d');
-                h.value(hint->offset);
-                h.value(hint->onTop);
-                for (const GroundMark& m : hint->marks) {
-                    h.value(m.centre);
-                    h.value(m.size);
-                    h.value(m.color);
-                    h.value(m.style);
-                }
-            } else if (auto* w = componentCast<Widget>(c.get())) {
-                h.value('w');
-                h.value(w->screenRect(screen));
-                h.value(w->layer);
-                if (auto* label = componentCast<TextLabel>(w)) {
-                    h.text(label->text);
-                    h.value(label->fontSize);
-                    h.value(label->color);
-                } else if (auto* image = componentCast<Image>(w)) {
-                    h.text(image->icon);
-                    h.value(image->color);
-                    h.value(image->cornerRadius);
-                } else if (auto* button = componentCast<Button>(w)) {
-                    h.value(button->pressed());
-                    h.value(button->interactable);
-                }
-            }
-        }
-    }
+    h.value(appearanceStamp());
     return h.result();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A cheap fingerprint of what a frame would show: screen size, camera, the scene's stamps of
-// transform and liveness changes (any object moved, shown, hidden, enabled...), every live box's
-// shape and colour, every shown widget's place, state and text. When it equals the
+// transform and liveness changes (any object moved, shown, hidden, enabled...) and the stamp of
+// drawn fields (engine/drawn.h: any box's shape or colour, any widget's place, state or text, any
+// draw hint changed). It looks at no object. When it equals the
 // fingerprint of the last drawn frame, the window already shows that picture and the GL work
 // and the buffer swap can be skipped: a still screen then costs almost no CPU.
 #include <cstdint>

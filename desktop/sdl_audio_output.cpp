@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "desktop/stderr_capture.h"
 #include "platform/log.h"
 
@@ -34,9 +36,13 @@ void SdlAudioOutput::openDevice() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     keepQuietLines();
     if (device_ == 0) {
-        // The subsystem stays up until the end: stopping it waits for the audio library's device
-        // watcher (up to a tenth of a second), which would stall the frame of the first sound.
-        if (log_) log_->info(std::string("audio: no device (") + SDL_GetError() + "), playing silently");
+        std::string why = SDL_GetError();
+        // Stopped at once: left up, the audio library's device watcher would wake the process ten
+        // times a second for as long as the game runs, keeping an idle game from sleeping. Stopping
+        // waits for the watcher's current tenth of a second, once, in the frame of the first sound.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioStarted_ = false;
+        if (log_) log_->info("audio: no device (" + why + "), playing silently");
         return;
     }
     channels_ = have.channels;

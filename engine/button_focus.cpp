@@ -37,7 +37,7 @@ void ButtonFocus::build(Scene& scene) {
 int ButtonFocus::modalLayer(const Scene& scene) {
     int top = -1;
     for (const Button* b : scene.componentsOf<Button>())
-        if (!b->showsState && b->shown()) top = std::max(top, b->layer);
+        if (!b->showsState && b->shown()) top = std::max(top, b->layer.get());
     return top;
 }
 

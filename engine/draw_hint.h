@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/drawn.h"
 #include "engine/math.h"
 
 namespace vt {
@@ -21,15 +22,16 @@ struct GroundMark {
     float size = 1.0f;
     Color color{0.0f, 0.0f, 0.0f, 1.0f};
     Style style = Style::outline;
+    bool operator==(const GroundMark&) const = default;
 };
 
 class DrawHint final : public Cloneable<DrawHint> {
 public:
-    Vec3 offset{0.0f};  // the object's boxes are drawn this far from where they are
-    bool onTop = false;  // drawn after everything else, over whatever stands in front of it
-    std::vector<GroundMark> marks;  // drawn over the scene, under the boxes that are on top
+    Drawn<Vec3> offset = Vec3(0.0f);  // the object's boxes are drawn this far from where they are
+    Drawn<bool> onTop = false;  // drawn after everything else, over whatever stands in front of it
+    Drawn<std::vector<GroundMark>> marks;  // drawn over the scene, under the boxes that are on top
 
-    bool idle() const { return !onTop && marks.empty() && offset == Vec3(0.0f); }
+    bool idle() const { return !onTop && marks.empty() && offset.get() == Vec3(0.0f); }
 };
 
 }  // namespace vt

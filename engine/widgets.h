@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/drawn.h"
 #include "engine/math.h"
 
 namespace vt {
@@ -29,10 +30,10 @@ float widgetScale(Vec2 screen);
 
 class Widget : public Component {
 public:
-    Vec2 anchor{0.5f, 0.5f};  // fraction of the screen, y downwards
-    Vec2 offset{0.0f};        // reference pixels from the anchor
-    Vec2 size{100.0f, 40.0f}; // reference pixels
-    int layer = 0;            // higher draws on top and takes the pointer first
+    Drawn<Vec2> anchor = Vec2(0.5f, 0.5f);  // fraction of the screen, y downwards
+    Drawn<Vec2> offset = Vec2(0.0f);  // reference pixels from the anchor
+    Drawn<Vec2> size = Vec2(100.0f, 40.0f);  // reference pixels
+    Drawn<int> layer = 0;  // higher draws on top and takes the pointer first
 
     bool shown() const { return isLive(); }
     Widget* asWidget() override { return this; }
@@ -45,25 +46,25 @@ protected:
 
 class TextLabel final : public Cloneable<TextLabel, Widget> {
 public:
-    std::string text;
-    float fontSize = 32.0f;  // reference pixels
-    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    Drawn<std::string> text;
+    Drawn<float> fontSize = 32.0f;  // reference pixels
+    Drawn<Color> color = Color(1.0f);
 };
 
 class Image final : public Cloneable<Image, Widget> {
 public:
-    Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    std::string icon;          // a shape drawn in code ("" = rounded rectangle)
-    float cornerRadius = 12.0f;
+    Drawn<Color> color = Color(1.0f);
+    Drawn<std::string> icon;  // a shape drawn in code ("" = rounded rectangle)
+    Drawn<float> cornerRadius = 12.0f;
 };
 
 class Button final : public Cloneable<Button, Widget> {
 public:
     std::function<void()> onClick;  // the bound operation
-    bool interactable = true;
+    Drawn<bool> interactable = true;
     // Drawn lit under the mouse and darker while pressed; off for a button that only keeps the
     // pointer from what lies under a page, which is not a control of its own.
-    bool showsState = true;
+    Drawn<bool> showsState = true;
     // A press that travels away from where it began is a drag or a swipe, not a click, even if it
     // ends on the button (the level select's tiles, which a swipe across turns the page over).
     bool dragCancelsClick = false;
@@ -73,7 +74,7 @@ public:
 
 private:
     friend class PointerDispatch;
-    bool pressed_ = false;
+    Drawn<bool> pressed_ = false;
 };
 
 }  // namespace vt

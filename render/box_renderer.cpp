@@ -308,7 +308,7 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     for (BoxShape* box : scene.componentsOf<BoxShape>()) {
         if (!box->isLive()) continue;
         const DrawHint* hint = hintOf(box->object());
-        Vec3 offset = hint ? hint->offset : Vec3(0.0f);
+        Vec3 offset = hint ? hint->offset.get() : Vec3(0.0f);
         Vec3 centre = Vec3(box->object().localToWorld() * Vec4(box->centre, 1.0f)) + offset;
         Queued q{box, offset, -(view * Vec4(centre, 1.0f)).z};
         (hint && hint->onTop ? onTop : solid).push_back(q);

@@ -50,7 +50,7 @@ void NoticeToast::update() {
         line1->text = n->text.substr(0, cut);
         line2->text = cut == std::string::npos ? std::string() : n->text.substr(cut + 1);
         // One line sits in the middle of the toast; two share it.
-        line1->offset.y = line2->text.empty() ? 150.0f : 134.0f;
+        line1->offset = Vec2(line1->offset.x, line2->text.empty() ? 150.0f : 134.0f);
         hideAt_ = time() + n->seconds;
         panel->setActive(true);
     } else if (showing() && time() + Scene::kTimeTolerance >= hideAt_) {

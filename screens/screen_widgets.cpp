@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/scene.h"
@@ -32,9 +33,9 @@ void LevelEndChoices::update() {
 }
 
 namespace {
-Color* colorOf(Widget* w) {
-    if (auto* l = dynamic_cast<TextLabel*>(w)) return &l->color;
-    if (auto* im = dynamic_cast<Image*>(w)) return &im->color;
+Drawn<Color>* colorOf(Widget* w) {
+    if (auto* l = dynamic_cast<TextLabel*>(w)) return std::addressof(l->color);
+    if (auto* im = dynamic_cast<Image*>(w)) return std::addressof(im->color);
     return nullptr;
 }
 }  // namespace
@@ -43,7 +44,7 @@ void IntroAnimation::onStart() {
     startedAt_ = time();
     for (Widget* w : targets) {
         restOffsets_.push_back(w->offset);
-        Color* c = colorOf(w);
+        Drawn<Color>* c = colorOf(w);
         restAlpha_.push_back(c ? c->a : 1.0f);
     }
     update();
@@ -68,18 +69,18 @@ void IntroAnimation::onDisable() {
 void IntroAnimation::show(float ease) {
     for (size_t k = 0; k < targets.size() && k < restOffsets_.size(); ++k) {
         targets[k]->offset = restOffsets_[k] + Vec2(0.0f, rise * (1.0f - ease));
-        if (Color* c = colorOf(targets[k])) c->a = restAlpha_[k] * ease;
+        if (Drawn<Color>* c = colorOf(targets[k])) *c = Color(Vec3(*c), restAlpha_[k] * ease);
     }
     if (!done_) scene().stayAwake();
 }
 
 namespace {
 // Every widget colour on o and below it, with its alpha, except those below skip.
-void collectColors(SceneObject& o, std::vector<std::pair<Color*, float>>& out, const SceneObject* skip = nullptr) {
+void collectColors(SceneObject& o, std::vector<std::pair<Drawn<Color>*, float>>& out, const SceneObject* skip = nullptr) {
     if (&o == skip) return;
     for (const auto& c : o.components())
         if (Widget* w = c->asWidget())
-            if (Color* col = colorOf(w)) out.emplace_back(col, col->a);
+            if (Drawn<Color>* col = colorOf(w)) out.emplace_back(col, col->a);
     for (SceneObject* child : o.children()) collectColors(*child, out, skip);
 }
 }  // namespace
@@ -106,7 +107,7 @@ void PressFade::onDisable() {
 }
 
 void PressFade::apply(float strength) {
-    for (auto& [color, rest] : faded_) color->a = rest * strength;
+    for (auto& [color, rest] : faded_) *color = Color(Vec3(*color), rest * strength);
 }
 
 void PressableWhileShown::update() {
@@ -144,7 +145,7 @@ void Celebration::onDisable() {
 
 void Celebration::show(float t) {
     float panelStrength = panelFade > 0 ? std::clamp((t - panelDelay) / panelFade, 0.0f, 1.0f) : 1.0f;
-    for (auto& [color, rest] : panelColors_) color->a = rest * panelStrength;
+    for (auto& [color, rest] : panelColors_) *color = Color(Vec3(*color), rest * panelStrength);
     const float gravity = 900.0f;  // reference pixels per second squared, downwards
     for (size_t k = 0; k < confetti.size(); ++k) {
         Image* c = confetti[k];
@@ -159,7 +160,7 @@ void Celebration::show(float t) {
         Vec2 v(std::cos(angle) * speed, std::sin(angle) * speed - 260.0f);
         c->offset = origin + v * t + Vec2(0.0f, 0.5f * gravity * t * t);
         float fade = std::clamp((flight - t) / (0.4f * flight), 0.0f, 1.0f);
-        c->color.a = confettiAlpha_[k] * fade;
+        c->color = Color(Vec3(c->color), confettiAlpha_[k] * fade);
     }
 }
 

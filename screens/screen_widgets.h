@@ -79,7 +79,7 @@ public:
 
 private:
     void apply(float strength);
-    std::vector<std::pair<Color*, float>> faded_;  // colour and its alpha at rest
+    std::vector<std::pair<Drawn<Color>*, float>> faded_;  // colour and its alpha at rest
     double startedAt_ = -1;
 };
 
@@ -110,7 +110,7 @@ public:
 
 private:
     void show(float t);
-    std::vector<std::pair<Color*, float>> panelColors_;  // colour and its alpha at rest
+    std::vector<std::pair<Drawn<Color>*, float>> panelColors_;  // colour and its alpha at rest
     std::vector<float> confettiAlpha_;
     double startedAt_ = -1;
 };
