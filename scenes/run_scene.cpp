@@ -245,7 +245,8 @@ RunSceneRefs buildRunScene(Scene& scene, RunExits exits) {
 
     const Vec2 mid{0.5f, 0.62f};
     SceneObject& panel = scene.create("runLostPanel", &hud);
-    place(panel.add<Image>(), mid, {0, 0}, {420, 330}, 10).color = kPanel;
+    // Its lower edge as far below MENU as its upper edge is above the title.
+    place(panel.add<Image>(), mid, {0, 5}, {420, 340}, 10).color = kPanel;
     SceneObject& title = scene.create("runLostTitle", &panel);
     label(title, tr("YOU FELL!"), 44, mid, {0, -110}, {400, 60}, 10).color = kAccent;
     SceneObject& lostScore = scene.create("runLostScore", &panel);
