@@ -201,6 +201,7 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     window.setOnBackground([settings] { settings->saveIfUnsaved(); });
     local.mainThread().setOnPost(window.waker());
     window.setWorkPending([&local] { return local.answersWaiting(); });
+    window.setAudio(&audio);
     window.run(stack);
     local.mainThread().setOnPost({});
     // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.

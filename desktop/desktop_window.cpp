@@ -13,6 +13,7 @@
 #include "desktop/frame_signature.h"
 #include "desktop/gl_surface.h"
 #include "desktop/screenshot.h"
+#include "desktop/sdl_audio_output.h"
 #include "desktop/stderr_capture.h"
 #include "render/frame_renderer.h"
 #include "engine/pointer_dispatch.h"
@@ -476,15 +477,33 @@ int DesktopWindow::sleepBudget(const Scene& scene, double sinceFrameBegan) const
 
 double DesktopWindow::pace(const Scene& scene, FramePacer& pacer, bool maySleep) {
     pacer.setRate(scene.targetFrameRate());
-    double since = std::chrono::duration<double>(FramePacer::Clock::now() - pacer.lastFrameBegan()).count();
-    int budget = maySleep ? sleepBudget(scene, since) : 0;
+    auto since = [&pacer] { return std::chrono::duration<double>(FramePacer::Clock::now() - pacer.lastFrameBegan()).count(); };
+    int budget = maySleep ? sleepBudget(scene, since()) : 0;
     if (budget == 0) return pacer.waitForNextFrame();
     ++sleeps_;
-    // The event stays in the queue for the next step.
-    if (budget < 0)
-        SDL_WaitEvent(nullptr);
-    else
-        SDL_WaitEventTimeout(nullptr, budget);
+    for (;;) {
+        // The audio device is closed only here, in an idle moment: closing waits for its thread.
+        int wait = budget;
+        bool forAudio = false;
+        if (audio_) {
+            audio_->closeIfSilent(audio_->now());
+            if (audio_->hasDevice()) {
+                // Rounded up, so that the close is due when the wait ends.
+                double left = std::max(audio_->closeDeadline() - audio_->now(), 0.0);
+                int ms = static_cast<int>(std::min(std::ceil(left * 1000.0), 3600.0 * 1000.0)) + 1;
+                if (wait < 0 || ms < wait) {
+                    wait = ms;
+                    forAudio = true;
+                }
+            }
+        }
+        // The event stays in the queue for the next step.
+        int woke = wait < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, wait);
+        if (woke || !forAudio) break;
+        // Woken for the audio: the device closes above, then the sleep goes on for what is left.
+        budget = sleepBudget(scene, since());
+        if (budget == 0) break;
+    }
     return pacer.resumeAfterSleep();
 }
 

@@ -28,6 +28,7 @@ namespace vt {
 class FramePacer;
 class FrameRenderer;
 class SceneStack;
+class SdlAudioOutput;
 class GlSurface;
 
 class DesktopWindow {
@@ -72,6 +73,9 @@ public:
     // sleep at once (give it to whatever posts answers from a worker thread).
     void setWorkPending(std::function<bool()> pending) { workPending_ = std::move(pending); }
     std::function<void()> waker() const;
+    // The audio output whose device the loop closes once it has been silent for a while: an idle
+    // sleep ends when the close falls due, closes it, and sleeps on. May be null.
+    void setAudio(SdlAudioOutput* audio) { audio_ = audio; }
 
     // The scene's screen size in pixels; give it to the scene before it loads, so what sizes
     // itself once on creation (the camera fit) sees the real screen.
@@ -125,6 +129,7 @@ private:
     static constexpr double kPadSleepMs = 50;  // the longest sleep while one is open
     bool lastFrameDrawn_ = true;
     std::function<bool()> workPending_;
+    SdlAudioOutput* audio_ = nullptr;
     uint32_t wakeEvent_ = 0;  // registered with SDL when the window opens
     std::vector<std::pair<char, std::string>> early_;  // lines written before there was a log
 };

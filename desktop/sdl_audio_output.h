@@ -1,9 +1,14 @@
 #pragma once
 // The desktop's audio output: the synthesised clips mixed in SDL's audio callback. The device opens
 // when the first clip plays, not at start: opening it costs the start a tenth of a second (the audio
-// libraries probe their devices) and a few MiB, and a muted player never needs it. When no device
-// opens (a virtual display, a build machine) it says so once in the log and plays nothing; the game
-// never notices the difference.
+// libraries probe their devices) and a few MiB, and a muted player never needs it. An open device
+// keeps SDL's audio thread waking for every buffer (about 85 times a second), even to play silence,
+// so after a silent stretch the loop closes it (closeIfSilent) and the next clip opens it again;
+// the clips stay synthesised, so a reopen costs only the open. When no device opens (a virtual
+// display, a build machine) it says so once in the log and plays nothing; the game never notices
+// the difference.
+#include <atomic>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -18,16 +23,32 @@ class Log;
 
 class SdlAudioOutput final : public AudioOutput {
 public:
+    // How long the mixer stays silent before the device is closed.
+    static constexpr double kSilenceBeforeClose = 2.0;
+
     // Opens nothing yet; log may be null.
     // verbose: let the audio libraries' own messages through to stderr instead of the log.
-    explicit SdlAudioOutput(Log* log, bool verbose = false);
+    // clock: seconds, for telling when the silence began (a steady clock unless a test gives one).
+    explicit SdlAudioOutput(Log* log, bool verbose = false, std::function<double()> clock = {});
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-    // The first call opens the default device and synthesises the clips for its rate.
+    // Opens the default device if it is closed (the first time it also synthesises the clips for
+    // its rate); after a failed open it plays nothing for good.
     void playClip(const std::string& clip, float volume) override;
     bool hasDevice() const { return device_ != 0; }
+
+    // The clock's time now.
+    double now() const { return clock_(); }
+    // When the open device falls due to be closed: the end of the last clip played plus
+    // kSilenceBeforeClose. Infinity with no device open.
+    double closeDeadline() const;
+    // Closes the device if its deadline has come; true if it did. Main thread only: it waits for
+    // the audio thread to end.
+    bool closeIfSilent(double now);
+    // Buffers the callback filled with something other than silence since the output was made.
+    unsigned long long audibleBuffers() const { return audible_.load(std::memory_order_relaxed); }
 
 private:
     void openDevice();
@@ -35,14 +56,18 @@ private:
 
     Log* log_;
     bool verbose_;
-    bool tried_ = false;
+    std::function<double()> clock_;
+    bool failed_ = false;  // an open failed: the audio subsystem is stopped and stays so
     bool audioStarted_ = false;
     unsigned device_ = 0;
+    int rate_ = 0;  // of the clips in clips_, 0 before the first open
     int channels_ = 1;
+    double quietFrom_ = 0;  // when the last clip played ends, in clock seconds
     std::map<std::string, Clip> clips_;
     std::set<std::string> unknownReported_;
     ClipMixer mixer_;
     std::vector<float> mono_;
+    std::atomic<unsigned long long> audible_{0};
 };
 
 }  // namespace vt

@@ -2,7 +2,7 @@
 # A player's terminal stays quiet: what SDL, the window system, the GL driver and the audio libraries
 # print (no sound card on a test machine: ALSA lists every device it tried) goes to the log, and
 # reaches the terminal only with --verbose. Every log line ends with a line end. The audio device
-# opens with the first sound, not at start.
+# opens with the first sound, not at start, and closes again after a silence.
 # $1: the folder of the executables, $2: the source folder.
 set -u
 bin="$1"
@@ -32,6 +32,22 @@ check "a window run prints nothing on the terminal" "[ ! -s '$tmp/quiet.out' ]" 
 check "the start opens no audio device" "grep -q '^I desktop: window ' '$tmp/before-sound.log' && ! grep -q 'audio: ' '$tmp/before-sound.log'"
 check "the first sound opens it, and the log says where the sound went" "grep -q '^I audio: ' '$tmp/quiet/voxtangle.log'"
 check "the log's last byte is a line end" "[ \"\$(tail -c 1 '$tmp/quiet/voxtangle.log' | od -An -c | tr -d ' ')\" = '\\n' ]"
+
+# With a device that opens (SDL's dummy driver has a real audio thread), the device closes once the
+# game has been silent for a while, so that the idle game sleeps. Waits are bounded, not timed.
+audio_threads() { cat /proc/"$pid"/task/*/comm 2>/dev/null | grep -c '^SDLAudio'; }
+wait_for_audio_threads() {  # the count wanted
+  for _ in $(seq 300); do [ "$(audio_threads)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+SDL_AUDIODRIVER=dummy "$bin/voxtangle" --data-dir "$tmp/dummy" --window 540x960 >"$tmp/dummy.out" 2>&1 &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+sleep 2
+[ -n "$wid" ] && xdotool mousemove --window "$wid" 270 750 click 1
+check "the first sound opens the dummy device and its thread" "wait_for_audio_threads 1"
+check "a silent stretch later the device is closed and its thread gone" "wait_for_audio_threads 0"
+kill -TERM "$pid"; wait "$pid"; pid=
 
 timeout 4 "$bin/voxtangle" --data-dir "$tmp/verbose" --verbose >"$tmp/verbose.out" 2>&1
 check "with --verbose the log is on the terminal too" "grep -q 'desktop: window ' '$tmp/verbose.out'"

@@ -185,6 +185,7 @@ int runDemo(int argc, char** argv) {
     auto& limit = scene.create("limit").add<FrameLimit>();
     limit.frames = frames;
 
+    window.setAudio(&audio);
     window.run(scene);
     std::printf("frames %llu drawn %llu skipped %llu\n", scene.frameIndex(), window.framesDrawn(), window.framesSkipped());
     return 0;
