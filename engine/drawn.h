@@ -76,7 +76,7 @@ private:
     const T* operator&() const { return this; }                                         \
     Drawn* operator&() = delete;                                                        \
     /* In-place changes: counted as a change whether or not the value moves. */         \
-    auto edit() -> T& {                                                                 \
+    T& edit() {                                                                         \
         markAppearanceChanged();                                                        \
         return *this;                                                                   \
     }
