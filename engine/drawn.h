@@ -59,26 +59,27 @@ private:
 
 // The parts shared by the wrappers of class types, which are the value itself (so that templates
 // over it, such as the vector operators or std::string's, take it as it is) with every member that
-// could change it in place hidden behind one that marks the change.
-#define VT_DRAWN_VALUE_MEMBERS(T)                                                       \
-    Drawn(const Drawn& o) : T(static_cast<const T&>(o)) {}                             \
-    Drawn& operator=(const Drawn& o) { return *this = static_cast<const T&>(o); }       \
-    Drawn& operator=(const T& v) {                                                      \
-        if (!(get() == v)) {                                                            \
-            T::operator=(v);                                                            \
-            markAppearanceChanged();                                                    \
-        }                                                                               \
-        return *this;                                                                   \
-    }                                                                                   \
-    const T& get() const { return *this; }                                              \
-    /* A plain pointer to the value would change it unseen: point at the field itself */ \
-    /* (std::addressof) and change it through its marking members. */                  \
-    const T* operator&() const { return this; }                                         \
-    Drawn* operator&() = delete;                                                        \
-    /* In-place changes: counted as a change whether or not the value moves. */         \
-    T& edit() {                                                                         \
-        markAppearanceChanged();                                                        \
-        return *this;                                                                   \
+// could change it in place hidden behind one that marks the change. Each wrapper names its value
+// type Value. (Members of a shared base class would be ambiguous with the value's own.)
+#define VT_DRAWN_VALUE_MEMBERS                                                              \
+    Drawn(const Drawn& o) : Value(static_cast<const Value&>(o)) {}                          \
+    Drawn& operator=(const Drawn& o) { return *this = static_cast<const Value&>(o); }       \
+    Drawn& operator=(const Value& v) {                                                      \
+        if (!(get() == v)) {                                                                \
+            Value::operator=(v);                                                            \
+            markAppearanceChanged();                                                        \
+        }                                                                                   \
+        return *this;                                                                       \
+    }                                                                                       \
+    const Value& get() const { return *this; }                                              \
+    /* A plain pointer to the value would change it unseen: point at the field itself */    \
+    /* (std::addressof) and change it through its marking members. */                       \
+    const Value* operator&() const { return this; }                                         \
+    Drawn* operator&() = delete;                                                            \
+    /* In-place changes: counted as a change whether or not the value moves. */             \
+    Value& edit() {                                                                         \
+        markAppearanceChanged();                                                            \
+        return *this;                                                                       \
     }
 
 // Places, sizes and colours: the glm vectors. Their components read as before (offset.x,
@@ -86,9 +87,10 @@ private:
 template <>
 class Drawn<Vec2> : public Vec2 {
 public:
+    using Value = Vec2;
     Drawn() : Vec2(0.0f) {}
     Drawn(const Vec2& v) : Vec2(v) {}  // NOLINT(google-explicit-constructor)
-    VT_DRAWN_VALUE_MEMBERS(Vec2)
+    VT_DRAWN_VALUE_MEMBERS
     Drawn& operator+=(const Vec2& d) { return *this = get() + d; }
     Drawn& operator-=(const Vec2& d) { return *this = get() - d; }
     Drawn& operator*=(float d) { return *this = get() * d; }
@@ -105,9 +107,10 @@ public:
 template <>
 class Drawn<Vec3> : public Vec3 {
 public:
+    using Value = Vec3;
     Drawn() : Vec3(0.0f) {}
     Drawn(const Vec3& v) : Vec3(v) {}  // NOLINT(google-explicit-constructor)
-    VT_DRAWN_VALUE_MEMBERS(Vec3)
+    VT_DRAWN_VALUE_MEMBERS
     Drawn& operator+=(const Vec3& d) { return *this = get() + d; }
     Drawn& operator-=(const Vec3& d) { return *this = get() - d; }
     Drawn& operator*=(float d) { return *this = get() * d; }
@@ -126,9 +129,10 @@ public:
 template <>
 class Drawn<Vec4> : public Vec4 {
 public:
+    using Value = Vec4;
     Drawn() : Vec4(0.0f) {}
     Drawn(const Vec4& v) : Vec4(v) {}  // NOLINT(google-explicit-constructor)
-    VT_DRAWN_VALUE_MEMBERS(Vec4)
+    VT_DRAWN_VALUE_MEMBERS
     Drawn& operator*=(float d) { return *this = get() * d; }
     Drawn& operator/=(float d) { return *this = get() / d; }
     const float& operator[](int i) const { return Vec4::operator[](i); }
@@ -148,10 +152,11 @@ public:
 template <>
 class Drawn<std::string> : public std::string {
 public:
+    using Value = std::string;
     Drawn() = default;
     Drawn(const std::string& v) : std::string(v) {}  // NOLINT(google-explicit-constructor)
     Drawn(const char* v) : std::string(v) {}         // NOLINT(google-explicit-constructor)
-    VT_DRAWN_VALUE_MEMBERS(std::string)
+    VT_DRAWN_VALUE_MEMBERS
     Drawn& operator=(const char* s) { return *this = std::string(s); }
     Drawn& operator+=(const std::string& s) {
         edit() += s;
@@ -185,9 +190,10 @@ class Drawn<std::vector<E>> : public std::vector<E> {
     using Base = std::vector<E>;
 
 public:
+    using Value = Base;
     Drawn() = default;
     Drawn(const Base& v) : Base(v) {}  // NOLINT(google-explicit-constructor)
-    VT_DRAWN_VALUE_MEMBERS(Base)
+    VT_DRAWN_VALUE_MEMBERS
     void push_back(const E& e) { edit().push_back(e); }
     template <class... A>
     E& emplace_back(A&&... a) {

@@ -6,6 +6,7 @@
 #include "render/overlay_renderer.h"
 #include "render/text_cache.h"
 #include "render/widget_painter.h"
+#include "platform/log.h"
 
 namespace vt {
 
@@ -22,6 +23,7 @@ bool FrameRenderer::init(const FontFiles& fonts, std::string& error, std::string
 }
 
 void FrameRenderer::setLog(Log* log) {
+    log_ = log;
     if (text_) text_->setLog(log);
 }
 
@@ -29,6 +31,10 @@ void FrameRenderer::draw(const Scene& scene, Vec2 size, const Button* hovered) {
     glViewport(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
     boxes_->draw(scene, size);
     paintWidgets(scene, size, *overlay_, *text_, hovered);
+    if (!shapeErrorTold_ && !overlay_->buildError().empty()) {
+        shapeErrorTold_ = true;
+        if (log_) log_->error("shaders: " + overlay_->buildError());
+    }
 }
 
 }  // namespace vt

@@ -39,6 +39,8 @@ private:
     std::unique_ptr<BoxRenderer> boxes_;
     std::unique_ptr<OverlayRenderer> overlay_;
     std::unique_ptr<TextCache> text_;
+    Log* log_ = nullptr;
+    bool shapeErrorTold_ = false;
 };
 
 }  // namespace vt

@@ -2,7 +2,8 @@
 // Flat two-dimensional shapes over the 3D view, in screen pixels with y downwards: rounded
 // rectangles, thick line segments, rings, triangles, and text as glyphs from an atlas. Each shape's
 // edge is smoothed over one pixel by a distance function in the fragment shader, so icons drawn
-// from a few shapes stay crisp at any scale.
+// from a few shapes stay crisp at any scale. Each shape has a program of its own, built when it
+// is first drawn.
 #include <string>
 #include <vector>
 
@@ -36,15 +37,29 @@ public:
     // color, placed with its top left corner at origin and scaled by scale.
     void glyphs(GLuint tex, const std::vector<float>& vertices, Vec2 origin, float scale, Color color);
 
+    // The words of the GL compiler when a shape's program, built at its first use, failed; that
+    // shape is then not drawn.
+    const std::string& buildError() const { return buildError_; }
+
 private:
     enum Mode { kRoundedRect = 0, kSegment = 1, kRing = 2, kTriangle = 3 };
-    void quad(Vec2 min, Vec2 max, int mode, Color color);
+    struct Shape {
+        GlProgram program;
+        bool tried = false, ready = false;
+        GLint screen = -1, quad = -1, origin = -1, color = -1;
+        GLint param[4] = {-1, -1, -1, -1};
+        unsigned long long screenFrame = 0;
+    };
+    bool buildShape(Mode mode, std::string& error);
+    const Shape* use(Mode mode);
+    void quad(const Shape& s, Vec2 min, Vec2 max, Vec2 origin, Color color);
 
-    GlProgram program_;
+    Shape shapes_[4];
+    const Shape* current_ = nullptr;
+    unsigned long long frame_ = 0;
+    std::string buildError_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
-    GLint screenLoc_ = -1, quadLoc_ = -1, modeLoc_ = -1, colorLoc_ = -1;
-    GLint p0Loc_ = -1, p1Loc_ = -1, p2Loc_ = -1, paramLoc_ = -1;
     Vec2 screen_{1.0f};
 
     GlProgram textProgram_;

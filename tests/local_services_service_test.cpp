@@ -413,5 +413,32 @@ TEST_F(LocalServices, ADamagedFileIsKeptAsideAndTheServiceStartsAfresh) {
     EXPECT_EQ(signInWithGames().status, TaskStatus::succeeded);
 }
 
+// A new file is made without a sync per step, then put on the disk whole: the main file alone
+// (without its write-ahead log) holds the schema, and later writes are synced in full.
+TEST(SqliteFile, ANewFileIsWholeInTheMainFileOnceOpenAndSyncedInFullAfter) {
+    TempFolder scratch;
+    RecordingLog log;
+    const fs::path file = scratch.path() / "new.db";
+    SqliteDb db;
+    ASSERT_TRUE(db.open(file, "CREATE TABLE IF NOT EXISTS a (x INTEGER); CREATE TABLE IF NOT EXISTS b (y TEXT);", log));
+    auto synchronous = db.query("PRAGMA synchronous");
+    ASSERT_TRUE(synchronous && !synchronous->empty());
+    EXPECT_EQ(sqlInt(synchronous->front().front()), 2) << "FULL";
+    auto mode = db.query("PRAGMA journal_mode");
+    ASSERT_TRUE(mode && !mode->empty());
+    EXPECT_EQ(sqlText(mode->front().front()), "wal");
+
+    const fs::path alone = scratch.path() / "alone.db";
+    fs::copy_file(file, alone);
+    SqliteDb copy;
+    ASSERT_TRUE(copy.open(alone, "", log));
+    auto tables = copy.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(tables->size(), 2u);
+    EXPECT_EQ(sqlText((*tables)[0][0]), "a");
+    EXPECT_EQ(sqlText((*tables)[1][0]), "b");
+    EXPECT_EQ(log.errorCount(), 0u);
+}
+
 }  // namespace
 }  // namespace vt

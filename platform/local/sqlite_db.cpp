@@ -17,6 +17,8 @@ void SqliteDb::close() {
 
 bool SqliteDb::openFile(const std::filesystem::path& file, std::string_view schema) {
     close();
+    std::error_code ec;
+    const bool created = !std::filesystem::exists(file, ec);
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
         error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -31,17 +33,25 @@ bool SqliteDb::openFile(const std::filesystem::path& file, std::string_view sche
         close();
         return false;
     }
-    if (!run("PRAGMA journal_mode=WAL") || !run("PRAGMA synchronous=FULL")) {
+    // A file made just now holds nothing of the player's until its schema is in: the steps of
+    // making it are not synced one by one, and once it is whole one checkpoint puts all of it on
+    // the disk (3 syncs instead of 6). Cut short by a crash, it is completed at the next start,
+    // or kept aside as damaged and made again, which loses nothing. Later writes are synced in full.
+    if ((created && !run("PRAGMA synchronous=OFF")) || !run("PRAGMA journal_mode=WAL")) {
         close();
         return false;
     }
-    // One transaction for the whole schema: a new file is written (and synced) once, not once per table.
+    // One transaction for the whole schema: a new file is written once, not once per table.
     char* message = nullptr;
     std::string script = "BEGIN;\n" + std::string(schema) + ";\nCOMMIT;";
     if (sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         error_ = message ? message : "schema failed";
         sqlite3_free(message);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        close();
+        return false;
+    }
+    if (!run("PRAGMA synchronous=FULL") || (created && !query("PRAGMA wal_checkpoint(FULL)"))) {
         close();
         return false;
     }
