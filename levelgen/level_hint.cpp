@@ -29,21 +29,28 @@ Hint findHint(const std::vector<PieceInPlay>& pieces, const std::vector<Cell>& s
     std::map<std::vector<std::pair<int, int>>, std::vector<Cell>> freeRoots;
     for (std::size_t k = 0; k < pieces.size(); ++k) freeRoots[shapeKey(pieces[k].shape)].push_back(solutionRoots[k]);
 
-    std::optional<std::size_t> misplaced;
+    // The first placed piece on a root its shape has no free one of. Kept as an index and a cell,
+    // not as optionals: an optional assigned in this loop sends clang-tidy 16's optional-access
+    // analysis, now and then, into a search that does not end.
+    std::size_t misplaced = pieces.size();
+    Cell misplacedRoot{};
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        if (!pieces[k].placedAt) continue;
+        const std::optional<Cell>& at = pieces[k].placedAt;
+        if (!at) continue;
         std::vector<Cell>& roots = freeRoots[shapeKey(pieces[k].shape)];
-        auto it = std::find(roots.begin(), roots.end(), *pieces[k].placedAt);
-        if (it != roots.end())
+        auto it = std::find(roots.begin(), roots.end(), *at);
+        if (it != roots.end()) {
             roots.erase(it);
-        else if (!misplaced)
+        } else if (misplaced == pieces.size()) {
             misplaced = k;
+            misplacedRoot = *at;
+        }
     }
-    if (misplaced) {
+    if (misplaced < pieces.size()) {
         hint.kind = Hint::Kind::misplaced;
-        hint.piece = *misplaced;
-        hint.root = *pieces[*misplaced].placedAt;
-        hint.cells = cellsOf(pieces[*misplaced].shape, hint.root);
+        hint.piece = misplaced;
+        hint.root = misplacedRoot;
+        hint.cells = cellsOf(pieces[misplaced].shape, hint.root);
         return hint;
     }
     for (std::size_t k = 0; k < pieces.size(); ++k) {
