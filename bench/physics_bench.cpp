@@ -11,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/physics_world.h"
 #include "engine/scene.h"
+#include "platform/platform.h"
 
 namespace {
 

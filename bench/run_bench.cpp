@@ -10,6 +10,7 @@
 
 #include "engine/scene.h"
 #include "scenes/run_scene.h"
+#include "platform/platform.h"
 
 namespace {
 

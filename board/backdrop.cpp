@@ -2,6 +2,7 @@
 
 #include "engine/camera.h"
 #include "engine/scene.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -20,7 +21,7 @@ void ButtonMiniBadge::awake() {
 
 void targetExclude::awake() {
     bool excluded = false;
-    switch (platform().runtime) {
+    switch (service<Platform>().runtime) {
     case RuntimePlatform::android: excluded = excludeAndroid; break;
     case RuntimePlatform::ios: excluded = excludeIOS; break;
     case RuntimePlatform::webgl: excluded = excludeWEBGL; break;

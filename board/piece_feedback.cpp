@@ -6,6 +6,7 @@
 #include "engine/physics_world.h"
 #include "engine/scene.h"
 #include "engine/shape.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -70,7 +71,7 @@ void PieceFeedback::update() {
             sliding_ = true;
             bounceStart_ = -1;
             watchFrames_ = 0;
-            if (SoundPlayer* sound = platform().sound) sound->play(rejectClip, true, 0.7f);
+            if (SoundPlayer* sound = service<Platform>().sound) sound->play(rejectClip, true, 0.7f);
         }
     }
     lastPos_ = pos;

@@ -5,6 +5,7 @@
 #include "board/piece_count.h"
 #include "engine/physics_world.h"
 #include "engine/scene.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -59,7 +60,7 @@ Routine snapToGrid::Released() {
 
     int32_t* piecestogo = pieceCountIn(scene());
     if (!nomatch) {
-        if (SoundPlayer* sound = platform().sound) sound->play("rightmove", true, 1.0f);
+        if (SoundPlayer* sound = service<Platform>().sound) sound->play("rightmove", true, 1.0f);
         if (piecestogo && !inplace) --*piecestogo;
         inplace = true;
     } else if (piecestogo && inplace) {

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/log.h"
+#include "common/log.h"
 #include "platform/notice.h"
 
 namespace vt {

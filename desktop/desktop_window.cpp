@@ -21,7 +21,7 @@
 #include "engine/scene_stack.h"
 #include "engine/widgets.h"
 #include "platform/local/local_screen_capture.h"
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

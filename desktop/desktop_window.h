@@ -18,7 +18,7 @@
 #include "desktop/desktop_app.h"
 #include "engine/math.h"
 #include "engine/scene_object.h"
-#include "platform/lifeline.h"
+#include "common/lifeline.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "desktop/stderr_capture.h"
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

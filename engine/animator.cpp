@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene.h"
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

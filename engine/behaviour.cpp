@@ -31,7 +31,9 @@ double Behaviour::time() const { return scene().time(); }
 double Behaviour::frameTime() const { return scene().frameTime(); }
 Random& Behaviour::random() const { return scene().random(); }
 Input& Behaviour::input() const { return scene().input(); }
-Platform& Behaviour::platform() const { return scene().platform(); }
+Game& Behaviour::game() const { return scene().game(); }
+InstanceRegistry& Behaviour::sceneInstances() const { return scene().instances(); }
+EventBus& Behaviour::events() const { return scene().events(); }
 Log& Behaviour::log() const { return scene().log(); }
 
 }  // namespace vt

@@ -12,14 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/lifeline.h"
 #include "engine/component.h"
+#include "engine/events.h"
+#include "engine/game.h"
 #include "engine/routine.h"
-#include "platform/lifeline.h"
 
 namespace vt {
 
 struct Overlap;
-struct Platform;
 class Log;
 class Input;
 class Random;
@@ -59,8 +60,29 @@ public:
     double frameTime() const;
     Random& random() const;
     Input& input() const;
-    Platform& platform() const;
     Log& log() const;
+    Game& game() const;
+    // A service of the running game (the platform bundle, say); a missing one throws.
+    template <class T>
+    T& service() const {
+        return game().get<T>();
+    }
+    // The one T of this scene, else of the running game; null when there is none or it is gone.
+    template <class T>
+    Ref<T> instanceOf() const {
+        if (Ref<T> r = sceneInstances().template get<T>()) return r;
+        return game().instances().template get<T>();
+    }
+    // Level events and the like (engine/events.h): this behaviour hears every E its scene publishes
+    // until its object is destroyed.
+    template <class E, class F>
+    void listen(F fn) {
+        events().template listen<E>(*this, std::function<void(const E&)>(std::move(fn)));
+    }
+    template <class E>
+    void publish(const E& event) const {
+        events().publish(event);
+    }
 
     bool started() const { return started_; }
     Behaviour* asBehaviour() override { return this; }
@@ -81,6 +103,8 @@ protected:
     }
 
     bool objectDestroyed() const;
+    InstanceRegistry& sceneInstances() const;
+    EventBus& events() const;
 
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), operations_(other.operations_) {}

@@ -22,9 +22,9 @@ std::string describeException(std::exception_ptr e) {
     }
 }
 
-Scene::Scene(Platform platform, uint64_t seed) : platform_(platform), random_(seed) {
-    if (!platform_.log) platform_.log = &nullLog_;
-}
+Scene::Scene(Game& game, uint64_t seed) : game_(game), random_(seed) {}
+
+Scene::Scene(std::unique_ptr<Game> own, uint64_t seed) : ownGame_(std::move(own)), game_(*ownGame_), random_(seed) {}
 
 Scene::~Scene() {
     // Routine frames go first: their locals may refer to objects.
@@ -50,6 +50,8 @@ Scene::~Scene() {
     index_.clear();
     objects_.clear();
     templates_.clear();
+    // What a destroy hook did not give back goes now: the registries never name a freed object.
+    game_.instances().forget(*this);
 }
 
 SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTemplate) {

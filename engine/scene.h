@@ -15,17 +15,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/events.h"
+#include "engine/game.h"
 #include "engine/input.h"
 #include "engine/physics_world.h"
 #include "engine/pointer_dispatch.h"
 #include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
-#include "platform/platform.h"
 
 namespace vt {
 
@@ -35,7 +37,12 @@ enum class FramePhase { idle, physics, pointer, update, routines, lateUpdate, en
 
 class Scene {
 public:
-    explicit Scene(Platform platform, uint64_t seed = 1);
+    // A scene of a running game: its services, its game-wide instances and its log are the game's.
+    explicit Scene(Game& game, uint64_t seed = 1);
+    // A lone scene that is a game of its own around one service bundle (tests, tools).
+    template <class Services>
+        requires(!std::is_base_of_v<Game, std::decay_t<Services>>)
+    explicit Scene(Services services, uint64_t seed = 1) : Scene(Game::around(std::move(services)), seed) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -97,8 +104,17 @@ public:
     Random& random() { return random_; }
 
     Input& input() { return input_; }
-    Platform& platform() { return platform_; }
-    Log& log() { return *platform_.log; }
+    Game& game() const { return game_; }
+    // A service of the game (see Game::get): a missing one is a wiring fault and throws.
+    template <class T>
+    T& service() const {
+        return game_.get<T>();
+    }
+    Log& log() const { return game_.log(); }
+    // The single instances of this scene (the game's own are game().instances()).
+    InstanceRegistry& instances() { return instances_; }
+    const InstanceRegistry& instances() const { return instances_; }
+    EventBus& events() { return events_; }
     PhysicsWorld& physics() { return physics_; }
 
     Vec2 screenSize() const { return screen_; }
@@ -159,6 +175,7 @@ public:
     void waitOn(RoutineState& waiter, RoutineState& awaited);
 
 private:
+    Scene(std::unique_ptr<Game> own, uint64_t seed);
     friend class SceneObject;
     friend class PointerDispatch;
     struct DelayedCall {
@@ -192,8 +209,10 @@ private:
     void freeDestroyed();
     void refreshLive() const;
 
-    Platform platform_;
-    NullLog nullLog_;
+    std::unique_ptr<Game> ownGame_;  // a lone scene's game; null in a game's stack
+    Game& game_;
+    InstanceRegistry instances_;
+    EventBus events_{*this};
     Random random_;
     Input input_;
     PhysicsWorld physics_;

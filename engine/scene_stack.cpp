@@ -2,8 +2,10 @@
 
 namespace vt {
 
-SceneStack::SceneStack(Platform platform, uint64_t seed, Vec2 screen)
-    : platform_(platform), seed_(seed), screen_(screen) {}
+SceneStack::SceneStack(Game& game, uint64_t seed, Vec2 screen) : game_(game), seed_(seed), screen_(screen) {}
+
+SceneStack::SceneStack(std::unique_ptr<Game> own, uint64_t seed, Vec2 screen)
+    : ownGame_(std::move(own)), game_(*ownGame_), seed_(seed), screen_(screen) {}
 
 SceneStack::~SceneStack() {
     // The front scene goes first: it was made last and may refer to what lies below.
@@ -11,7 +13,7 @@ SceneStack::~SceneStack() {
 }
 
 Scene& SceneStack::make(const Builder& build, Vec2 screen) {
-    auto scene = std::make_unique<Scene>(platform_, seed_ + made_++);
+    auto scene = std::make_unique<Scene>(game_, seed_ + made_++);
     scene->setScreenSize(screen);
     if (prepare) prepare(*scene);
     scenes_.push_back(std::move(scene));

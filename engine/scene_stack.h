@@ -4,7 +4,7 @@
 //
 // Changes asked for during a frame (a button that opens another scene, a back key that leaves it)
 // wait for apply(), which the loop calls between frames: a scene is never freed inside its own frame.
-// A new scene gets the stack's platform, a seed of its own (the stack's seed plus the number of
+// A new scene belongs to the stack's game, gets a seed of its own (the stack's seed plus the number of
 // scenes made before it), the front scene's screen size and whatever prepare() sets, then its
 // builder runs and the scene is loaded.
 #include <cstdint>
@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/game.h"
 #include "engine/scene.h"
-#include "platform/platform.h"
 
 namespace vt {
 
@@ -21,7 +21,11 @@ class SceneStack {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    SceneStack(Platform platform, uint64_t seed, Vec2 screen);
+    SceneStack(Game& game, uint64_t seed, Vec2 screen);
+    // A stack that is a game of its own around one service bundle (tests).
+    template <class Services>
+        requires(!std::is_base_of_v<Game, std::decay_t<Services>>)
+    SceneStack(Services services, uint64_t seed, Vec2 screen) : SceneStack(Game::around(std::move(services)), seed, screen) {}
     ~SceneStack();
     SceneStack(const SceneStack&) = delete;
     SceneStack& operator=(const SceneStack&) = delete;
@@ -43,10 +47,12 @@ public:
 
     Scene& front() const { return *scenes_.back(); }
     Scene& bottom() const { return *scenes_.front(); }
+    Game& game() const { return game_; }
     size_t depth() const { return scenes_.size(); }
     bool empty() const { return scenes_.empty(); }
 
 private:
+    SceneStack(std::unique_ptr<Game> own, uint64_t seed, Vec2 screen);
     struct Op {
         enum class Kind { push, pop, replace } kind;
         Builder build;
@@ -54,7 +60,8 @@ private:
     Scene& make(const Builder& build, Vec2 screen);
     Vec2 frontScreen() const;
 
-    Platform platform_;
+    std::unique_ptr<Game> ownGame_;  // null for the stack a game made
+    Game& game_;
     uint64_t seed_;
     Vec2 screen_;
     uint64_t made_ = 0;

@@ -19,6 +19,7 @@
 #include "levelplay/stored_keys.h"
 #include "services/share_components.h"
 #include "services/social_actions.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -88,7 +89,7 @@ Routine GameController::startSequence() {
         for (SceneObject* o : scene().findWithTag("EditorOnly")) o->setActive(false);
         std::vector<SceneObject*> found = scene().findWithTag("GroundPiece");
         cols.assign(found.begin(), found.end());
-        SettingsStore& store = require(platform().settings, "stored settings");
+        SettingsStore& store = require(service<Platform>().settings, "stored settings");
         if (store.hasKey(keys::kLevel)) {
             int32_t v = store.getInt(keys::kLevel);
             if (levelUnlocked < v) levelUnlocked = v;
@@ -150,9 +151,9 @@ void GameController::lowerColumns() {
 
 bool GameController::hasLevel(int32_t l) {
     std::string index = std::to_string(l);
-    if (RemoteConfig* remote = platform().remote)
+    if (RemoteConfig* remote = service<Platform>().remote)
         if (!remote->getString("level" + index).empty() || !remote->getString("CRAZY").empty()) return true;
-    Resources* shipped = platform().resources;
+    Resources* shipped = service<Platform>().resources;
     return shipped && shipped->load("Levels/level" + index).has_value();
 }
 
@@ -163,8 +164,8 @@ void GameController::enterMode(bool daily, bool weekly, int32_t index, const cha
     isDailyLevel = daily;
     isWeeklyLevel = weekly;
     start(initLevel(index));
-    require(platform().analytics, "analytics").record(analyticsEvent);
-    GamesService* games = platform().games;
+    require(service<Platform>().analytics, "analytics").record(analyticsEvent);
+    GamesService* games = service<Platform>().games;
     if (games && games->isSignedIn()) games->incrementEvent(gpgsId(gamesEvent), 1);
 }
 
@@ -208,7 +209,7 @@ void GameController::Bragshare(std::string /*facebook*/) {
 // ---- level start ----------------------------------------------------------------------------
 
 std::string GameController::resolveLevelText(int32_t l) {
-    RemoteConfig& remote = require(platform().remote, "remote configuration");
+    RemoteConfig& remote = require(service<Platform>().remote, "remote configuration");
     TextLabel& label = require(levelnumber, "level label");
     std::string index = std::to_string(l);
     log().info("getting values for level " + index);
@@ -225,7 +226,7 @@ std::string GameController::resolveLevelText(int32_t l) {
             label.text = isDailyLevel ? "DAILY" : "NOPE";  // fixed wording
         else
             label.text = std::to_string(static_cast<int64_t>(l) + 1);
-        auto shipped = require(platform().resources, "resources").load("Levels/level" + index);
+        auto shipped = require(service<Platform>().resources, "resources").load("Levels/level" + index);
         if (!shipped) throw std::runtime_error("no level definition for level " + index);
         text = *shipped;
     }
@@ -240,7 +241,7 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
     require(ScreenModes::registered, "screen manager").setMenuMode(false);
     isPlaying = true;
     gameplayed = countOneMore(gameplayed);
-    require(platform().settings, "stored settings").setInt(keys::kGamePlayed, gameplayed);
+    require(service<Platform>().settings, "stored settings").setInt(keys::kGamePlayed, gameplayed);
 
     TextLabel& label = require(levelnumber, "level label");
     label.setEnabled(true);
@@ -341,11 +342,11 @@ Routine GameController::checkForComplete() {
 }
 
 void GameController::completeLevel() {
-    require(platform().sound, "sound player").play("victory", true, 1.0f);
+    require(service<Platform>().sound, "sound player").play("victory", true, 1.0f);
     levelCompleted = true;
     require(ScreenModes::registered, "screen manager").setMenuMode(true);
-    SettingsStore& store = require(platform().settings, "stored settings");
-    GamesService& games = require(platform().games, "games service");
+    SettingsStore& store = require(service<Platform>().settings, "stored settings");
+    GamesService& games = require(service<Platform>().games, "games service");
     auto ignore = [](bool) {};
     if (isWeeklyLevel) {
         int32_t count = countOneMore(store.getInt(keys::kWeeklyLevel));
@@ -373,7 +374,7 @@ void GameController::progressNumbered() {
     levelUnlocked = countOneMore(levelUnlocked);
     if (level == 15 || level == 30) require(socialActions::instance, "social actions").RateUs();
 
-    GamesService& games = require(platform().games, "games service");
+    GamesService& games = require(service<Platform>().games, "games service");
     // The services may answer after the controller or its scene is gone: whileAlive drops those.
     int32_t unlocked = levelUnlocked;
     double share = 100.0 / levelUnlocked;
@@ -396,7 +397,7 @@ void GameController::progressNumbered() {
     games.reportScore(levelUnlocked, gpgsId(GPGSIds::leaderboard_leaderboard), whileAlive([this, unlocked](bool ok) {
                           log().info("level unlocked progress for " + std::to_string(unlocked) + " -> " + trueFalse(ok));
                       }));
-    SettingsStore& store = require(platform().settings, "stored settings");
+    SettingsStore& store = require(service<Platform>().settings, "stored settings");
     store.setInt(keys::kLevel, levelUnlocked);
     store.save();
 }
@@ -406,7 +407,7 @@ void GameController::progressNumbered() {
 Routine GameController::synch() {
     co_await seconds(1);
     std::vector<std::pair<std::string, std::string>> defaults;
-    for (NamedText& t : require(platform().resources, "resources").list("Levels"))
+    for (NamedText& t : require(service<Platform>().resources, "resources").list("Levels"))
         defaults.emplace_back(t.name, std::move(t.text));
     defaults.emplace_back("level6000", "");
     defaults.emplace_back("level6666", "");
@@ -415,7 +416,7 @@ Routine GameController::synch() {
     std::set<std::string> seen;
     for (auto& [key, value] : defaults)
         if (!seen.insert(key).second) throw std::runtime_error("remote default " + key + " is given twice");
-    RemoteConfig& remote = require(platform().remote, "remote configuration");
+    RemoteConfig& remote = require(service<Platform>().remote, "remote configuration");
     remote.setDefaults(defaults);
     // The completion touches only the service and the log, which outlive the scene; the service
     // delivers it on the main thread.
@@ -424,7 +425,7 @@ Routine GameController::synch() {
         onFetchComplete(*remotep, *logp, outcome);
     });
 
-    GamesService& games = require(platform().games, "games service");
+    GamesService& games = require(service<Platform>().games, "games service");
     for (;;) {
         if (games.isActive() && games.isSignedIn()) {
             games.loadAchievements(whileAlive([this](std::vector<AchievementRecord> list) {

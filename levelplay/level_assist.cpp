@@ -10,6 +10,7 @@
 #include "engine/scene.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_text.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -43,7 +44,7 @@ void LevelAssist::awake() {
 }
 
 void LevelAssist::loadStats() {
-    DocumentStore* docs = platform().documents;
+    DocumentStore* docs = service<Platform>().documents;
     if (!docs) return;
     std::optional<std::string> text = docs->load("stats");
     if (!text) return;
@@ -57,7 +58,7 @@ void LevelAssist::loadStats() {
 }
 
 int64_t LevelAssist::today() const {
-    const Calendar* cal = platform().calendar;
+    const Calendar* cal = service<Platform>().calendar;
     return cal ? cal->today() : 0;
 }
 
@@ -66,12 +67,12 @@ void LevelAssist::recordSolve() {
     if (!gc) return;
     int32_t index = gc->isDailyLevel ? PlayerStats::kDaily : gc->isWeeklyLevel ? PlayerStats::kWeekly : gc->level - 1;
     stats_.recordSolve(index, timing_ ? playSeconds() : 0.0, moves_, hintsUsed_, today());
-    if (DocumentStore* docs = platform().documents) docs->save("stats", stats_.toJson());
+    if (DocumentStore* docs = service<Platform>().documents) docs->save("stats", stats_.toJson());
 }
 
 void LevelAssist::clearStats() {
     stats_ = PlayerStats{};
-    if (DocumentStore* docs = platform().documents) docs->save("stats", stats_.toJson());
+    if (DocumentStore* docs = service<Platform>().documents) docs->save("stats", stats_.toJson());
 }
 
 void LevelAssist::onDestroy() {

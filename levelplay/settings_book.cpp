@@ -5,6 +5,7 @@
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
 #include "levelplay/stored_keys.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -30,7 +31,7 @@ void SettingsBook::awake() {
     load();
     apply();
     // A window started fullscreen from the command line stays so; the option only adds to it.
-    if (DisplayMode* display = platform().display; display && options_.fullscreen && !display->fullscreen())
+    if (DisplayMode* display = service<Platform>().display; display && options_.fullscreen && !display->fullscreen())
         display->setFullscreen(true);
 }
 
@@ -39,7 +40,7 @@ void SettingsBook::onDestroy() {
 }
 
 void SettingsBook::load() {
-    DocumentStore* docs = platform().documents;
+    DocumentStore* docs = service<Platform>().documents;
     if (!docs) return;
     std::optional<std::string> text = docs->load("options");
     if (!text) return;
@@ -53,11 +54,11 @@ void SettingsBook::load() {
 }
 
 void SettingsBook::save() {
-    if (DocumentStore* docs = platform().documents) docs->save("options", options_.toJson());
+    if (DocumentStore* docs = service<Platform>().documents) docs->save("options", options_.toJson());
 }
 
 void SettingsBook::apply() {
-    if (SoundPlayer* sound = platform().sound)
+    if (SoundPlayer* sound = service<Platform>().sound)
         sound->setVolume(static_cast<float>(options_.volume) / PlayerOptions::kMaxVolume);
     applyToPieces();
     if (LevelAssist* a = LevelAssist::instance) {
@@ -82,12 +83,12 @@ void SettingsBook::setVolume(int volume) {
 
 void SettingsBook::setFullscreen(bool on) {
     options_.fullscreen = on;
-    if (DisplayMode* display = platform().display) display->setFullscreen(on);
+    if (DisplayMode* display = service<Platform>().display) display->setFullscreen(on);
     save();
 }
 
 bool SettingsBook::fullscreenNow() const {
-    const DisplayMode* display = platform().display;
+    const DisplayMode* display = service<Platform>().display;
     return display ? display->fullscreen() : options_.fullscreen;
 }
 
@@ -110,7 +111,7 @@ void SettingsBook::markTutorialSeen() {
 }
 
 void SettingsBook::resetProgress() {
-    SettingsStore& store = *platform().settings;
+    SettingsStore& store = *service<Platform>().settings;
     store.setInt(keys::kLevel, 0);
     store.save();
     if (GameController* gc = GameController::instance) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

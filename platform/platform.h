@@ -11,7 +11,7 @@
 #include "platform/document_store.h"
 #include "platform/games_service.h"
 #include "platform/identity_service.h"
-#include "platform/log.h"
+#include "common/log.h"
 #include "platform/notice.h"
 #include "platform/rate_prompt.h"
 #include "platform/remote_config.h"

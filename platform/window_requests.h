@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ads.h"
-#include "platform/log.h"
+#include "common/log.h"
 #include "platform/rate_prompt.h"
 #include "platform/url_opener.h"
 

@@ -6,7 +6,7 @@
 #include "render/overlay_renderer.h"
 #include "render/text_cache.h"
 #include "render/widget_painter.h"
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

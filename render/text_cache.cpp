@@ -1,6 +1,6 @@
 #include "render/text_cache.h"
 
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

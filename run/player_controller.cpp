@@ -5,6 +5,7 @@
 #include "run/camera_controller.h"
 #include "run/ground_manager.h"
 #include "run/run_require.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -30,7 +31,7 @@ void PlayerController::update() {
     const Input& in = input();
     bool tapped = in.pointerPressedThisFrame() && !in.pointerPressedOnWidget();
     if (tapped && groundManager && groundManager->finishMoveGround && !touchDisable) {
-        if (platform().sound) platform().sound->play("tapClick", true, 1.0f);
+        if (service<Platform>().sound) service<Platform>().sound->play("tapClick", true, 1.0f);
         float old = dirTurn;
         dirTurn = -old;
         dir = old > 0 ? kForward : kBack;
@@ -41,7 +42,7 @@ void PlayerController::update() {
     if (!scene().physics().raycastDown(p.worldPosition(), kGroundRay, &p, kGroundTag)) {
         if (!isGameOverSoundPlay) {
             isGameOverSoundPlay = true;
-            if (platform().sound) platform().sound->play("gameOver", true, 1.0f);
+            if (service<Platform>().sound) service<Platform>().sound->play("gameOver", true, 1.0f);
         }
         gameOver = true;
         touchDisable = true;

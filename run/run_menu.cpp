@@ -5,7 +5,7 @@
 #include "common/messages.h"
 #include "engine/scene.h"
 #include "engine/widgets.h"
-#include "platform/log.h"
+#include "common/log.h"
 #include "run/ground_manager.h"
 #include "run/player_controller.h"
 

@@ -15,6 +15,7 @@
 #include "services/share_image.h"
 #include "services/auth_behaviour_script.h"
 #include "services/social_actions.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -23,7 +24,7 @@ namespace {
 // A missing or malformed piece set still gives a scene; levels then fail to spawn their pieces
 // with a log line instead of the game not starting at all.
 PieceSet loadPieceSet(Scene& scene) {
-    auto text = scene.platform().resources ? scene.platform().resources->load("pieces") : std::nullopt;
+    auto text = scene.service<Platform>().resources ? scene.service<Platform>().resources->load("pieces") : std::nullopt;
     if (!text) {
         scene.log().error("piece set: data file \"pieces\" not found");
         return PieceSet::parse("0: 0,0\n").value();

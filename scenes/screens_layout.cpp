@@ -8,6 +8,7 @@
 #include "screens/ui_manager.h"
 #include "screens/window_dialogs.h"
 #include "services/social_actions.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -91,7 +92,7 @@ ScreenRefs buildScreens(Scene& scene) {
                                   kButton, [] { withUi(&UIManager::showLeaderBoard); }, 5, "trophy");
     // The leaderboard screen is the games service's: signed out, there is none to open.
     r.leaderBoardButton->add<ShownWhileAvailable>().available = [&scene] {
-        return scene.platform().games && scene.platform().games->isSignedIn();
+        return scene.service<Platform>().games && scene.service<Platform>().games->isSignedIn();
     };
 
     r.soundButton = &scene.create("soundButton");
@@ -215,7 +216,7 @@ SceneObject& addRunButton(Scene& scene, const ScreenRefs& screens, std::function
     Scene* sc = &scene;
     return button(scene, "runButton", screens.playButton, tr("RUN"), {0.5f, 1.0f}, {0, -38}, {220, 56}, kRun,
                   [sc, onRun = std::move(onRun)] {
-                      if (sc->platform().sound) sc->platform().sound->play("hitButton", true, 1.0f);
+                      if (sc->service<Platform>().sound) sc->service<Platform>().sound->play("hitButton", true, 1.0f);
                       if (onRun) onRun();
                   });
 }

@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "levelgen/level_solver.h"
 #include "scenes/puzzle_board.h"
+#include "platform/platform.h"
 
 namespace vt {
 

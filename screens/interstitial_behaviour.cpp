@@ -4,6 +4,7 @@
 #include "common/whole_number.h"
 #include "engine/scene.h"
 #include "levelplay/game_config.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -12,10 +13,10 @@ interstitialBehaviour::interstitialBehaviour() : gameId(config::kAdsGameId) {
     bindOperation("ShowAd", &interstitialBehaviour::ShowAd);
 }
 
-void interstitialBehaviour::awake() { require(platform().ads, "ads service").initialize(gameId, testMode); }
+void interstitialBehaviour::awake() { require(service<Platform>().ads, "ads service").initialize(gameId, testMode); }
 
 void interstitialBehaviour::showAD() {
-    RemoteConfig& remote = require(platform().remote, "remote configuration");
+    RemoteConfig& remote = require(service<Platform>().remote, "remote configuration");
     int32_t firstAD = parseWholeNumber(remote.getString("firstAD")).value_or(4);
     int32_t frequencyAD = parseWholeNumber(remote.getString("frequencyAD")).value_or(5);
     // Summed as 64-bit: remote values are outside input and must not overflow.
@@ -26,7 +27,7 @@ void interstitialBehaviour::showAD() {
 
 void interstitialBehaviour::doShow() {
     log().info("showing AD...");
-    require(platform().eventLog, "event log").logEvent("ADSHOWN");
+    require(service<Platform>().eventLog, "event log").logEvent("ADSHOWN");
     counter += 1;
     start(ShowAdWhenReady());
 }
@@ -34,7 +35,7 @@ void interstitialBehaviour::doShow() {
 void interstitialBehaviour::ShowAd() { start(ShowAdWhenReady()); }
 
 Routine interstitialBehaviour::ShowAdWhenReady() {
-    AdsService& ads = require(platform().ads, "ads service");
+    AdsService& ads = require(service<Platform>().ads, "ads service");
     while (!ads.isReady(placementId)) co_await seconds(0.25);
     ads.show(placementId);
 }

@@ -9,6 +9,7 @@
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
 #include "platform/calendar.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -67,7 +68,7 @@ void LevelSelect::onDestroy() {
 int LevelSelect::levelCount() {
     if (count_ < 0) {
         count_ = 0;
-        if (Resources* r = platform().resources) {
+        if (Resources* r = service<Platform>().resources) {
             // The numbered levels run from level0 without a gap.
             while (r->load("Levels/level" + std::to_string(count_))) ++count_;
         }
@@ -87,7 +88,7 @@ LevelSelect::CellState LevelSelect::stateOf(int32_t index) const {
 
 void LevelSelect::open() {
     if (Overlay::open) Overlay::open->closeOverlay();
-    click(platform());
+    click(service<Platform>());
     const GameController* gc = GameController::instance;
     int32_t unlocked = gc ? gc->levelUnlocked : 0;
     if (panel) panel->setActive(true);
@@ -101,7 +102,7 @@ void LevelSelect::closeOverlay() {
 }
 
 void LevelSelect::turn(int delta) {
-    click(platform());
+    click(service<Platform>());
     showPage(page + delta);
 }
 
@@ -156,7 +157,7 @@ void LevelSelect::pick(int slot) {
     int32_t index = page * kPerPage + slot;
     GameController* gc = GameController::instance;
     if (!gc || index >= levelCount() || stateOf(index) == CellState::locked) return;
-    click(platform());
+    click(service<Platform>());
     closeOverlay();
     if (start.logo) start.logo->setActive(false);
     if (start.introanim) start.introanim->setActive(false);
@@ -185,7 +186,7 @@ int64_t StatsPage::dayOfSquare(size_t k) const {
 
 void StatsPage::open() {
     if (Overlay::open) Overlay::open->closeOverlay();
-    click(platform());
+    click(service<Platform>());
     const LevelAssist* a = LevelAssist::instance;
     PlayerStats none;
     const PlayerStats& s = a ? a->stats() : none;

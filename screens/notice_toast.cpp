@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "platform/notice.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -41,7 +42,7 @@ NoticeToast& NoticeToast::create(Scene& scene) {
 bool NoticeToast::showing() const { return panel && panel->activeSelf(); }
 
 void NoticeToast::update() {
-    NoticeBoard* board = platform().notices;
+    NoticeBoard* board = service<Platform>().notices;
     if (!board || !panel) return;
     std::optional<Notice> n = board->latest();
     if (n && n->serial != shownSerial_) {

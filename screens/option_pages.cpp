@@ -4,6 +4,7 @@
 
 #include "engine/scene.h"
 #include "levelplay/settings_book.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -32,7 +33,7 @@ void HelpPage::onDestroy() {
 
 void HelpPage::open() {
     if (Overlay::open) Overlay::open->closeOverlay();
-    click(platform());
+    click(service<Platform>());
     if (panel) panel->setActive(true);
     Overlay::open = this;
 }
@@ -55,7 +56,7 @@ void SettingsPage::onDestroy() {
 
 void SettingsPage::open() {
     if (Overlay::open) Overlay::open->closeOverlay();
-    click(platform());
+    click(service<Platform>());
     if (resetDone) resetDone->setEnabled(false);
     refresh();
     if (panel) panel->setActive(true);
@@ -83,35 +84,35 @@ void SettingsPage::refresh() {
 
 void SettingsPage::changeVolume(int delta) {
     if (SettingsBook* book = SettingsBook::instance) book->setVolume(book->options().volume + delta);
-    click(platform());  // at the new volume, so the player hears it
+    click(service<Platform>());  // at the new volume, so the player hears it
     refresh();
 }
 
 void SettingsPage::toggleFullscreen() {
-    click(platform());
+    click(service<Platform>());
     if (SettingsBook* book = SettingsBook::instance) book->setFullscreen(!book->fullscreenNow());
     refresh();
 }
 
 void SettingsPage::toggleMotion() {
-    click(platform());
+    click(service<Platform>());
     if (SettingsBook* book = SettingsBook::instance) book->setReducedMotion(!book->options().reducedMotion);
     refresh();
 }
 
 void SettingsPage::toggleColours() {
-    click(platform());
+    click(service<Platform>());
     if (SettingsBook* book = SettingsBook::instance) book->setColourBlind(!book->options().colourBlind);
     refresh();
 }
 
 void SettingsPage::askReset() {
-    click(platform());
+    click(service<Platform>());
     if (confirmPanel) confirmPanel->setActive(true);
 }
 
 void SettingsPage::confirmReset(bool erase) {
-    click(platform());
+    click(service<Platform>());
     if (confirmPanel) confirmPanel->setActive(false);
     if (!erase) return;
     if (SettingsBook* book = SettingsBook::instance) book->resetProgress();

@@ -9,7 +9,7 @@
 namespace vt {
 
 void SaveNotice::update() {
-    SettingsStore* store = platform().settings;
+    SettingsStore* store = service<Platform>().settings;
     if (store == nullptr) return;
     SettingsStore::SaveTrouble trouble = store->saveTrouble();
     if (trouble.failures != failuresShown) {

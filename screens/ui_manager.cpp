@@ -4,6 +4,7 @@
 #include "engine/scene.h"
 #include "levelplay/game_controller.h"
 #include "run/player_controller.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -44,10 +45,10 @@ void UIManager::onDestroy() {
     }
 }
 
-void UIManager::click() { require(platform().sound, "sound player").play("hitButton", true, 1.0f); }
+void UIManager::click() { require(service<Platform>().sound, "sound player").play("hitButton", true, 1.0f); }
 
 void UIManager::EnableButton() {
-    bool muted = require(platform().sound, "sound player").isMuted();
+    bool muted = require(service<Platform>().sound, "sound player").isMuted();
     show(muteButton, muted);
     show(unMuteButton, !muted);
     show(leaderBoardButton, true);
@@ -88,7 +89,7 @@ void UIManager::ReplayButton() {
 }
 
 void UIManager::SoundClick() {
-    SoundPlayer& sound = require(platform().sound, "sound player");
+    SoundPlayer& sound = require(service<Platform>().sound, "sound player");
     bool mutedNow = sound.isMuted();
     show(unMuteButton, mutedNow);
     show(muteButton, !mutedNow);
@@ -96,7 +97,7 @@ void UIManager::SoundClick() {
     click();
 }
 
-void UIManager::showLeaderBoard() { require(platform().games, "games service").showLeaderboard(); }
+void UIManager::showLeaderBoard() { require(service<Platform>().games, "games service").showLeaderboard(); }
 
 void UIManager::update() {
     if (GameController* gc = GameController::instance) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/scene.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -27,7 +28,7 @@ bool RateDialog::showing() const { return panel && panel->activeSelf(); }
 bool AdvertOverlay::showing() const { return panel && panel->activeSelf(); }
 
 // The platform's prompt is a dialog only on a desktop; another prompt draws itself.
-DialogRatePrompt* RateDialog::prompt() const { return dynamic_cast<DialogRatePrompt*>(platform().ratePrompt); }
+DialogRatePrompt* RateDialog::prompt() const { return dynamic_cast<DialogRatePrompt*>(service<Platform>().ratePrompt); }
 
 void RateDialog::update() {
     DialogRatePrompt* p = prompt();
@@ -54,7 +55,7 @@ void RateDialog::choose(DialogRatePrompt::Choice choice) {
     if (panel) panel->setActive(false);
 }
 
-HouseAds* AdvertOverlay::ads() const { return dynamic_cast<HouseAds*>(platform().ads); }
+HouseAds* AdvertOverlay::ads() const { return dynamic_cast<HouseAds*>(service<Platform>().ads); }
 
 void AdvertOverlay::update() {
     HouseAds* a = ads();

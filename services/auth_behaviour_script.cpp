@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "common/require.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -25,7 +26,7 @@ void AuthBehaviourScript::awake() {
         return;
     }
     log().info("AuthBehaviourScript Start()");
-    require(platform().cloud, "cloud SDK")
+    require(service<Platform>().cloud, "cloud SDK")
         .checkAndFixDependencies(lifeline_.guard([this](DependencyStatus s) { dependenciesChecked(s); }));
     instance = this;
     start(InitializeFirebase());
@@ -50,10 +51,10 @@ Routine AuthBehaviourScript::InitializeFirebase() {
     // Both change only by an answer of the services or the game's own set-up.
     while (!ready) co_await pollAgain();
     log().info("ready to auth");
-    auth = platform().identity;
+    auth = service<Platform>().identity;
     while (!auth) {
         co_await pollAgain();
-        auth = platform().identity;
+        auth = service<Platform>().identity;
     }
     subscription_ = auth->subscribeStateChanged(lifeline_.guard([this] { AuthStateChanged(); }));
     AuthStateChanged();
@@ -103,7 +104,7 @@ void AuthBehaviourScript::PlayGamesPlatformEnable() {
     GamesClientConfiguration config;
     config.requestServerAuthCode = true;
     config.forceRefreshAuthCode = false;
-    GamesService& games = require(platform().games, "games service");
+    GamesService& games = require(service<Platform>().games, "games service");
     games.initialize(config);
     games.setDebugLog(true);
     games.activate();
@@ -111,12 +112,12 @@ void AuthBehaviourScript::PlayGamesPlatformEnable() {
 
 void AuthBehaviourScript::Login() {
     log().info("Login()");
-    require(platform().games, "games service")
+    require(service<Platform>().games, "games service")
         .authenticate(lifeline_.guard([this](bool success, const std::string& result) {
             log().info(std::string("is user logged in: ") + trueFalse(success));
             if (!success) return;
             // A credential: it goes to the identity service and nowhere else.
-            std::string code = require(platform().games, "games service").serverAuthCode();
+            std::string code = require(service<Platform>().games, "games service").serverAuthCode();
             log().info("result: " + result);
             PlayLinker(code);
         }));

@@ -12,7 +12,7 @@
 #include "engine/behaviour.h"
 #include "platform/cloud_sdk.h"
 #include "platform/identity_service.h"
-#include "platform/lifeline.h"
+#include "common/lifeline.h"
 
 namespace vt {
 

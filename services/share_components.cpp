@@ -24,7 +24,7 @@ Routine captureThenHandOver(Behaviour& self, bool& busy, std::string fileName, i
         ~Clear() { flag = false; }
     } clear{busy};  // also when the routine ends at a fault or is stopped
     co_await endOfFrame();
-    ScreenCapture& cap = require(self.platform().capture, "screen capture");
+    ScreenCapture& cap = require(self.service<Platform>().capture, "screen capture");
     std::string name = freshPictureName(cap, fileName, counter);
     std::string destination = cap.folder() + "/" + name;
     cap.capture(name);
@@ -42,7 +42,7 @@ Routine captureThenHandOver(Behaviour& self, bool& busy, std::string fileName, i
 void ScreenshotShare::shareScreenshot(const std::string& text) {
     if (busy_) return;
     start(captureThenHandOver(*this, busy_, fileName, shares_, [this, text](const std::string& path) {
-        require(platform().share, "share sheet").shareImage(path, text, chooserTitle);
+        require(service<Platform>().share, "share sheet").shareImage(path, text, chooserTitle);
     }));
 }
 

@@ -18,7 +18,7 @@ void ShareImage::shareImage() {
 
 Routine ShareImage::ShareScreenshot() {
     return captureThenHandOver(*this, isProcessing, imageName, shares_, [this](const std::string& path) {
-        if (handOver(path)) require(platform().analytics, "analytics").record("sharingscreen", {{"", ""}});
+        if (handOver(path)) require(service<Platform>().analytics, "analytics").record("sharingscreen", {{"", ""}});
     });
 }
 
@@ -35,11 +35,11 @@ android::ShareIntent buildScreenshotIntent(const std::string& contentUri, const 
 
 // True when the picture reached a chooser.
 bool ShareImage::handOver(const std::string& destination) {
-    if (platform().runtime != RuntimePlatform::android) {
-        require(platform().share, "share sheet").shareImage(destination, shareText + gameLink, subject);
+    if (service<Platform>().runtime != RuntimePlatform::android) {
+        require(service<Platform>().share, "share sheet").shareImage(destination, shareText + gameLink, subject);
         return true;
     }
-    android::Intents& intents = require(platform().intents, "intent system");
+    android::Intents& intents = require(service<Platform>().intents, "intent system");
     std::optional<std::string> uri = intents.uriForFile(destination);
     if (!uri) {
         log().error("no content URI for " + destination);

@@ -5,6 +5,7 @@
 #include "levelplay/game_config.h"
 #include "levelplay/stored_keys.h"
 #include "services/share_components.h"
+#include "platform/platform.h"
 
 namespace vt {
 
@@ -12,8 +13,8 @@ socialActions* socialActions::instance = nullptr;
 FBActions* FBActions::instance = nullptr;
 
 void checkCloudForSocial(Behaviour& self, int& status, std::function<void()> ready, const AnswerGuard& guard) {
-    if (Console* out = self.platform().console) out->write("starting FBActions");
-    CloudSdk& cloud = require(self.platform().cloud, "cloud SDK");
+    if (Console* out = self.service<Platform>().console) out->write("starting FBActions");
+    CloudSdk& cloud = require(self.service<Platform>().cloud, "cloud SDK");
     DependencyStatus now = cloud.checkDependencies();
     status = static_cast<int>(now);
     if (now == DependencyStatus::Available) {
@@ -22,7 +23,7 @@ void checkCloudForSocial(Behaviour& self, int& status, std::function<void()> rea
     }
     // Runs only while self lives, so self, its status field and its platform are still there.
     cloud.fixDependencies(guard([&self, &status, ready = std::move(ready)] {
-        CloudSdk& sdk = require(self.platform().cloud, "cloud SDK");
+        CloudSdk& sdk = require(self.service<Platform>().cloud, "cloud SDK");
         DependencyStatus after = sdk.checkDependencies();
         status = static_cast<int>(after);
         if (after == DependencyStatus::Available)
@@ -59,13 +60,13 @@ void socialActions::onDestroy() {
 
 void socialActions::inviteAFriend(const std::string&) {
     SendInvite("Join me on Voxtangle", "Awesome blocks puzzle game", "Beat my best score!", baseurl);
-    require(platform().analytics, "analytics").record("invitingfriends", {{"from", "nologin"}});
+    require(service<Platform>().analytics, "analytics").record("invitingfriends", {{"from", "nologin"}});
 }
 
 void socialActions::SendInvite(const std::string&, const std::string& message, const std::string& calltoaction,
                                const std::string& deeplinkurl) {
-    require(platform().eventLog, "event log").logEvent(EventLog::kShareEvent);
-    require(platform().share, "share sheet").shareText(message + "\n" + calltoaction + "\n" + deeplinkurl, true, kChooserTitle);
+    require(service<Platform>().eventLog, "event log").logEvent(EventLog::kShareEvent);
+    require(service<Platform>().share, "share sheet").shareText(message + "\n" + calltoaction + "\n" + deeplinkurl, true, kChooserTitle);
 }
 
 void socialActions::Share(const std::string&, const std::string&, const std::string&) {
@@ -75,21 +76,21 @@ void socialActions::Share(const std::string&, const std::string&, const std::str
         log().error("share: no text-share component in the scene");
         return;
     }
-    require(platform().eventLog, "event log").logEvent(EventLog::kShareEvent);
-    require(platform().share, "share sheet").shareText(text->text, true, kChooserTitle);
+    require(service<Platform>().eventLog, "event log").logEvent(EventLog::kShareEvent);
+    require(service<Platform>().share, "share sheet").shareText(text->text, true, kChooserTitle);
 }
 
 void socialActions::RateUs() {
-    require(platform().eventLog, "event log").logEvent("APPRATED");
+    require(service<Platform>().eventLog, "event log").logEvent("APPRATED");
     RatePromptTexts texts{"Rate This App", "Please take a moment to rate this App", "Rate Now", "Later", "No, Thanks", ""};
-    require(platform().ratePrompt, "rate prompt").show(texts, whileAlive([this](std::string result) { AppRated(result); }));
+    require(service<Platform>().ratePrompt, "rate prompt").show(texts, whileAlive([this](std::string result) { AppRated(result); }));
 }
 
 void socialActions::AppRated(const std::string& obj) {
-    if (!obj.empty() && obj == "2") require(platform().prefs, "plain settings").setString(keys::kAppRated, "true");
+    if (!obj.empty() && obj == "2") require(service<Platform>().prefs, "plain settings").setString(keys::kAppRated, "true");
 }
 
-void socialActions::OpenPrivacy() { require(platform().urls, "URL opener").open(config::kPrivacyPageUrl); }
+void socialActions::OpenPrivacy() { require(service<Platform>().urls, "URL opener").open(config::kPrivacyPageUrl); }
 
 FBActions::FBActions() : baseurl(config::kStorePageUrl) {
     bindOperation("inviteAFriend", static_cast<void (FBActions::*)()>(&FBActions::inviteAFriend));
@@ -110,7 +111,7 @@ void FBActions::onDestroy() {
 }
 
 void FBActions::inviteAFriend(const std::string&) {
-    require(platform().analytics, "analytics").record("invitingfriends", {{"from", "nologin"}});
+    require(service<Platform>().analytics, "analytics").record("invitingfriends", {{"from", "nologin"}});
 }
 
 void socialActions::postFBAchievement(const std::string&) {}

@@ -6,6 +6,7 @@
 #include "engine/animator.h"
 #include "engine/scene.h"
 #include "platform/testing/recording_log.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

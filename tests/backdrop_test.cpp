@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/scene.h"
 #include "platform/testing/test_platform.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

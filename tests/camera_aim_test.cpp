@@ -3,6 +3,7 @@
 
 #include "engine/camera.h"
 #include "engine/scene.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/widgets.h"
 #include "platform/testing/recording_log.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/object_ref.h"
 #include "engine/scene.h"
 #include "platform/testing/recording_log.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/shape.h"
 #include "engine/widgets.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

@@ -20,6 +20,7 @@
 #include "scenes/game_scene.h"
 #include "tests/shipped_game.h"
 #include "scenes/solution_drags.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/lifeline.h"
+#include "common/lifeline.h"
 #include "platform/main_thread_queue.h"
 
 namespace vt {

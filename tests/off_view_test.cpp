@@ -5,6 +5,7 @@
 #include "engine/destroy_off_view.h"
 #include "engine/scene.h"
 #include "engine/shape.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

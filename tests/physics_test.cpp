@@ -13,6 +13,7 @@
 #include "engine/physics_world.h"
 #include "engine/scene.h"
 #include "platform/testing/recording_log.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

@@ -24,6 +24,7 @@
 #include "run/run_menu.h"
 #include "scenes/run_scene.h"
 #include "scenes/scene_flow.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

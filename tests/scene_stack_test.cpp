@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene_stack.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {

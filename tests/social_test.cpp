@@ -5,6 +5,7 @@
 #include "game_fixture.h"
 #include "services/share_components.h"
 #include "services/share_image.h"
+#include "platform/platform.h"
 
 namespace vt {
 namespace {
@@ -33,7 +34,7 @@ struct OrderedShare final : ShareSheet {
 TEST(SocialActions, AnInvitationLogsTheShareEventSharesTheTextThenRecordsOneInvitation) {
     GameFixture f;
     OrderedShare share(f.tp);
-    f.scene->platform().share = &share;
+    f.scene->service<Platform>().share = &share;
     f.frames(1);
     ASSERT_NE(socialActions::instance, nullptr);
     socialActions::instance->inviteAFriend();
@@ -157,7 +158,7 @@ TEST_F(Screenshot, ACaptureThatNeverComesGivesUpJustAfterFiveSecondsAndTheNextSh
 
 TEST(ScreenshotOnAndroid, TheChooserGetsAContentUriWithAReadGrantAndThePngType) {
     GameFixture f(false);
-    f.scene->platform().runtime = RuntimePlatform::android;
+    f.scene->service<Platform>().runtime = RuntimePlatform::android;
     f.scene->load();
     f.frames(1);
     ShareImage& share = *f.scene->find("ShareImage")->get<ShareImage>();

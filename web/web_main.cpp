@@ -23,7 +23,7 @@
 #include "engine/scene_stack.h"
 #include "levelplay/stored_keys.h"
 #include "platform/local/atomic_file.h"
-#include "platform/log.h"
+#include "common/log.h"
 #include "platform/url_opener.h"
 #include "render/frame_renderer.h"
 #include "scenes/games_catalogue.h"

@@ -16,6 +16,7 @@
 #include "desktop/sdl_audio_output.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
+#include "platform/platform.h"
 #include "engine/shape.h"
 #include "engine/widgets.h"
 

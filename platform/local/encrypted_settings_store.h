@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/local/atomic_file.h"
-#include "platform/log.h"
+#include "common/log.h"
 #include "platform/settings_store.h"
 
 namespace vt {

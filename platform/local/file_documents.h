@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/document_store.h"
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

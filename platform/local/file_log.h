@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/local/line_file.h"
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "platform/local/atomic_file.h"
-#include "platform/log.h"
+#include "common/log.h"
 #include "platform/settings_store.h"
 
 namespace vt {

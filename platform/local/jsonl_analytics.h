@@ -8,7 +8,7 @@
 
 #include "platform/analytics.h"
 #include "platform/local/line_file.h"
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

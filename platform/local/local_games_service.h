@@ -18,7 +18,7 @@
 #include "platform/games_service.h"
 #include "platform/local/service_worker.h"
 #include "platform/local/sqlite_db.h"
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

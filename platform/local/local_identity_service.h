@@ -21,7 +21,7 @@
 #include "platform/local/service_worker.h"
 #include "platform/local/signed_token.h"
 #include "platform/local/sqlite_db.h"
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

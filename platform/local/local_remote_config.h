@@ -17,9 +17,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/lifeline.h"
+#include "common/lifeline.h"
 #include "platform/local/remote_source.h"
-#include "platform/log.h"
+#include "common/log.h"
 #include "platform/main_thread_queue.h"
 #include "platform/remote_config.h"
 

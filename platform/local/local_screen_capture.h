@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "common/log.h"
 #include "platform/screen_capture.h"
 
 namespace vt {

@@ -1,7 +1,7 @@
 #pragma once
 // The share sheet where there is no clipboard and no chooser (headless): the request goes to the log, and a
 // notice tells the player where it went.
-#include "platform/log.h"
+#include "common/log.h"
 #include "platform/notice.h"
 #include "platform/share.h"
 

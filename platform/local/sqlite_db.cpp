@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "platform/log.h"
+#include "common/log.h"
 
 namespace vt {
 

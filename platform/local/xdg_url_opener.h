@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/log.h"
+#include "common/log.h"
 #include "platform/url_opener.h"
 
 namespace vt {

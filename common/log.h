@@ -1,5 +1,6 @@
 #pragma once
-// The platform log: plain text lines at an information or an error level.
+// A log sink: plain text lines at an information or an error level. The engine writes to one, the
+// platform provides the real ones (a file, standard error, a recording for tests).
 #include <string_view>
 
 namespace vt {
