@@ -5,25 +5,17 @@
 namespace vt {
 
 namespace {
-struct Registration {
-    const Scene* scene = nullptr;
-    ObjectId owner = 0;
-    int32_t* count = nullptr;
-};
-Registration registered;
+struct PieceCountSlot {};  // the scene's registration of the count
 }  // namespace
 
 void registerPieceCount(const Behaviour& owner, int32_t& count) {
-    registered = {&owner.scene(), owner.object().id(), &count};
+    owner.scene().instances().set<int32_t, PieceCountSlot>(count, owner.object());
 }
 
-void unregisterPieceCount(const Behaviour& owner) {
-    if (registered.scene == &owner.scene() && registered.owner == owner.object().id()) registered = {};
+void unregisterPieceCount(const Behaviour& owner, const int32_t& count) {
+    owner.scene().instances().release<int32_t, PieceCountSlot>(count);
 }
 
-int32_t* pieceCountIn(const Scene& scene) {
-    if (registered.scene != &scene || !scene.lives(registered.owner)) return nullptr;
-    return registered.count;
-}
+int32_t* pieceCountIn(const Scene& scene) { return scene.instances().get<int32_t, PieceCountSlot>(); }
 
 }  // namespace vt

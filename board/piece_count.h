@@ -14,7 +14,7 @@ class Behaviour;
 class Scene;
 
 void registerPieceCount(const Behaviour& owner, int32_t& count);
-void unregisterPieceCount(const Behaviour& owner);  // only if owner is the one registered
+void unregisterPieceCount(const Behaviour& owner, const int32_t& count);  // only if it is the one registered
 int32_t* pieceCountIn(const Scene& scene);
 
 }  // namespace vt

@@ -69,9 +69,9 @@ public:
     }
     // The one T of this scene, else of the running game; null when there is none or it is gone.
     template <class T>
-    Ref<T> instanceOf() const {
-        if (Ref<T> r = sceneInstances().template get<T>()) return r;
-        return game().instances().template get<T>();
+    auto instanceOf() const {
+        auto here = sceneInstances().template get<T>();
+        return here ? here : game().instances().template get<T>();
     }
     // Level events and the like (engine/events.h): this behaviour hears every E its scene publishes
     // until its object is destroyed.

@@ -6,6 +6,7 @@
 // is destroyed (a second live claimant is told no, and does what its class does then: registers
 // nothing, or destroys itself). The lookup hands out a Ref, so a holder destroyed later reads as
 // null rather than dangling. Main thread only.
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/object_ref.h"
@@ -18,25 +19,39 @@ public:
     // (also when it already did).
     template <class T>
     bool claim(T& target) {
-        Entry& e = entries_[typeTagOf<T>()];
+        return claimAs<T>(target, objectOf(target));
+    }
+    // The same for an interface that a component of holder implements (the screen modes, say).
+    template <class I>
+    bool claimAs(I& target, const SceneObject& holder) {
+        Entry& e = entries_[typeTagOf<I>()];
         if (e.target == &target && holderLives(e)) return true;
         if (e.target && holderLives(e)) return false;
-        const SceneObject& o = objectOf(target);
-        e = {&o.scene(), o.id(), &target};
+        e = {&holder.scene(), holder.id(), &target};
         return true;
     }
+    // Makes target the registered I whatever was before (the page that is open now, say).
+    // Key names the slot when the type alone would not (a plain count, say).
+    template <class I, class Key = I>
+    void set(I& target, const SceneObject& holder) {
+        entries_[typeTagOf<Key>()] = {&holder.scene(), holder.id(), &target};
+    }
     // Unregisters target if it is the registered T (a destroy hook calls this).
-    template <class T>
+    template <class T, class Key = T>
     void release(const T& target) {
-        auto it = entries_.find(typeTagOf<T>());
+        auto it = entries_.find(typeTagOf<Key>());
         if (it != entries_.end() && it->second.target == &target) entries_.erase(it);
     }
-    // The registered T, or null when there is none or it has been destroyed.
-    template <class T>
-    Ref<T> get() const {
-        auto it = entries_.find(typeTagOf<T>());
-        if (it == entries_.end() || !holderLives(it->second)) return nullptr;
-        return Ref<T>(static_cast<T*>(it->second.target));
+    // The registered T, or null when there is none or it has been destroyed. A component comes as a
+    // Ref; an interface as a plain pointer checked at this lookup: use it at once, never keep it.
+    template <class T, class Key = T>
+    auto get() const {
+        auto it = entries_.find(typeTagOf<Key>());
+        T* target = it == entries_.end() || !holderLives(it->second) ? nullptr : static_cast<T*>(it->second.target);
+        if constexpr (std::is_base_of_v<Component, T> || std::is_base_of_v<SceneObject, T>)
+            return Ref<T>(target);
+        else
+            return target;
     }
     template <class T>
     bool holds(const T& target) const {

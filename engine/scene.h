@@ -115,6 +115,12 @@ public:
     InstanceRegistry& instances() { return instances_; }
     const InstanceRegistry& instances() const { return instances_; }
     EventBus& events() { return events_; }
+    // The one T of this scene, else of its game (see InstanceRegistry::get); null when none lives.
+    template <class T>
+    auto instanceOf() const {
+        auto here = instances_.get<T>();
+        return here ? here : game_.instances().get<T>();
+    }
     PhysicsWorld& physics() { return physics_; }
 
     Vec2 screenSize() const { return screen_; }

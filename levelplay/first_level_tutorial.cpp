@@ -18,9 +18,9 @@ void FirstLevelTutorial::awake() {
 }
 
 bool FirstLevelTutorial::wanted() const {
-    const GameController* gc = GameController::instance;
-    const SettingsBook* book = SettingsBook::instance;
-    const LevelAssist* assist = LevelAssist::instance;
+    const GameController* gc = instanceOf<GameController>().get();
+    const SettingsBook* book = instanceOf<SettingsBook>().get();
+    const LevelAssist* assist = instanceOf<LevelAssist>().get();
     return gc && book && assist && !book->options().tutorialSeen && assist->inPlay() && !gc->isDailyLevel &&
            !gc->isWeeklyLevel && gc->level == 0;
 }
@@ -35,7 +35,7 @@ Vec2 FirstLevelTutorial::referenceOffsetOf(Vec3 world) const {
 }
 
 void FirstLevelTutorial::show() {
-    LevelAssist& assist = *LevelAssist::instance;
+    LevelAssist& assist = *instanceOf<LevelAssist>();
     Hint h = assist.hint(false);
     if (h.kind != Hint::Kind::place) return;
     std::vector<SceneObject*> pieces = assist.pieces();
@@ -52,7 +52,7 @@ void FirstLevelTutorial::show() {
 void FirstLevelTutorial::hide(bool seen) {
     showing_ = false;
     if (root) root->setActive(false);
-    if (seen && SettingsBook::instance) SettingsBook::instance->markTutorialSeen();
+    if (seen && instanceOf<SettingsBook>().get()) instanceOf<SettingsBook>()->markTutorialSeen();
 }
 
 void FirstLevelTutorial::update() {
@@ -64,8 +64,8 @@ void FirstLevelTutorial::update() {
         hide(false);
         return;
     }
-    LevelAssist& assist = *LevelAssist::instance;
-    if (KeyboardPlay::instance && KeyboardPlay::instance->holding()) {
+    LevelAssist& assist = *instanceOf<LevelAssist>();
+    if (instanceOf<KeyboardPlay>().get() && instanceOf<KeyboardPlay>()->holding()) {
         hide(true);
         return;
     }
@@ -75,7 +75,7 @@ void FirstLevelTutorial::update() {
             return;
         }
     if (!hand) return;
-    bool still = SettingsBook::instance->options().reducedMotion;
+    bool still = instanceOf<SettingsBook>()->options().reducedMotion;
     float period = glideSeconds + holdSeconds;
     // The last glide ends the motion: from then on the hand stays on the cells.
     double motionEnds = static_cast<double>(period) * std::max(0, glides - 1) + glideSeconds;

@@ -23,7 +23,6 @@
 
 namespace vt {
 
-GameController* GameController::instance = nullptr;
 
 namespace {
 
@@ -72,17 +71,16 @@ GameController::GameController() : GPLAYprefix(config::kGamesIdPrefix), baseurl(
 void GameController::awake() { start(startSequence()); }
 
 void GameController::onDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-        unregisterPieceCount(*this);
-    }
+    // Both give back only what this controller registered.
+    game().instances().release(*this);
+    unregisterPieceCount(*this, piecestogo);
 }
 
 Routine GameController::startSequence() {
     scene().setTargetFrameRate(60);
-    if (!instance) {
+    if (!game().instances().get<GameController>()) {
         log().info("GameController Start()");
-        instance = this;
+        game().instances().claim(*this);
         registerPieceCount(*this, piecestogo);
         co_await nextFrame();
         if (levelnumber) levelnumber->setEnabled(false);
@@ -102,8 +100,8 @@ Routine GameController::startSequence() {
 
 void GameController::update() {
     if (!input().backKeyDown()) return;
-    if (Overlay::open)
-        Overlay::open->closeOverlay();
+    if (Overlay* open = instanceOf<Overlay>())
+        open->closeOverlay();
     else
         _quitNow();
 }
@@ -126,7 +124,7 @@ void GameController::destroyPieces() {
 void GameController::Reset() {
     stopAllRoutines();
     isPlaying = false;
-    require(ScreenModes::registered, "screen manager").setStartMode();
+    require(instanceOf<ScreenModes>(), "screen manager").setStartMode();
     require(require(ground, "board base").get<moveUp>(), "column behaviour of the board base").resetPos();
     if (levelnumber) levelnumber->setEnabled(false);
     if (unavailableNotice) unavailableNotice->setEnabled(false);
@@ -238,7 +236,7 @@ std::string GameController::resolveLevelText(int32_t l) {
 std::vector<std::string> GameController::prepareLevel(int32_t l) {
     require(object().get<AdPacing>(), "ad pacing on the controller's object").showAD();
     levelCompleted = false;
-    require(ScreenModes::registered, "screen manager").setMenuMode(false);
+    require(instanceOf<ScreenModes>(), "screen manager").setMenuMode(false);
     isPlaying = true;
     gameplayed = countOneMore(gameplayed);
     require(service<Platform>().settings, "stored settings").setInt(keys::kGamePlayed, gameplayed);
@@ -344,7 +342,7 @@ Routine GameController::checkForComplete() {
 void GameController::completeLevel() {
     require(service<Platform>().sound, "sound player").play("victory", true, 1.0f);
     levelCompleted = true;
-    require(ScreenModes::registered, "screen manager").setMenuMode(true);
+    require(instanceOf<ScreenModes>(), "screen manager").setMenuMode(true);
     SettingsStore& store = require(service<Platform>().settings, "stored settings");
     GamesService& games = require(service<Platform>().games, "games service");
     auto ignore = [](bool) {};
@@ -355,14 +353,14 @@ void GameController::completeLevel() {
         games.reportProgress(gpgsId(GPGSIds::achievement_voxtangle_genius), 100.0, ignore);
         games.reportScore(count, gpgsId(GPGSIds::leaderboard_impossible_puzzle_hof), ignore);
         socialActions::PostScore(count, nullptr);
-        require(socialActions::instance, "social actions").postFBAchievement(baseurl + "voxtanglegenius.html");
+        require(instanceOf<socialActions>(), "social actions").postFBAchievement(baseurl + "voxtanglegenius.html");
     } else if (isDailyLevel) {
         int32_t count = countOneMore(store.getInt(keys::kDailyLevel));
         store.setInt(keys::kDailyLevel, count);
         store.save();
         games.reportProgress(gpgsId(GPGSIds::achievement_your_daily_brain_workout), count, ignore);
         games.reportScore(count, gpgsId(GPGSIds::leaderboard_daily_puzzles), ignore);
-        require(socialActions::instance, "social actions").postFBAchievement(baseurl + "youdailyworkout.html");
+        require(instanceOf<socialActions>(), "social actions").postFBAchievement(baseurl + "youdailyworkout.html");
     } else {
         progressNumbered();
     }
@@ -372,7 +370,7 @@ void GameController::progressNumbered() {
     level = countOneMore(level);
     if (level <= levelUnlocked) return;  // a level completed before: nothing to report or store
     levelUnlocked = countOneMore(levelUnlocked);
-    if (level == 15 || level == 30) require(socialActions::instance, "social actions").RateUs();
+    if (level == 15 || level == 30) require(instanceOf<socialActions>(), "social actions").RateUs();
 
     GamesService& games = require(service<Platform>().games, "games service");
     // The services may answer after the controller or its scene is gone: whileAlive drops those.
@@ -392,7 +390,7 @@ void GameController::progressNumbered() {
             games.reportProgress(gpgsId(t.achievement), 100.0, whileAlive([this, unlocked](bool) {
                                      log().info("level unlocked progress for " + std::to_string(unlocked));
                                  }));
-        if (t.page) require(socialActions::instance, "social actions").postFBAchievement(baseurl + t.page);
+        if (t.page) require(instanceOf<socialActions>(), "social actions").postFBAchievement(baseurl + t.page);
     }
     games.reportScore(levelUnlocked, gpgsId(GPGSIds::leaderboard_leaderboard), whileAlive([this, unlocked](bool ok) {
                           log().info("level unlocked progress for " + std::to_string(unlocked) + " -> " + trueFalse(ok));

@@ -17,8 +17,6 @@ namespace vt {
 
 class GameController final : public BehaviourBase<GameController> {
 public:
-    static GameController* instance;  // the first controller that started
-
     int32_t gameplayed = 0;
     int32_t level = 0;
     int32_t levelUnlocked = 0;

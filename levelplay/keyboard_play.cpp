@@ -21,23 +21,22 @@ Vec3 boardOrigin(const Scene& scene) {
 
 }  // namespace
 
-KeyboardPlay* KeyboardPlay::instance = nullptr;
 
 void KeyboardPlay::awake() {
-    if (!instance) instance = this;
+    scene().instances().claim(*this);
     marks_ = object().get<DrawHint>();
     if (!marks_) marks_ = &object().add<DrawHint>();
 }
 
 void KeyboardPlay::onDestroy() {
-    if (instance == this) instance = nullptr;
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release(*this);
+    scene().instances().release<Overlay>(*this);
 }
 
 std::vector<SceneObject*> KeyboardPlay::waiting() const {
     std::vector<SceneObject*> out;
-    if (!LevelAssist::instance) return out;
-    for (SceneObject* p : LevelAssist::instance->pieces()) {
+    if (!instanceOf<LevelAssist>().get()) return out;
+    for (SceneObject* p : instanceOf<LevelAssist>()->pieces()) {
         const snapToGrid* s = p->get<snapToGrid>();
         if (s && !s->inplace && !s->deciding) out.push_back(p);
     }
@@ -51,10 +50,10 @@ SceneObject* KeyboardPlay::focused() const {
 
 void KeyboardPlay::update() {
     const Input& in = input();
-    const GameController* gc = GameController::instance;
+    const GameController* gc = instanceOf<GameController>().get();
     for (Key k : {Key::tab, Key::previous, Key::left, Key::right, Key::up, Key::down, Key::confirm})
         keysUsed_ = keysUsed_ || in.keyDown(k);
-    bool pageOpen = Overlay::open && Overlay::open != this;
+    bool pageOpen = instanceOf<Overlay>() && instanceOf<Overlay>() != this;
     bool playing = gc && gc->isPlaying && !gc->levelCompleted;
     if (held_ && !playing) closeOverlay();
     // The pieces have the keys during play, unless a page or a dialog stands over the level.
@@ -74,7 +73,7 @@ void KeyboardPlay::playControls() {
         SceneObject* piece = scene().findById(held_);
         if (!piece) {
             held_ = 0;
-            if (Overlay::open == this) Overlay::open = nullptr;
+            scene().instances().release<Overlay>(*this);
             return;
         }
         int di = (in.keyDown(Key::right) ? 1 : 0) - (in.keyDown(Key::left) ? 1 : 0);
@@ -108,7 +107,7 @@ void KeyboardPlay::pickUp() {
     held_ = focus_;
     cursor_ = kStartCell;
     place();
-    Overlay::open = this;
+    scene().instances().set<Overlay>(*this, object());
 }
 
 void KeyboardPlay::place() {
@@ -122,7 +121,7 @@ void KeyboardPlay::place() {
 void KeyboardPlay::drop() {
     SceneObject* piece = scene().findById(held_);
     held_ = 0;
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release<Overlay>(*this);
     if (piece) piece->sendMessage("dragEnd");  // decided exactly as a released drag
 }
 
@@ -130,7 +129,7 @@ void KeyboardPlay::closeOverlay() {
     if (SceneObject* piece = scene().findById(held_))
         if (snapToGrid* s = piece->get<snapToGrid>()) piece->setWorldPosition(s->startpos);
     held_ = 0;
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release<Overlay>(*this);
 }
 
 void KeyboardPlay::drawMarks() {

@@ -17,7 +17,6 @@ namespace vt {
 
 class KeyboardPlay final : public BehaviourBase<KeyboardPlay>, public Overlay {
 public:
-    static KeyboardPlay* instance;
     static constexpr Cell kStartCell{4, 4};  // where a picked-up piece is first held
 
     Color focusColor{1.0f, 1.0f, 1.0f, 1.0f};

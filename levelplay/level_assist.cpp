@@ -14,7 +14,6 @@
 
 namespace vt {
 
-LevelAssist* LevelAssist::instance = nullptr;
 
 namespace {
 
@@ -35,7 +34,7 @@ PieceTemplate shapeOf(const SceneObject& piece) {
 }  // namespace
 
 void LevelAssist::awake() {
-    if (!instance) instance = this;
+    scene().instances().claim(*this);
     marks_ = object().get<DrawHint>();
     if (!marks_) marks_ = &object().add<DrawHint>();
     if (controls) controls->setActive(false);
@@ -63,7 +62,7 @@ int64_t LevelAssist::today() const {
 }
 
 void LevelAssist::recordSolve() {
-    const GameController* gc = GameController::instance;
+    const GameController* gc = instanceOf<GameController>().get();
     if (!gc) return;
     int32_t index = gc->isDailyLevel ? PlayerStats::kDaily : gc->isWeeklyLevel ? PlayerStats::kWeekly : gc->level - 1;
     stats_.recordSolve(index, timing_ ? playSeconds() : 0.0, moves_, hintsUsed_, today());
@@ -76,11 +75,11 @@ void LevelAssist::clearStats() {
 }
 
 void LevelAssist::onDestroy() {
-    if (instance == this) instance = nullptr;
+    scene().instances().release(*this);
 }
 
 bool LevelAssist::inPlay() const {
-    const GameController* gc = GameController::instance;
+    const GameController* gc = instanceOf<GameController>().get();
     return gc && gc->isPlaying && !gc->levelCompleted;
 }
 
@@ -107,7 +106,7 @@ void LevelAssist::startedLevel() {
 }
 
 void LevelAssist::update() {
-    if (const GameController* gc = GameController::instance; gc && gc->gameplayed != seenStart_) {
+    if (const GameController* gc = instanceOf<GameController>().get(); gc && gc->gameplayed != seenStart_) {
         seenStart_ = gc->gameplayed;
         startedLevel();
     }
@@ -116,7 +115,7 @@ void LevelAssist::update() {
         timing_ = true;
         startTime_ = time();
     }
-    if (const GameController* gc = GameController::instance) {
+    if (const GameController* gc = instanceOf<GameController>().get()) {
         bool completed = gc->isPlaying && gc->levelCompleted;
         if (completed && !wasCompleted_) recordSolve();
         wasCompleted_ = completed;
@@ -175,7 +174,7 @@ Cell LevelAssist::cellOf(const SceneObject& piece) const {
 
 bool LevelAssist::solve() {
     if (solved_) return !solution_.empty();
-    const GameController* gc = GameController::instance;
+    const GameController* gc = instanceOf<GameController>().get();
     if (!gc) return false;
     TextResult<LevelDefinition> level = parseLevel(gc->levelText);
     if (!level) return false;

@@ -24,7 +24,6 @@ class GameController;
 
 class LevelAssist final : public BehaviourBase<LevelAssist> {
 public:
-    static LevelAssist* instance;
 
     SceneObject* controls = nullptr;  // the undo, restart and hint buttons: shown while a level is in play
     TextLabel* hintText = nullptr;    // what the hint says

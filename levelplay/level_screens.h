@@ -1,14 +1,13 @@
 #pragma once
 // What the level play asks of the screens: the screen manager's two modes and the ad pacing at a
 // level start. The screens sit above the level play (their buttons call the controller), so the
-// controller knows them only through these; UIManager and interstitialBehaviour implement them.
+// controller knows them only through these; UIManager and interstitialBehaviour implement them. The
+// game's screen manager registers itself as the game's ScreenModes; a page registers itself as its
+// scene's Overlay while it is open (engine/instances.h).
 namespace vt {
 
 class ScreenModes {
 public:
-    // The screen manager registered in UIManager::instance, or null; set and cleared with it.
-    static inline ScreenModes* registered = nullptr;
-
     virtual void setStartMode() = 0;
     virtual void setMenuMode(bool v) = 0;
 
@@ -23,8 +22,6 @@ protected:
 // back key closes it instead of ending the game.
 class Overlay {
 public:
-    static inline Overlay* open = nullptr;
-
     virtual void closeOverlay() = 0;
 
 protected:

@@ -9,7 +9,6 @@
 
 namespace vt {
 
-SettingsBook* SettingsBook::instance = nullptr;
 
 namespace {
 
@@ -27,7 +26,7 @@ void applyTo(PieceFeedback& f, const PlayerOptions& o) {
 }  // namespace
 
 void SettingsBook::awake() {
-    if (!instance) instance = this;
+    scene().instances().claim(*this);
     load();
     apply();
     // A window started fullscreen from the command line stays so; the option only adds to it.
@@ -36,7 +35,7 @@ void SettingsBook::awake() {
 }
 
 void SettingsBook::onDestroy() {
-    if (instance == this) instance = nullptr;
+    scene().instances().release(*this);
 }
 
 void SettingsBook::load() {
@@ -61,14 +60,14 @@ void SettingsBook::apply() {
     if (SoundPlayer* sound = service<Platform>().sound)
         sound->setVolume(static_cast<float>(options_.volume) / PlayerOptions::kMaxVolume);
     applyToPieces();
-    if (LevelAssist* a = LevelAssist::instance) {
+    if (LevelAssist* a = instanceOf<LevelAssist>().get()) {
         a->placeColor = options_.colourBlind ? Color{0.35f, 0.80f, 1.0f, 1.0f} : Color{1.0f, 0.86f, 0.10f, 1.0f};
         a->wrongColor = options_.colourBlind ? kSafeBlocked : Color{0.95f, 0.22f, 0.20f, 1.0f};
     }
 }
 
 void SettingsBook::applyToPieces() {
-    if (const GameController* gc = GameController::instance)
+    if (const GameController* gc = instanceOf<GameController>().get())
         for (SceneObject* t : gc->prefabs)
             if (PieceFeedback* f = t ? t->get<PieceFeedback>() : nullptr) applyTo(*f, options_);
     for (SceneObject* o : scene().findWithTag("Obstacle"))
@@ -114,11 +113,11 @@ void SettingsBook::resetProgress() {
     SettingsStore& store = *service<Platform>().settings;
     store.setInt(keys::kLevel, 0);
     store.save();
-    if (GameController* gc = GameController::instance) {
+    if (GameController* gc = instanceOf<GameController>().get()) {
         gc->level = 0;
         gc->levelUnlocked = 0;
     }
-    if (LevelAssist* a = LevelAssist::instance) a->clearStats();
+    if (LevelAssist* a = instanceOf<LevelAssist>().get()) a->clearStats();
     log().info("progress reset to the first level");
 }
 

@@ -9,7 +9,6 @@ namespace vt {
 
 class SettingsBook final : public BehaviourBase<SettingsBook> {
 public:
-    static SettingsBook* instance;
 
     void awake() override;
     void onDestroy() override;

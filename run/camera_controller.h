@@ -7,6 +7,7 @@
 #include "engine/behaviour.h"
 #include "engine/object_ref.h"
 #include "engine/math.h"
+#include "run/player_controller.h"
 
 namespace vt {
 
@@ -20,8 +21,8 @@ public:
     Ref<SceneObject> target;                 // aimed at once, at start-up
     Ref<Camera> cam;
     bool startToRotateCamera = false;  // a camera turn is under way
-    // No camera turn is under way; one flag for the whole program.
-    static inline bool isCameraRotateFinish = true;
+    // No camera turn is under way; one flag for the whole game (its RunFlags).
+    static bool& isCameraRotateFinish(Game& game) { return game.shared<RunFlags>().isCameraRotateFinish; }
     float rotateSpeed = 90.0f;  // declared; nothing reads it
     std::vector<Color> colors;  // backdrops to pick from; empty keeps the camera's own
     bool enableCheck = true;    // declared; nothing reads it

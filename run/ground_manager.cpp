@@ -94,7 +94,7 @@ void GroundManager::update() {
         }
         stopMoveGround = true;
     }
-    if (PlayerController::gameOver && !finishedScaleGroundWhenGameOver) {
+    if (PlayerController::gameOver(game()) && !finishedScaleGroundWhenGameOver) {
         finishedScaleGroundWhenGameOver = true;
         start(ScaleGroundSmaller(firstGround, 0));
         shrinkRow(listGroundForWard);

@@ -19,7 +19,7 @@ void ObstaclesManager::onStart() {
 }
 
 bool ObstaclesManager::maySpawn() const {
-    return groundManager && groundManager->finishMoveGround && !PlayerController::gameOver &&
+    return groundManager && groundManager->finishMoveGround && !PlayerController::gameOver(game()) &&
            !(cameraController && cameraController->startToRotateCamera);
 }
 
@@ -103,15 +103,15 @@ void startMover(Mover& m) {
 template <class Mover>
 void stepMover(Mover& m, float ObstaclesManager::*speed) {
     ObstaclesManager* s = spawnerOf(m.temp);
-    if (s && PlayerController::gameOver) s->*speed = ObstaclesManager::kGameOverSpeed;
-    if (!CameraController::isCameraRotateFinish) m.scene().destroy(m.object());
+    if (s && PlayerController::gameOver(m.game())) s->*speed = ObstaclesManager::kGameOverSpeed;
+    if (!CameraController::isCameraRotateFinish(m.game())) m.scene().destroy(m.object());
 }
 
 template <class Mover>
 Routine moveMover(Mover* m, float ObstaclesManager::*speed) {
     for (;;) {
         ObstaclesManager* s = spawnerOf(m->temp);
-        if (s && CameraController::isCameraRotateFinish) {
+        if (s && CameraController::isCameraRotateFinish(m->game())) {
             SceneObject& o = m->object();
             o.setWorldPosition(o.worldPosition() + m->dir * (s->*speed) * static_cast<float>(m->frameTime()));
         }

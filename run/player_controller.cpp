@@ -18,13 +18,13 @@ const Vec3 kDown{0, -1, 0};
 bool PlayerController::rotating() const { return cameraController && cameraController->startToRotateCamera; }
 
 void PlayerController::onStart() {
-    gameOver = false;
+    gameOver(game()) = false;
     touchDisable = false;
     dirTurn = 1;
     start(MovePlayer());
 }
 
-void PlayerController::onDestroy() { gameOver = false; }
+void PlayerController::onDestroy() { gameOver(game()) = false; }
 
 void PlayerController::update() {
     // A press that went to a button (BACK, RETRY) is not a tap.
@@ -44,7 +44,7 @@ void PlayerController::update() {
             isGameOverSoundPlay = true;
             if (service<Platform>().sound) service<Platform>().sound->play("gameOver", true, 1.0f);
         }
-        gameOver = true;
+        gameOver(game()) = true;
         touchDisable = true;
         if (Body* body = p.get<Body>()) body->kinematic = false;
         movingSpeedOfPlayer = speedPlayerFalling;

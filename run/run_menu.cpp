@@ -47,9 +47,9 @@ void RunMenu::update() {
     if (scoreLabel) scoreLabel->text = std::to_string(taps);
     if (hintLabel) {
         hintLabel->text = ready ? tr("TAP TO TURN") : tr("GET READY");
-        hintLabel->setEnabled(taps == 0 && !PlayerController::gameOver);
+        hintLabel->setEnabled(taps == 0 && !PlayerController::gameOver(game()));
     }
-    if (PlayerController::gameOver && lostAt_ < 0) {
+    if (PlayerController::gameOver(game()) && lostAt_ < 0) {
         lostAt_ = time();
         log().info("run: lost after " + turns(taps));
     }

@@ -8,8 +8,11 @@
 namespace vt {
 
 namespace {
-void withAssist(void (*fn)(LevelAssist&)) {
-    if (LevelAssist::instance) fn(*LevelAssist::instance);
+// The buttons come before the assist they drive; each finds it in its scene when pressed.
+std::function<void()> withAssist(Scene& scene, void (*fn)(LevelAssist&)) {
+    return [sc = &scene, fn] {
+        if (Ref<LevelAssist> a = sc->instanceOf<LevelAssist>()) fn(*a);
+    };
 }
 }  // namespace
 
@@ -21,11 +24,11 @@ AssistRefs buildAssistControls(Scene& scene) {
     r.controls = &scene.create("assistControls");
     const Vec2 size{150, 56};
     button(scene, "undoButton", r.controls, tr("UNDO"), bottom, {-170, -40}, size, kButton,
-           [] { withAssist([](LevelAssist& a) { a.undo(); }); }, 5);
+           withAssist(scene, [](LevelAssist& a) { a.undo(); }), 5);
     button(scene, "restartButton", r.controls, tr("RESTART"), bottom, {0, -40}, size, kButton,
-           [] { withAssist([](LevelAssist& a) { a.restart(); }); }, 5);
+           withAssist(scene, [](LevelAssist& a) { a.restart(); }), 5);
     button(scene, "hintButton", r.controls, tr("HINT"), bottom, {170, -40}, size, kAccent,
-           [] { withAssist([](LevelAssist& a) { a.hint(); }); }, 5);
+           withAssist(scene, [](LevelAssist& a) { a.hint(); }), 5);
 
     SceneObject& assistObj = scene.create("LevelAssist");
     LevelAssist& assist = assistObj.add<LevelAssist>();

@@ -32,6 +32,15 @@ SceneObject& page(Scene& scene, const std::string& name, const std::string& titl
     return p;
 }
 
+// A control's action on a behaviour built here: it holds the behaviour by Ref, so a press after
+// the behaviour is gone does nothing.
+template <class T, class F>
+std::function<void()> on(T& target, F fn) {
+    return [ref = Ref<T>(&target), fn] {
+        if (ref) fn(*ref);
+    };
+}
+
 }  // namespace
 
 MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
@@ -44,29 +53,28 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     const Vec2 bottom{0.5f, 1.0f};
     const Vec2 topLeft{0.0f, 0.0f};
     r.menuRow = &scene.create("menuRow", screens.playButton);
-    button(scene, "levelsButton", r.menuRow, tr("LEVELS"), topLeft, {58, 44}, {100, 50}, kMuted,
-           [] { if (LevelSelect::instance) LevelSelect::instance->open(); });
-    button(scene, "statsButton", r.menuRow, tr("STATS"), topLeft, {164, 44}, {100, 50}, kMuted,
-           [] { if (StatsPage::instance) StatsPage::instance->open(); });
-    button(scene, "settingsButton", r.menuRow, tr("SETTINGS"), topLeft, {280, 44}, {120, 50}, kMuted,
-           [] { if (SettingsPage::instance) SettingsPage::instance->open(); });
-    button(scene, "helpButton", r.menuRow, "?", topLeft, {371, 44}, {50, 50}, kMuted,
-           [] { if (HelpPage::instance) HelpPage::instance->open(); });
+    // Their pages are built below; each button gets its action once its page is there.
+    Button& levelsButton = *button(scene, "levelsButton", r.menuRow, tr("LEVELS"), topLeft, {58, 44}, {100, 50}, kMuted, {})
+                                .get<Button>();
+    Button& statsButton = *button(scene, "statsButton", r.menuRow, tr("STATS"), topLeft, {164, 44}, {100, 50}, kMuted, {})
+                               .get<Button>();
+    Button& settingsButton =
+        *button(scene, "settingsButton", r.menuRow, tr("SETTINGS"), topLeft, {280, 44}, {120, 50}, kMuted, {}).get<Button>();
+    Button& helpButton = *button(scene, "helpButton", r.menuRow, "?", topLeft, {371, 44}, {50, 50}, kMuted, {}).get<Button>();
 
     // The level select.
     SceneObject& selectObj = scene.create("LevelSelect");
     LevelSelect& select = selectObj.add<LevelSelect>();
     select.start = start;
-    select.panel = &page(scene, "levelSelectPage", tr("LEVELS"), [] {
-        if (LevelSelect::instance) LevelSelect::instance->closeOverlay();
-    });
+    levelsButton.onClick = on(select, [](LevelSelect& p) { p.open(); });
+    select.panel = &page(scene, "levelSelectPage", tr("LEVELS"), on(select, [](LevelSelect& p) { p.closeOverlay(); }));
     const Vec2 top{0.5f, 0.0f};
     const float cellW = 112, cellH = 118, gap = 10;
     for (int k = 0; k < LevelSelect::kPerPage; ++k) {
         int col = k % LevelSelect::kColumns, row = k / LevelSelect::kColumns;
         Vec2 at{(static_cast<float>(col) - 1.5f) * (cellW + gap), 230 + static_cast<float>(row) * (cellH + gap)};
         SceneObject& cell = button(scene, "levelCell" + std::to_string(k), select.panel, "", top, at, {cellW, cellH},
-                                   kButton, [k] { if (LevelSelect::instance) LevelSelect::instance->pick(k); },
+                                   kButton, on(select, [k](LevelSelect& p) { p.pick(k); }),
                                    kPageLayer + 1);
         LevelSelect::CellWidgets w;
         w.button = cell.get<Button>();
@@ -78,10 +86,10 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         select.cells.push_back(w);
     }
     select.prevPage = button(scene, "levelPagePrev", select.panel, "<", bottom, {-170, -70}, {110, 70}, kButton,
-                             [] { if (LevelSelect::instance) LevelSelect::instance->turn(-1); }, kPageLayer + 1)
+                             on(select, [](LevelSelect& p) { p.turn(-1); }), kPageLayer + 1)
                           .get<Button>();
     select.nextPage = button(scene, "levelPageNext", select.panel, ">", bottom, {170, -70}, {110, 70}, kButton,
-                             [] { if (LevelSelect::instance) LevelSelect::instance->turn(1); }, kPageLayer + 1)
+                             on(select, [](LevelSelect& p) { p.turn(1); }), kPageLayer + 1)
                           .get<Button>();
     SceneObject& pageNo = scene.create("levelPageLabel", select.panel);
     select.pageLabel = &label(pageNo, "", 30, bottom, {0, -70}, {200, 50}, kPageLayer + 1);
@@ -90,9 +98,8 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     // The statistics.
     SceneObject& statsObj = scene.create("StatsPage");
     StatsPage& stats = statsObj.add<StatsPage>();
-    stats.panel = &page(scene, "statsPage", tr("STATS"), [] {
-        if (StatsPage::instance) StatsPage::instance->closeOverlay();
-    });
+    statsButton.onClick = on(stats, [](StatsPage& p) { p.open(); });
+    stats.panel = &page(scene, "statsPage", tr("STATS"), on(stats, [](StatsPage& p) { p.closeOverlay(); }));
     SceneObject& summary = scene.create("statsSummary", stats.panel);
     // Short lines, each in a box clear of the screen's edges, so larger numbers shrink a line
     // rather than clip it.
@@ -123,9 +130,8 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
 
     // The help page.
     HelpPage& help = scene.create("HelpPage").add<HelpPage>();
-    help.panel = &page(scene, "helpPage", tr("HOW TO PLAY"), [] {
-        if (HelpPage::instance) HelpPage::instance->closeOverlay();
-    });
+    helpButton.onClick = on(help, [](HelpPage& p) { p.open(); });
+    help.panel = &page(scene, "helpPage", tr("HOW TO PLAY"), on(help, [](HelpPage& p) { p.closeOverlay(); }));
     const char* rules[] = {
         trNoop("Drag every piece onto the board."),
         trNoop("A piece stays only on free cells:"),
@@ -148,23 +154,22 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
 
     // The settings page.
     SettingsPage& settings = scene.create("SettingsPage").add<SettingsPage>();
-    settings.panel = &page(scene, "settingsPage", tr("SETTINGS"), [] {
-        if (SettingsPage::instance) SettingsPage::instance->closeOverlay();
-    });
+    settingsButton.onClick = on(settings, [](SettingsPage& p) { p.open(); });
+    settings.panel = &page(scene, "settingsPage", tr("SETTINGS"), on(settings, [](SettingsPage& p) { p.closeOverlay(); }));
     auto row = [&](const std::string& name, const std::string& caption, float y) {
         SceneObject& o = scene.create(name + "Label", settings.panel);
         label(o, caption, 26, top, {-90, y}, {300, 44}, kPageLayer + 1);
     };
-    auto withPage = [](void (SettingsPage::*fn)()) {
-        return [fn] { if (SettingsPage::instance) (SettingsPage::instance->*fn)(); };
+    auto withPage = [&settings](void (SettingsPage::*fn)()) {
+        return on(settings, [fn](SettingsPage& p) { (p.*fn)(); });
     };
     row("volume", tr("VOLUME"), 220);
     button(scene, "volumeDown", settings.panel, "-", top, {110, 220}, {56, 56}, kButton,
-           [] { if (SettingsPage::instance) SettingsPage::instance->changeVolume(-1); }, kPageLayer + 1);
+           on(settings, [](SettingsPage& p) { p.changeVolume(-1); }), kPageLayer + 1);
     SceneObject& volume = scene.create("volumeValue", settings.panel);
     settings.volumeValue = &label(volume, "", 28, top, {170, 220}, {60, 44}, kPageLayer + 1);
     button(scene, "volumeUp", settings.panel, "+", top, {230, 220}, {56, 56}, kButton,
-           [] { if (SettingsPage::instance) SettingsPage::instance->changeVolume(1); }, kPageLayer + 1);
+           on(settings, [](SettingsPage& p) { p.changeVolume(1); }), kPageLayer + 1);
     auto toggle = [&](const std::string& name, const std::string& caption, float y, void (SettingsPage::*fn)()) {
         row(name, caption, y);
         SceneObject& b = button(scene, name + "Toggle", settings.panel, "", top, {170, y}, {120, 56}, kButton,
@@ -188,10 +193,10 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     SceneObject& ask = scene.create("resetQuestion", settings.confirmPanel);
     label(ask, tr("Erase your progress and statistics?"), 26, {0.5f, 0.5f}, {0, -60}, {440, 44}, kPageLayer + 5);
     button(scene, "resetErase", settings.confirmPanel, tr("ERASE"), {0.5f, 0.5f}, {-100, 50}, {170, 70},
-           {0.70f, 0.22f, 0.20f, 1}, [] { if (SettingsPage::instance) SettingsPage::instance->confirmReset(true); },
+           {0.70f, 0.22f, 0.20f, 1}, on(settings, [](SettingsPage& p) { p.confirmReset(true); }),
            kPageLayer + 6);
     button(scene, "resetKeep", settings.confirmPanel, tr("KEEP"), {0.5f, 0.5f}, {100, 50}, {170, 70}, kButton,
-           [] { if (SettingsPage::instance) SettingsPage::instance->confirmReset(false); }, kPageLayer + 6);
+           on(settings, [](SettingsPage& p) { p.confirmReset(false); }), kPageLayer + 6);
 
     // The options themselves, applied before the first frame.
     scene.create("SettingsBook").add<SettingsBook>();

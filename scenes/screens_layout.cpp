@@ -16,19 +16,26 @@ using namespace ui;
 
 namespace {
 
-void withUi(void (UIManager::*fn)()) {
-    if (UIManager::instance) (UIManager::instance->*fn)();
+// The game's screen manager, controller and social actions are found when a control is pressed:
+// they are built after the screens, and a press after one is gone does nothing.
+void withUi(const Scene& scene, void (UIManager::*fn)()) {
+    if (Ref<UIManager> ui = scene.instanceOf<UIManager>()) ((*ui).*fn)();
+}
+
+void withController(const Scene& scene, void (*fn)(GameController&)) {
+    if (Ref<GameController> gc = scene.instanceOf<GameController>()) fn(*gc);
 }
 
 // The daily (6000) and weekly (6666) puzzles exist only when a text for them has come.
 void onlyWithPuzzle(SceneObject& o, int32_t level) {
-    o.add<ShownWhileAvailable>().available = [level] {
-        return GameController::instance && GameController::instance->hasLevel(level);
+    o.add<ShownWhileAvailable>().available = [sc = &o.scene(), level] {
+        Ref<GameController> gc = sc->instanceOf<GameController>();
+        return gc && gc->hasLevel(level);
     };
 }
 
-void withSocial(void (socialActions::*fn)()) {
-    if (socialActions::instance) (socialActions::instance->*fn)();
+void withSocial(const Scene& scene, void (socialActions::*fn)()) {
+    if (Ref<socialActions> social = scene.instanceOf<socialActions>()) ((*social).*fn)();
 }
 
 // A full-screen button that takes every press under a modal dialog, and dims what is below.
@@ -46,6 +53,7 @@ void blocker(Scene& scene, const char* name, SceneObject& parent, int layer, Col
 
 ScreenRefs buildScreens(Scene& scene) {
     ScreenRefs r;
+    Scene* sc = &scene;  // outlives every control it holds
     const Vec2 top{0.5f, 0.0f};
 
     r.logo = &scene.create("logo");
@@ -65,10 +73,10 @@ ScreenRefs buildScreens(Scene& scene) {
     // The start screen fades as soon as a play control is pressed, so it does not stand over the
     // level's header in the short while before it is hidden.
     PressFade* fade = &r.playButton->add<PressFade>();
-    auto play = [fade](int gametype) {
-        return [fade, gametype] {
+    auto play = [sc, fade](int gametype) {
+        return [sc, fade, gametype] {
             fade->begin();
-            if (UIManager::instance) UIManager::instance->PlayButton(gametype);
+            if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(gametype);
         };
     };
     r.playButton->get<Button>()->onClick = play(0);
@@ -80,25 +88,23 @@ ScreenRefs buildScreens(Scene& scene) {
 
     // Children of the play button: they go with the start screen. They flank the RUN button.
     button(scene, "inviteButton", r.playButton, tr("INVITE"), bottom, {-190, -38}, {130, 52}, kButton,
-           [] { if (socialActions::instance) socialActions::instance->inviteAFriend(); });
+           [sc] { if (Ref<socialActions> social = sc->instanceOf<socialActions>()) social->inviteAFriend(); });
     button(scene, "privacyButton", r.playButton, tr("PRIVACY"), bottom, {190, -38}, {130, 52}, kButton,
-           [] { withSocial(&socialActions::OpenPrivacy); });
+           [sc] { withSocial(*sc, &socialActions::OpenPrivacy); });
 
     // fixed wording: the game's own words for it, in every language
     r.quitButton = &button(scene, "quitButton", nullptr, "QUIT", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
-                           [] { if (GameController::instance) GameController::instance->quitgame(); }, 5);
+                           [sc] { withController(*sc, [](GameController& gc) { gc.quitgame(); }); }, 5);
 
     r.leaderBoardButton = &button(scene, "leaderBoardButton", nullptr, "", {1.0f, 0.0f}, {-112, 44}, {60, 60},
-                                  kButton, [] { withUi(&UIManager::showLeaderBoard); }, 5, "trophy");
+                                  kButton, [sc] { withUi(*sc, &UIManager::showLeaderBoard); }, 5, "trophy");
     // The leaderboard screen is the games service's: signed out, there is none to open.
     r.leaderBoardButton->add<ShownWhileAvailable>().available = [&scene] {
         return scene.service<Platform>().games && scene.service<Platform>().games->isSignedIn();
     };
 
     r.soundButton = &scene.create("soundButton");
-    place(r.soundButton->add<Button>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5).onClick = [] {
-        withUi(&UIManager::SoundClick);
-    };
+    place(r.soundButton->add<Button>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5).onClick = [sc] { withUi(*sc, &UIManager::SoundClick); };
     SceneObject& mute = scene.create("muteButton", r.soundButton);
     r.muteButton = &place(mute.add<Image>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5);
     r.muteButton->color = kButton;
@@ -137,22 +143,22 @@ ScreenRefs buildScreens(Scene& scene) {
     TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), 40, mid, {0, -120}, {400, 60}, 10);
     solvedTitle.color = kAccent;
     SceneObject& next = button(scene, "nextButton", r.levelEndPanel, tr("NEXT LEVEL"), mid, {0, -20}, {320, 84}, kAccent,
-                               [] { withUi(&UIManager::ReplayButton); }, 11);
+                               [sc] { withUi(*sc, &UIManager::ReplayButton); }, 11);
     next.get<Button>()->focusFirst = true;
     // In NEXT LEVEL's place once every numbered level is solved.
     SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel);
     onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-102, -20}, {196, 84}, kAccent,
-                          [] { if (UIManager::instance) UIManager::instance->PlayButton(2); }, 11),
+                          [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(2); }, 11),
                    6000);
     onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {102, -20}, {196, 84}, kAccent,
-                          [] { if (UIManager::instance) UIManager::instance->PlayButton(1); }, 11),
+                          [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(1); }, 11),
                    6666);
     puzzles.setActive(false);
     // One size of caption for the pair, small enough for the longer one to fit with room to spare.
     SceneObject& replay = button(scene, "replayButton", r.levelEndPanel, tr("PLAY AGAIN"), mid, {-102, 100}, {196, 72},
-                                 kButton, [] { if (GameController::instance) GameController::instance->replayLevel(); }, 11);
+                                 kButton, [sc] { withController(*sc, [](GameController& gc) { gc.replayLevel(); }); }, 11);
     SceneObject& brag = button(scene, "bragButton", r.levelEndPanel, tr("BRAG"), mid, {102, 100}, {196, 72}, kButton,
-                               [] { if (GameController::instance) GameController::instance->Bragshare(""); }, 11);
+                               [sc] { withController(*sc, [](GameController& gc) { gc.Bragshare(""); }); }, 11);
     for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = 21.0f;
     LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();
     choices.title = &solvedTitle;

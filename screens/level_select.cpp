@@ -13,8 +13,6 @@
 
 namespace vt {
 
-LevelSelect* LevelSelect::instance = nullptr;
-StatsPage* StatsPage::instance = nullptr;
 
 namespace {
 
@@ -37,12 +35,12 @@ void click(Platform& p) {
 }  // namespace
 
 void LevelSelect::awake() {
-    if (!instance) instance = this;
+    scene().instances().claim(*this);
     if (panel) panel->setActive(false);
 }
 
 void LevelSelect::update() {
-    if (!panel || !panel->activeSelf() || Overlay::open != this) {
+    if (!panel || !panel->activeSelf() || instanceOf<Overlay>() != this) {
         swiping_ = false;
         return;
     }
@@ -61,8 +59,8 @@ void LevelSelect::update() {
 }
 
 void LevelSelect::onDestroy() {
-    if (instance == this) instance = nullptr;
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release(*this);
+    scene().instances().release<Overlay>(*this);
 }
 
 int LevelSelect::levelCount() {
@@ -77,28 +75,28 @@ int LevelSelect::levelCount() {
 }
 
 LevelSelect::CellState LevelSelect::stateOf(int32_t index) const {
-    const GameController* gc = GameController::instance;
+    const GameController* gc = instanceOf<GameController>().get();
     int32_t unlocked = gc ? gc->levelUnlocked : 0;
     if (index < unlocked) {
-        const LevelAssist* a = LevelAssist::instance;
+        const LevelAssist* a = instanceOf<LevelAssist>().get();
         return a && a->stats().level(index) ? CellState::solved : CellState::open;
     }
     return index == unlocked ? CellState::next : CellState::locked;
 }
 
 void LevelSelect::open() {
-    if (Overlay::open) Overlay::open->closeOverlay();
+    if (Overlay* open = instanceOf<Overlay>()) open->closeOverlay();
     click(service<Platform>());
-    const GameController* gc = GameController::instance;
+    const GameController* gc = instanceOf<GameController>().get();
     int32_t unlocked = gc ? gc->levelUnlocked : 0;
     if (panel) panel->setActive(true);
-    Overlay::open = this;
+    scene().instances().set<Overlay>(*this, object());
     showPage(unlocked / kPerPage);
 }
 
 void LevelSelect::closeOverlay() {
     if (panel) panel->setActive(false);
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release<Overlay>(*this);
 }
 
 void LevelSelect::turn(int delta) {
@@ -109,8 +107,8 @@ void LevelSelect::turn(int delta) {
 void LevelSelect::showPage(int p) {
     int pages = std::max(1, pageCount());
     page = std::clamp(p, 0, pages - 1);
-    const LevelAssist* assist = LevelAssist::instance;
-    const GameController* gc = GameController::instance;
+    const LevelAssist* assist = instanceOf<LevelAssist>().get();
+    const GameController* gc = instanceOf<GameController>().get();
     const int32_t nextIndex = gc ? gc->levelUnlocked : 0;
     const bool nextHere = nextIndex / kPerPage == page;
     for (int k = 0; k < static_cast<int>(cells.size()); ++k) {
@@ -155,7 +153,7 @@ void LevelSelect::showPage(int p) {
 
 void LevelSelect::pick(int slot) {
     int32_t index = page * kPerPage + slot;
-    GameController* gc = GameController::instance;
+    GameController* gc = instanceOf<GameController>().get();
     if (!gc || index >= levelCount() || stateOf(index) == CellState::locked) return;
     click(service<Platform>());
     closeOverlay();
@@ -168,26 +166,26 @@ void LevelSelect::pick(int slot) {
 // ---- statistics -----------------------------------------------------------------------------
 
 void StatsPage::awake() {
-    if (!instance) instance = this;
+    scene().instances().claim(*this);
     if (panel) panel->setActive(false);
 }
 
 void StatsPage::onDestroy() {
-    if (instance == this) instance = nullptr;
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release(*this);
+    scene().instances().release<Overlay>(*this);
 }
 
 int64_t StatsPage::dayOfSquare(size_t k) const {
-    const LevelAssist* a = LevelAssist::instance;
+    const LevelAssist* a = instanceOf<LevelAssist>().get();
     int64_t today = a ? a->today() : 0;
     int64_t monday = weekOfDay(today) * 7 - 3;  // the Monday of this week
     return monday - 7 * int64_t{kWeeks - 1} + static_cast<int64_t>(k);
 }
 
 void StatsPage::open() {
-    if (Overlay::open) Overlay::open->closeOverlay();
+    if (Overlay* open = instanceOf<Overlay>()) open->closeOverlay();
     click(service<Platform>());
-    const LevelAssist* a = LevelAssist::instance;
+    const LevelAssist* a = instanceOf<LevelAssist>().get();
     PlayerStats none;
     const PlayerStats& s = a ? a->stats() : none;
     int64_t today = a ? a->today() : 0;
@@ -205,12 +203,12 @@ void StatsPage::open() {
         calendarDays[k]->color = day > today ? futureDay : s.solvedOn(day) ? solvedDay : emptyDay;
     }
     if (panel) panel->setActive(true);
-    Overlay::open = this;
+    scene().instances().set<Overlay>(*this, object());
 }
 
 void StatsPage::closeOverlay() {
     if (panel) panel->setActive(false);
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release<Overlay>(*this);
 }
 
 }  // namespace vt

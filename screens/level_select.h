@@ -22,7 +22,6 @@ struct StartScreenParts {
 
 class LevelSelect final : public BehaviourBase<LevelSelect>, public Overlay {
 public:
-    static LevelSelect* instance;
     static constexpr int kColumns = 4;
     static constexpr int kRows = 5;
     static constexpr int kPerPage = kColumns * kRows;
@@ -69,7 +68,6 @@ private:
 
 class StatsPage final : public BehaviourBase<StatsPage>, public Overlay {
 public:
-    static StatsPage* instance;
     static constexpr int kWeeks = 5;  // rows of the calendar, the current week last
 
     SceneObject* panel = nullptr;

@@ -8,8 +8,6 @@
 
 namespace vt {
 
-HelpPage* HelpPage::instance = nullptr;
-SettingsPage* SettingsPage::instance = nullptr;
 
 namespace {
 
@@ -22,45 +20,45 @@ const char* onOff(bool on) { return on ? tr("ON") : tr("OFF"); }
 }  // namespace
 
 void HelpPage::awake() {
-    if (!instance) instance = this;
+    scene().instances().claim(*this);
     if (panel) panel->setActive(false);
 }
 
 void HelpPage::onDestroy() {
-    if (instance == this) instance = nullptr;
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release(*this);
+    scene().instances().release<Overlay>(*this);
 }
 
 void HelpPage::open() {
-    if (Overlay::open) Overlay::open->closeOverlay();
+    if (Overlay* open = instanceOf<Overlay>()) open->closeOverlay();
     click(service<Platform>());
     if (panel) panel->setActive(true);
-    Overlay::open = this;
+    scene().instances().set<Overlay>(*this, object());
 }
 
 void HelpPage::closeOverlay() {
     if (panel) panel->setActive(false);
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release<Overlay>(*this);
 }
 
 void SettingsPage::awake() {
-    if (!instance) instance = this;
+    scene().instances().claim(*this);
     if (panel) panel->setActive(false);
     if (confirmPanel) confirmPanel->setActive(false);
 }
 
 void SettingsPage::onDestroy() {
-    if (instance == this) instance = nullptr;
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release(*this);
+    scene().instances().release<Overlay>(*this);
 }
 
 void SettingsPage::open() {
-    if (Overlay::open) Overlay::open->closeOverlay();
+    if (Overlay* open = instanceOf<Overlay>()) open->closeOverlay();
     click(service<Platform>());
     if (resetDone) resetDone->setEnabled(false);
     refresh();
     if (panel) panel->setActive(true);
-    Overlay::open = this;
+    scene().instances().set<Overlay>(*this, object());
 }
 
 void SettingsPage::closeOverlay() {
@@ -69,11 +67,11 @@ void SettingsPage::closeOverlay() {
         return;
     }
     if (panel) panel->setActive(false);
-    if (Overlay::open == this) Overlay::open = nullptr;
+    scene().instances().release<Overlay>(*this);
 }
 
 void SettingsPage::refresh() {
-    const SettingsBook* book = SettingsBook::instance;
+    const SettingsBook* book = instanceOf<SettingsBook>().get();
     if (!book) return;
     const PlayerOptions& o = book->options();
     if (volumeValue) volumeValue->text = std::to_string(o.volume);
@@ -83,26 +81,26 @@ void SettingsPage::refresh() {
 }
 
 void SettingsPage::changeVolume(int delta) {
-    if (SettingsBook* book = SettingsBook::instance) book->setVolume(book->options().volume + delta);
+    if (SettingsBook* book = instanceOf<SettingsBook>().get()) book->setVolume(book->options().volume + delta);
     click(service<Platform>());  // at the new volume, so the player hears it
     refresh();
 }
 
 void SettingsPage::toggleFullscreen() {
     click(service<Platform>());
-    if (SettingsBook* book = SettingsBook::instance) book->setFullscreen(!book->fullscreenNow());
+    if (SettingsBook* book = instanceOf<SettingsBook>().get()) book->setFullscreen(!book->fullscreenNow());
     refresh();
 }
 
 void SettingsPage::toggleMotion() {
     click(service<Platform>());
-    if (SettingsBook* book = SettingsBook::instance) book->setReducedMotion(!book->options().reducedMotion);
+    if (SettingsBook* book = instanceOf<SettingsBook>().get()) book->setReducedMotion(!book->options().reducedMotion);
     refresh();
 }
 
 void SettingsPage::toggleColours() {
     click(service<Platform>());
-    if (SettingsBook* book = SettingsBook::instance) book->setColourBlind(!book->options().colourBlind);
+    if (SettingsBook* book = instanceOf<SettingsBook>().get()) book->setColourBlind(!book->options().colourBlind);
     refresh();
 }
 
@@ -115,7 +113,7 @@ void SettingsPage::confirmReset(bool erase) {
     click(service<Platform>());
     if (confirmPanel) confirmPanel->setActive(false);
     if (!erase) return;
-    if (SettingsBook* book = SettingsBook::instance) book->resetProgress();
+    if (SettingsBook* book = instanceOf<SettingsBook>().get()) book->resetProgress();
     if (resetDone) resetDone->setEnabled(true);
 }
 

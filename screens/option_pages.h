@@ -11,7 +11,6 @@ namespace vt {
 
 class HelpPage final : public BehaviourBase<HelpPage>, public Overlay {
 public:
-    static HelpPage* instance;
     SceneObject* panel = nullptr;
 
     void awake() override;
@@ -22,7 +21,6 @@ public:
 
 class SettingsPage final : public BehaviourBase<SettingsPage>, public Overlay {
 public:
-    static SettingsPage* instance;
     SceneObject* panel = nullptr;
     SceneObject* confirmPanel = nullptr;  // "erase your progress?" over the page
     TextLabel* volumeValue = nullptr;

@@ -13,7 +13,7 @@
 namespace vt {
 
 void LevelButtonLabel::update() {
-    GameController* gc = GameController::instance;
+    GameController* gc = instanceOf<GameController>().get();
     if (!label || !gc || gc->level == shownFor_) return;
     shownFor_ = gc->level;
     bool playable = !gc->pastLastLevel(gc->level);
@@ -23,7 +23,7 @@ void LevelButtonLabel::update() {
 }
 
 void LevelEndChoices::update() {
-    GameController* gc = GameController::instance;
+    GameController* gc = instanceOf<GameController>().get();
     if (!gc || gc->level == checkedFor_) return;
     checkedFor_ = gc->level;
     bool more = !gc->pastLastLevel(gc->level);

@@ -8,7 +8,6 @@
 
 namespace vt {
 
-UIManager* UIManager::instance = nullptr;
 
 namespace {
 void show(const Ref<SceneObject>& o, bool on) { require(o, "screen object").setActive(on); }
@@ -26,10 +25,8 @@ UIManager::UIManager() {
 }
 
 void UIManager::awake() {
-    if (!instance) {
-        instance = this;
-        ScreenModes::registered = this;
-    }
+    // The first screen manager of the game is the one; a later one registers nothing.
+    if (game().instances().claim(*this)) game().instances().claimAs<ScreenModes>(*this, object());
     show(muteButton, false);
     show(unMuteButton, false);
     show(leaderBoardButton, false);
@@ -39,10 +36,8 @@ void UIManager::awake() {
 }
 
 void UIManager::onDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-        ScreenModes::registered = nullptr;
-    }
+    game().instances().release(*this);
+    game().instances().release<ScreenModes>(*this);
 }
 
 void UIManager::click() { require(service<Platform>().sound, "sound player").play("hitButton", true, 1.0f); }
@@ -68,7 +63,7 @@ void UIManager::PlayButton(int gametype) {
     show(logo, false);
     show(introanim, false);
     start(disableButton(playButton.get()));
-    GameController* gc = GameController::instance;
+    GameController* gc = instanceOf<GameController>().get();
     switch (gametype) {
     case 0: require(gc, "game controller").initeLevel(); break;
     case 1: require(gc, "game controller").weeklyLevel(); break;
@@ -85,7 +80,7 @@ Routine UIManager::disableButton(SceneObject* b) {
 
 void UIManager::ReplayButton() {
     click();
-    require(GameController::instance, "game controller").initeLevel();
+    require(instanceOf<GameController>(), "game controller").initeLevel();
 }
 
 void UIManager::SoundClick() {
@@ -100,7 +95,7 @@ void UIManager::SoundClick() {
 void UIManager::showLeaderBoard() { require(service<Platform>().games, "games service").showLeaderboard(); }
 
 void UIManager::update() {
-    if (GameController* gc = GameController::instance) {
+    if (GameController* gc = instanceOf<GameController>().get()) {
         controllerMissing_ = false;
         if (quitButton) {
             quitButton->setActive(gc->isPlaying);
@@ -111,7 +106,7 @@ void UIManager::update() {
         controllerMissing_ = true;
         log().error("update of " + object().name() + ": missing game controller");
     }
-    if (PlayerController::gameOver) invoke("EnableButton", 1.5);
+    if (PlayerController::gameOver(game())) invoke("EnableButton", 1.5);
 }
 
 }  // namespace vt

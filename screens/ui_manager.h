@@ -10,7 +10,6 @@ namespace vt {
 
 class UIManager final : public BehaviourBase<UIManager>, public ScreenModes {
 public:
-    static UIManager* instance;
 
     // The screens' objects, given by the scene; null once one is destroyed.
     Ref<Image> muteButton;

@@ -6,7 +6,6 @@
 
 namespace vt {
 
-AuthBehaviourScript* AuthBehaviourScript::instance = nullptr;
 
 namespace {
 
@@ -21,14 +20,14 @@ const char* kNotReady = "the identity service is not ready";
 }  // namespace
 
 void AuthBehaviourScript::awake() {
-    if (instance && instance != this) {
+    // A second one in the game destroys its own object.
+    if (!game().instances().claim(*this)) {
         scene().destroy(object());
         return;
     }
     log().info("AuthBehaviourScript Start()");
     require(service<Platform>().cloud, "cloud SDK")
         .checkAndFixDependencies(lifeline_.guard([this](DependencyStatus s) { dependenciesChecked(s); }));
-    instance = this;
     start(InitializeFirebase());
     start(CheckStatus());
 }
@@ -36,7 +35,7 @@ void AuthBehaviourScript::awake() {
 void AuthBehaviourScript::onDestroy() {
     if (subscription_ && auth) auth->unsubscribeStateChanged(*subscription_);
     subscription_.reset();
-    if (instance == this) instance = nullptr;
+    game().instances().release(*this);
 }
 
 void AuthBehaviourScript::dependenciesChecked(DependencyStatus status) {

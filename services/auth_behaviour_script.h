@@ -18,7 +18,6 @@ namespace vt {
 
 class AuthBehaviourScript final : public BehaviourBase<AuthBehaviourScript> {
 public:
-    static AuthBehaviourScript* instance;
 
     AuthBehaviourScript() = default;
     // A copy (a template copied into the scene) has its own lifeline and nothing of the original's state.

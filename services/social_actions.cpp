@@ -9,8 +9,6 @@
 
 namespace vt {
 
-socialActions* socialActions::instance = nullptr;
-FBActions* FBActions::instance = nullptr;
 
 void checkCloudForSocial(Behaviour& self, int& status, std::function<void()> ready, const AnswerGuard& guard) {
     if (Console* out = self.service<Platform>().console) out->write("starting FBActions");
@@ -40,11 +38,11 @@ socialActions::socialActions() : baseurl(config::kInviteLink) {
 }
 
 void socialActions::awake() {
-    if (instance && instance != this) {
+    // A second one in the game destroys its own object.
+    if (!game().instances().claim(*this)) {
         scene().destroy(object());
         return;
     }
-    instance = this;
     checkCloudForSocial(*this, dependencyStatus, [this] { setUp(); },
                         [this](std::function<void()> answer) { return std::function<void()>(whileAlive(std::move(answer))); });
 }
@@ -55,7 +53,7 @@ void socialActions::setUp() {
 }
 
 void socialActions::onDestroy() {
-    if (instance == this) instance = nullptr;
+    game().instances().release(*this);
 }
 
 void socialActions::inviteAFriend(const std::string&) {
@@ -97,17 +95,17 @@ FBActions::FBActions() : baseurl(config::kStorePageUrl) {
 }
 
 void FBActions::awake() {
-    if (instance && instance != this) {
+    // A second one in the game destroys its own object.
+    if (!game().instances().claim(*this)) {
         scene().destroy(object());
         return;
     }
-    instance = this;
     checkCloudForSocial(*this, dependencyStatus, [] {},
                         [this](std::function<void()> answer) { return std::function<void()>(whileAlive(std::move(answer))); });
 }
 
 void FBActions::onDestroy() {
-    if (instance == this) instance = nullptr;
+    game().instances().release(*this);
 }
 
 void FBActions::inviteAFriend(const std::string&) {

@@ -11,7 +11,6 @@ namespace vt {
 
 class socialActions final : public BehaviourBase<socialActions> {
 public:
-    static socialActions* instance;
     static constexpr const char* kChooserTitle = "Select App To Share With";
 
     socialActions();
@@ -45,7 +44,6 @@ private:
 // nothing is shown.
 class FBActions final : public BehaviourBase<FBActions> {
 public:
-    static FBActions* instance;
 
     FBActions();
     void awake() override;

@@ -88,12 +88,6 @@ struct BoardTest : ::testing::Test {
         countOwner = &scene->create("controller").add<CountOwner>();
         registerPieceCount(*countOwner, piecestogo);
     }
-    void TearDown() override {
-        // Leaves no registration behind, whatever the test did with its owner.
-        CountOwner& last = scene->create("last owner").add<CountOwner>();
-        registerPieceCount(last, piecestogo);
-        unregisterPieceCount(last);
-    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) scene->frame(kFrame);
@@ -348,7 +342,7 @@ TEST_F(BoardTest, PiecesAtNeighbouringSpawnSlotsNeverShareAColour) {
 
 TEST_F(BoardTest, WithNoControllerRegisteredAnAcceptedPieceStillCountsItselfPlaced) {
     piecestogo = 5;
-    unregisterPieceCount(*countOwner);
+    unregisterPieceCount(*countOwner, piecestogo);
     SceneObject& a = spawn(1, board.placeholders[0]);
     dropAndDecide(a, {3, 1, 3});
     EXPECT_TRUE(a.get<snapToGrid>()->inplace);

@@ -38,7 +38,7 @@ struct Game : ShippedGame {
     }
     void wait(long long frames) { runHeadless(*scene, {frames, {}}); }
     std::string focusedButton() const {
-        const Button* b = KeyboardPlay::instance->buttons.focused(*scene);
+        const Button* b = scene->instanceOf<KeyboardPlay>()->buttons.focused(*scene);
         return b ? b->object().name() : "";
     }
     // The arrows from the cell a piece is picked up at to cell c.
@@ -60,7 +60,7 @@ TEST(KeyboardPlay, EnterStartsTheLevelAndTheKeysAlonePlaceEveryPieceAndSolveIt) 
     g.keys({"enter"});
     ASSERT_TRUE(g.refs.controller->isPlaying);
     g.wait(framesUntilDraggable(s.roots.size()));
-    KeyboardPlay& kb = *KeyboardPlay::instance;
+    KeyboardPlay& kb = *g.scene->instanceOf<KeyboardPlay>();
     EXPECT_FALSE(kb.object().get<DrawHint>()->marks.empty()) << "the focus shows once a key was used";
 
     // Esc with a piece held puts it back and the level goes on.
@@ -163,19 +163,19 @@ TEST(KeyboardPlay, AQuestionOverAPageTakesTheFocusToItsOwnButtons) {
     g.refs.controller->levelUnlocked = 3;
     g.wait(2);
     g.keys({"up", "enter"});  // SETTINGS
-    ASSERT_TRUE(SettingsPage::instance->panel->activeSelf());
+    ASSERT_TRUE(g.scene->instanceOf<SettingsPage>()->panel->activeSelf());
     // Down through the page to RESET PROGRESS, the last of its buttons.
     for (int k = 0; k < 8 && g.focusedButton() != "resetButton"; ++k) g.keys({"down"});
     ASSERT_EQ(g.focusedButton(), "resetButton");
     g.keys({"enter"});
-    ASSERT_TRUE(SettingsPage::instance->confirmPanel->activeSelf());
+    ASSERT_TRUE(g.scene->instanceOf<SettingsPage>()->confirmPanel->activeSelf());
     EXPECT_EQ(g.focusedButton(), "resetErase");
     g.keys({"tab"});
     EXPECT_EQ(g.focusedButton(), "resetKeep");
     g.keys({"tab"});
     EXPECT_EQ(g.focusedButton(), "resetErase") << "the page's buttons under the question are out of reach";
     g.keys({"previous", "enter"});  // KEEP
-    EXPECT_FALSE(SettingsPage::instance->confirmPanel->activeSelf());
+    EXPECT_FALSE(g.scene->instanceOf<SettingsPage>()->confirmPanel->activeSelf());
     EXPECT_EQ(g.refs.controller->levelUnlocked, 3) << "nothing erased";
     EXPECT_EQ(g.focusedButton(), "settingsPageBack") << "back on the page, the focus starts again at its top";
 }
@@ -192,7 +192,7 @@ TEST(KeyboardPlay, APointerPlayerSeesNoKeyboardFocus) {
     g.scene->input().pressWidget("playButton");
     g.wait(2 + framesUntilDraggable(2));
     ASSERT_TRUE(g.refs.controller->isPlaying);
-    EXPECT_TRUE(KeyboardPlay::instance->object().get<DrawHint>()->marks.empty());
+    EXPECT_TRUE(g.scene->instanceOf<KeyboardPlay>()->object().get<DrawHint>()->marks.empty());
 }
 
 TEST(KeyboardPlay, ADropOnRaisedColumnsGoesBackAsARejectedDragDoes) {
@@ -205,7 +205,7 @@ TEST(KeyboardPlay, ADropOnRaisedColumnsGoesBackAsARejectedDragDoes) {
     std::vector<std::string> k{"enter"};
     for (int j = KeyboardPlay::kStartCell.j; j > 0; --j) k.push_back("up");
     k.push_back("enter");
-    SceneObject* piece = KeyboardPlay::instance->focused();
+    SceneObject* piece = g.scene->instanceOf<KeyboardPlay>()->focused();
     g.keys(k, 12);
     EXPECT_EQ(piece->worldPosition(), piece->get<snapToGrid>()->startpos);
     EXPECT_EQ(g.refs.controller->piecestogo, before);

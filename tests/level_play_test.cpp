@@ -10,7 +10,6 @@ using testing::GameFixture;
 using testing::flatLevel;
 
 struct LevelPlay : ::testing::Test {
-    void TearDown() override { PlayerController::gameOver = false; }
 };
 
 TEST_F(LevelPlay, StartSequenceRegistersRestoresTheLargerLevelAndAsksForSixtyFramesASecond) {
@@ -26,7 +25,7 @@ TEST_F(LevelPlay, StartSequenceRegistersRestoresTheLargerLevelAndAsksForSixtyFra
         f.gc->levelUnlocked = c.sceneUnlocked;
         f.scene->load();
         f.frames(2);
-        EXPECT_EQ(GameController::instance, f.gc);
+        EXPECT_EQ(f.scene->instanceOf<GameController>().get(), f.gc);
         EXPECT_EQ(f.scene->targetFrameRate(), 60);
         EXPECT_EQ(f.gc->level, c.expectLevel);
         EXPECT_EQ(f.gc->levelUnlocked, c.expectUnlocked);
@@ -52,7 +51,7 @@ TEST_F(LevelPlay, ASecondControllerRegistersNothingAndRestoresNothing) {
     GameController& second = f.scene->create("second").add<GameController>();
     f.scene->load();
     f.frames(90);
-    EXPECT_EQ(GameController::instance, f.gc);
+    EXPECT_EQ(f.scene->instanceOf<GameController>().get(), f.gc);
     EXPECT_EQ(second.level, 0);
     EXPECT_TRUE(second.cols.empty());
 }
@@ -417,8 +416,8 @@ TEST_F(LevelPlay, AnswersThatComeAfterTheSceneIsGoneAreDropped) {
     f.gc->initeLevel();
     completeCurrent(f);
     ASSERT_TRUE(f.gc->levelCompleted);
-    ASSERT_NE(socialActions::instance, nullptr);
-    socialActions::instance->RateUs();
+    ASSERT_TRUE(f.scene->instanceOf<socialActions>());
+    f.scene->instanceOf<socialActions>()->RateUs();
     ASSERT_EQ(f.tp.ratePrompt.shown.size(), 1u);
     f.scene.reset();
     ASSERT_GE(f.tp.games.pendingAnswers(), 3u) << "the achievement load and the unlock reports wait";

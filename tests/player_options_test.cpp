@@ -72,7 +72,7 @@ TEST(PlayerOptionsStory, TheSettingsPageChangesTheVolumeTheMotionAndTheColoursAn
     }
     Game g(docs);
     g.run("2 widget playButton\n", 2 + framesUntilDraggable(2));
-    std::vector<SceneObject*> pieces = LevelAssist::instance->pieces();
+    std::vector<SceneObject*> pieces = g.scene->instanceOf<LevelAssist>()->pieces();
     ASSERT_FALSE(pieces.empty());
     const PieceFeedback defaults;
     for (SceneObject* p : pieces) {
@@ -100,7 +100,7 @@ TEST(PlayerOptionsStory, ResetProgressAsksFirstThenStartsAgainAtTheFirstLevel) {
     EXPECT_EQ(g.refs.controller->level, 0);
     EXPECT_EQ(g.tp.settings.savedValues().at("level"), 0);
     EXPECT_TRUE(g.shown("resetDone"));
-    EXPECT_EQ(LevelAssist::instance->stats().totalSolves(), 0);
+    EXPECT_EQ(g.scene->instanceOf<LevelAssist>()->stats().totalSolves(), 0);
 }
 
 TEST(PlayerOptionsStory, TheFirstLevelShowsHowToPlayUntilTheFirstDragAndNeverAgain) {
@@ -111,8 +111,8 @@ TEST(PlayerOptionsStory, TheFirstLevelShowsHowToPlayUntilTheFirstDragAndNeverAga
         drags = g.solution(0);
         g.run("2 widget playButton\n", 2 + framesUntilDraggable(drags.size()));
         ASSERT_TRUE(g.shown("tutorialHint"));
-        EXPECT_EQ(LevelAssist::instance->shownHint().kind, Hint::Kind::place) << "the cells light up";
-        EXPECT_EQ(LevelAssist::instance->hintsUsed(), 0) << "not a hint the player asked for";
+        EXPECT_EQ(g.scene->instanceOf<LevelAssist>()->shownHint().kind, Hint::Kind::place) << "the cells light up";
+        EXPECT_EQ(g.scene->instanceOf<LevelAssist>()->hintsUsed(), 0) << "not a hint the player asked for";
         // The hand glides from the piece to the cells and holds there, again and again.
         const Image& hand = *g.scene->find("tutorialHand")->get<Image>();
         std::map<std::pair<float, float>, int> seen;  // each place and how many frames it held
@@ -149,7 +149,7 @@ TEST(PlayerOptionsStory, DamagedOptionsAreKeptAsideAndTheDefaultsApply) {
     Game g(std::map<std::string, std::string>{{"options", "{\"volume\": \"loud\"}"}});
     g.run("", 2);
     EXPECT_EQ(g.tp.documents.asideDocs.at("options"), "{\"volume\": \"loud\"}");
-    EXPECT_EQ(SettingsBook::instance->options().volume, PlayerOptions::kMaxVolume);
+    EXPECT_EQ(g.scene->instanceOf<SettingsBook>()->options().volume, PlayerOptions::kMaxVolume);
     EXPECT_TRUE(g.tp.log.contains("options: "));
 }
 

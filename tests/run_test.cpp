@@ -47,6 +47,7 @@ struct RunWorld {
     void frames(int n) {
         for (int i = 0; i < n; ++i) scene->frame(kFrame);
     }
+    bool& gameOver() { return PlayerController::gameOver(scene->game()); }
     // A press and release in the middle of the picture, in the next frame.
     void tap() {
         scene->input().pointerPress({270, 700});
@@ -185,13 +186,13 @@ TEST(RunPlayer, WalkingOffTheStripLosesTheRunInTheFirstFrameTheRayMisses) {
         for (int f = 0; f < 200; ++f) {
             float before = std::fabs(run.player().z);
             run.frames(1);
-            if (PlayerController::gameOver) {
+            if (run.gameOver()) {
                 EXPECT_GT(before, edge) << "lost while still on the strip";
                 break;
             }
             EXPECT_LE(before, edge) << "still playing a frame after leaving the strip";
         }
-        ASSERT_TRUE(PlayerController::gameOver);
+        ASSERT_TRUE(run.gameOver());
         EXPECT_EQ(run.clips("gameOver"), 1);
         EXPECT_FALSE(run.refs.playerObject->get<Body>()->kinematic);
 
@@ -211,7 +212,6 @@ TEST(RunPlayer, WalkingOffTheStripLosesTheRunInTheFirstFrameTheRayMisses) {
         EXPECT_TRUE(run.refs.menu->lostPanelShown());
         EXPECT_TRUE(run.tp.log.contains(dir > 0 ? "run: lost after 1 turn" : "run: lost after 2 turns"));
     }
-    EXPECT_FALSE(PlayerController::gameOver);  // the runs are over: their controllers are gone
 }
 
 TEST(RunPlayer, APlayerAboveTheReachOfTheRayLosesInTheFirstFrameBeforeAnyTap) {
@@ -223,7 +223,7 @@ TEST(RunPlayer, APlayerAboveTheReachOfTheRayLosesInTheFirstFrameBeforeAnyTap) {
         RunWorld run;
         run.refs.playerObject->setLocalPosition(c.at);
         run.frames(1);
-        EXPECT_EQ(PlayerController::gameOver, c.lost) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(run.gameOver(), c.lost) << c.at.x << "," << c.at.y;
     }
 }
 
@@ -235,14 +235,14 @@ TEST(RunPlayer, AnObstacleUnderThePlayerIsNotGround) {
     crate.get<ObstacleController>()->setEnabled(false);
     run.refs.firstGround->setActive(false);
     run.frames(1);
-    EXPECT_TRUE(PlayerController::gameOver);
+    EXPECT_TRUE(run.gameOver());
 }
 
 TEST(RunGround, TheLostStripShrinksOutwardAFifteenthOfASecondApartAndStopsBeingDrawn) {
     RunWorld run;
     run.untilReady();
     run.tap();
-    run.framesUntil([] { return PlayerController::gameOver; });
+    run.framesUntil([&run] { return run.gameOver(); });
     double lostAt = run.scene->time();
     GroundManager& gm = *run.refs.ground;
     EXPECT_TRUE(gm.listGroundForWard.empty());
@@ -265,7 +265,7 @@ TEST(RunGround, TheLostStripShrinksOutwardAFifteenthOfASecondApartAndStopsBeingD
         EXPECT_TRUE(t->get<BoxVolume>()->isLive());
     }
     // A second game-over signal changes nothing.
-    PlayerController::gameOver = true;
+    run.gameOver() = true;
     for (int f = 0; f < 30; ++f) {
         run.frames(1);
         ASSERT_TRUE(run.refs.firstGround->get<Animator>()->stateEnded());
@@ -338,7 +338,7 @@ TEST(RunObstacles, MoversSlideLeftAtTheirKindsSpeedAndGoToTwentyOnceTheRunIsLost
 
     // Lose the run: no more spawns, both kinds at 20.
     run.tap();
-    run.framesUntil([] { return PlayerController::gameOver; });
+    run.framesUntil([&run] { return run.gameOver(); });
     run.frames(1);
     EXPECT_EQ(run.refs.obstacles->speedObstacleMoving, 20.0f);
     EXPECT_EQ(run.refs.obstacles->speedItemMoving, 20.0f);
@@ -355,7 +355,7 @@ TEST(RunObstacles, AKindWithNoLiveMoverKeepsItsSpeedAfterTheRunIsLost) {
     RunWorld run;
     run.untilReady();
     run.tap();
-    run.framesUntil([] { return PlayerController::gameOver; });  // before the first spawn at 3 s
+    run.framesUntil([&run] { return run.gameOver(); });  // before the first spawn at 3 s
     run.frames(10);
     EXPECT_EQ(run.refs.obstacles->speedObstacleMoving, 4.0f);
     EXPECT_EQ(run.refs.obstacles->speedItemMoving, 4.0f);
@@ -478,13 +478,12 @@ TEST(RunFaults, ATileDestroyedDuringItsRiseOrBeforeTheShrinkIsMissingNotUsed) {
 
     run.scene->destroy(*gm.listGroundBack[2]);
     run.frames(1);  // freed
-    PlayerController::gameOver = true;
+    run.gameOver() = true;
     run.frames(90);
     int shrunk = 0;
     for (SceneObject* t : run.scene->findWithTag(PlayerController::kGroundTag))
         shrunk += t->get<Animator>()->state() == "ScaleSmaller" ? 1 : 0;
     EXPECT_EQ(shrunk, 9) << "every tile left shrinks";
-    PlayerController::gameOver = false;
 }
 
 TEST(RunSoak, AHundredThousandFramesKeepTheObjectCountFlat) {
@@ -508,7 +507,7 @@ TEST(RunSoak, AHundredThousandFramesKeepTheObjectCountFlat) {
     EXPECT_GT(made, 500);  // obstacles kept coming...
     EXPECT_EQ(late, early);  // ...and going
     EXPECT_LT(early, 40u);
-    EXPECT_FALSE(PlayerController::gameOver);
+    EXPECT_FALSE(run.gameOver());
 }
 
 // The scenes together: RUN from the start screen, a lost run, RETRY, BACK; the puzzle as it was.
@@ -546,20 +545,20 @@ TEST(RunFlow, RunFromTheStartScreenRetryAndBackLeaveThePuzzleAsItWas) {
     double puzzleTime = puzzle.time();
     EXPECT_TRUE(stack.front().find("Player"));
     until(499);
-    EXPECT_TRUE(PlayerController::gameOver);
+    EXPECT_TRUE(PlayerController::gameOver(stack.game()));
     EXPECT_TRUE(stack.front().componentsOf<RunMenu>().front()->lostPanelShown());
     until(500);
     ASSERT_EQ(stack.depth(), 2u);
     // A fresh scene (its frames counted from its start), not the lost one: comparing addresses
     // would fail whenever the new scene happens to be allocated where the old one was.
     EXPECT_LT(stack.front().frameIndex(), 5u);
-    EXPECT_FALSE(PlayerController::gameOver);  // a new run
+    EXPECT_FALSE(PlayerController::gameOver(stack.game()));  // a new run
     until(560);
     ASSERT_EQ(stack.depth(), 1u);
     EXPECT_EQ(&stack.front(), &puzzle);
     EXPECT_DOUBLE_EQ(puzzle.time(), puzzleTime);  // it waited
     // Left: the program-wide flag is clear, so the puzzle's screens see no lost run.
-    EXPECT_FALSE(PlayerController::gameOver);
+    EXPECT_FALSE(PlayerController::gameOver(stack.game()));
     runHeadless(stack, {120, {}});
     EXPECT_EQ(stack.depth(), 1u);
     EXPECT_EQ(tp.settings.getInt("level"), 6);

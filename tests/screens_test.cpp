@@ -11,7 +11,6 @@ using testing::flatLevel;
 using testing::GameFixture;
 
 struct Screens : ::testing::Test {
-    void TearDown() override { PlayerController::gameOver = false; }
 };
 
 TEST_F(Screens, SoundIconAndLeaderboardAppearOneAndAHalfSecondsAfterTheStartScreenShows) {
@@ -99,9 +98,9 @@ TEST_F(Screens, WhileTheRunIsLostEveryFrameSchedulesAnotherRefresh) {
     GameFixture f;
     f.frames(100);
     f.screens.leaderBoardButton->setActive(false);
-    PlayerController::gameOver = true;
+    PlayerController::gameOver(f.scene->game()) = true;
     f.frames(3);
-    PlayerController::gameOver = false;
+    PlayerController::gameOver(f.scene->game()) = false;
     f.frames(87);  // the first of the three calls is due in frame 191
     EXPECT_FALSE(f.screens.leaderBoardButton->activeSelf());
     for (int k = 0; k < 3; ++k) {
@@ -118,7 +117,7 @@ TEST_F(Screens, WithoutAGameControllerTheFrameSaysSoOnceAndStillRefreshesWhileTh
     f.frames(100);
     f.scene->destroy(*f.scene->find("GameController"));
     f.screens.leaderBoardButton->setActive(false);
-    PlayerController::gameOver = true;
+    PlayerController::gameOver(f.scene->game()) = true;
     f.frames(120);
     EXPECT_EQ(f.tp.log.errorCount(), 1u);
     EXPECT_TRUE(f.logHas("missing game controller"));

@@ -219,7 +219,7 @@ TEST(SignIn, ASecondScriptRemovesItsObjectInItsFirstFrameAndTheFirstGoesOn) {
     ObjectId id = second.id();
     s.frames(1);
     EXPECT_EQ(s.scene->findById(id), nullptr);
-    EXPECT_EQ(AuthBehaviourScript::instance, s.auth);
+    EXPECT_EQ(s.scene->instanceOf<AuthBehaviourScript>().get(), s.auth);
     s.tp.cloud.answerAll();
     s.frames(1);
     EXPECT_TRUE(s.has("ready to auth"));
@@ -234,7 +234,7 @@ TEST(SignIn, ADestroyedScriptUnsubscribesAndNoLateAnswerReachesIt) {
     s.scene->destroy(s.auth->object());
     s.frames(1);
     EXPECT_EQ(s.tp.identity.subscriberCount(), 0u);
-    EXPECT_EQ(AuthBehaviourScript::instance, nullptr);
+    EXPECT_FALSE(s.scene->instanceOf<AuthBehaviourScript>());
     s.tp.log.clear();
     s.tp.identity.succeedNext(makeUser("u-late", "", true));  // the anonymous sign-in answers late
     s.tp.games.answerAuthenticate(true, "ok");

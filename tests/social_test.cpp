@@ -36,8 +36,8 @@ TEST(SocialActions, AnInvitationLogsTheShareEventSharesTheTextThenRecordsOneInvi
     OrderedShare share(f.tp);
     f.scene->service<Platform>().share = &share;
     f.frames(1);
-    ASSERT_NE(socialActions::instance, nullptr);
-    socialActions::instance->inviteAFriend();
+    ASSERT_TRUE(f.scene->instanceOf<socialActions>());
+    f.scene->instanceOf<socialActions>()->inviteAFriend();
     ASSERT_EQ(share.texts, std::vector<std::string>{kInviteText});
     EXPECT_EQ(share.titles[0], "Select App To Share With");
     EXPECT_EQ(share.seenBefore[0], (std::pair<size_t, size_t>{1, 0})) << "share event first, invitation record after";
@@ -48,7 +48,7 @@ TEST(SocialActions, AnInvitationLogsTheShareEventSharesTheTextThenRecordsOneInvi
 TEST(SocialActions, TheTextShareNeedsItsComponentBeforeItRecordsAnything) {
     GameFixture f;
     f.frames(1);
-    socialActions& social = *socialActions::instance;
+    socialActions& social = *f.scene->instanceOf<socialActions>();
     social.Share("t", "c", "d");
     ASSERT_EQ(f.tp.share.requests.size(), 1u);
     EXPECT_EQ(f.tp.share.requests[0].text, firstLive<TextShare>(*f.scene)->text);
@@ -65,7 +65,7 @@ TEST(SocialActions, TheTextShareNeedsItsComponentBeforeItRecordsAnything) {
 TEST(SocialActions, EveryRatingCallShowsThePromptAndOnlyTheAnswerTwoIsStored) {
     GameFixture f;
     f.frames(1);
-    socialActions& social = *socialActions::instance;
+    socialActions& social = *f.scene->instanceOf<socialActions>();
     for (const char* answer : {"", "1", "0", "22"}) {
         social.RateUs();
         f.tp.ratePrompt.answerAll(answer);
@@ -92,13 +92,13 @@ TEST(SocialActions, ThePrivacyPageOpensAndASecondObjectRemovesItself) {
     f.scene->load();
     f.frames(1);
     EXPECT_EQ(f.scene->findById(secondId), nullptr);
-    ASSERT_NE(socialActions::instance, nullptr);
-    EXPECT_EQ(&socialActions::instance->object(), f.scene->find("socialActions"));
-    socialActions::instance->OpenPrivacy();
+    ASSERT_TRUE(f.scene->instanceOf<socialActions>());
+    EXPECT_EQ(&f.scene->instanceOf<socialActions>()->object(), f.scene->find("socialActions"));
+    f.scene->instanceOf<socialActions>()->OpenPrivacy();
     EXPECT_EQ(f.tp.urls.asked, std::vector<std::string>{"https://voxtangle.example/privacy"});
     int called = 0;
     socialActions::PostScore(10, [&] { ++called; });
-    socialActions::instance->postFBAchievement("https://voxtangle.example/Voxtangle/achievements/x.html");
+    f.scene->instanceOf<socialActions>()->postFBAchievement("https://voxtangle.example/Voxtangle/achievements/x.html");
     EXPECT_EQ(called, 0);
 }
 

@@ -84,10 +84,10 @@ TEST(SocialStartUp, BothBehavioursCheckTheCloudSdkAndOnlySocialActionsSetsUpOnce
         EXPECT_EQ(tp.cloud.fixes, c.before == DependencyStatus::Available ? 0 : 2);
         tp.cloud.answerAll();
         scene.frame(1.0 / 60.0);
-        ASSERT_NE(socialActions::instance, nullptr);
-        ASSERT_NE(FBActions::instance, nullptr);
-        EXPECT_EQ(socialActions::instance->dependency(), static_cast<int>(c.afterFix));
-        EXPECT_EQ(FBActions::instance->dependency(), static_cast<int>(c.afterFix));
+        ASSERT_TRUE(scene.instanceOf<socialActions>());
+        ASSERT_TRUE(scene.instanceOf<FBActions>());
+        EXPECT_EQ(scene.instanceOf<socialActions>()->dependency(), static_cast<int>(c.afterFix));
+        EXPECT_EQ(scene.instanceOf<FBActions>()->dependency(), static_cast<int>(c.afterFix));
         std::vector<std::string> setUp;
         for (const LogLine& l : tp.log.lines())
             if (l.text == "Setting up firebase..." || l.text == "Invites initialized") setUp.push_back(l.text);
@@ -99,7 +99,7 @@ TEST(SocialStartUp, BothBehavioursCheckTheCloudSdkAndOnlySocialActionsSetsUpOnce
         EXPECT_EQ(tp.log.errors(), expectedErrors);
 
         // Whatever the SDK says, FBActions records an invitation and sends nothing.
-        FBActions::instance->inviteAFriend();
+        scene.instanceOf<FBActions>()->inviteAFriend();
         EXPECT_EQ(tp.analytics.records, (std::vector<AnalyticsRecord>{{"invitingfriends", {{"from", "nologin"}}}}));
         EXPECT_TRUE(tp.share.requests.empty());
         EXPECT_TRUE(tp.eventLog.events.empty());
