@@ -191,7 +191,10 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     WindowDisplay display(window);
     local.platform().display = &display;
 
-    vt::SceneStack stack(local.platform(), opt.seed, window.drawableSize());
+    // One game: its scenes reach the local platform as a service, and write to its log.
+    vt::Game game(&local.log());
+    game.provide(local.platform());
+    vt::SceneStack& stack = game.startScenes(opt.seed, window.drawableSize());
     // In a window, real time is the wall clock (the advert pacing reads it), not the sum of frames.
     auto started = std::chrono::steady_clock::now();
     vt::GameSession session(stack, local, opt.scene == "run", [started] {
@@ -219,7 +222,9 @@ int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped
     vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
 
     local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed
-    vt::SceneStack stack(local.platform(), opt.seed, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
+    vt::Game game(&local.log());
+    game.provide(local.platform());
+    vt::SceneStack& stack = game.startScenes(opt.seed, {static_cast<float>(opt.screenW), static_cast<float>(opt.screenH)});
     vt::GameSession session(stack, local, opt.scene == "run");
 
     vt::HeadlessRun run;

@@ -77,7 +77,8 @@ struct WebGame {
     std::unique_ptr<vt::LocalPlatform> local;
     std::unique_ptr<vt::WebAudioOutput> audio;
     std::unique_ptr<PageUrlOpener> urls;
-    std::unique_ptr<vt::SceneStack> stack;
+    std::unique_ptr<vt::Game> game;  // owns the scenes
+    vt::SceneStack* stack = nullptr;
     std::unique_ptr<vt::GameSession> session;
     vt::FrameRenderer renderer;
     vt::Vec2 drawable{1.0f};
@@ -238,7 +239,9 @@ EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
         local.setAdvertsCloseThemselves(false);
         local.keepTerminalQuiet();
 
-        game->stack = std::make_unique<vt::SceneStack>(local.platform(), 1, game->drawable);
+        game->game = std::make_unique<vt::Game>(&local.log());
+        game->game->provide(local.platform());
+        game->stack = &game->game->startScenes(1, game->drawable);
         game->session = std::make_unique<vt::GameSession>(*game->stack, local, false,
                                                           [] { return emscripten_get_now() / 1000.0; });
         game->placedSeen = vt::filesPutInPlace();
