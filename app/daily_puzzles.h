@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "levelplay/piece_set.h"
+#include "levelmodel/piece_set.h"
 #include "platform/local/remote_source.h"
 
 namespace vt {

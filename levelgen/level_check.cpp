@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "levelgen/level_solver.h"
-#include "levelplay/level_text.h"
+#include "levelmodel/level_text.h"
 
 namespace vt {
 

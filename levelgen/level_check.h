@@ -15,7 +15,7 @@
 
 #include "levelgen/level_curve.h"
 #include "levelgen/level_measure.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/piece_set.h"
 
 namespace vt {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "levelplay/game_config.h"
-#include "levelplay/gpgs_ids.h"
+#include "levelmodel/game_config.h"
+#include "levelmodel/gpgs_ids.h"
 
 namespace vt {
 

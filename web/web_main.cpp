@@ -21,7 +21,7 @@
 #include "engine/pointer_dispatch.h"
 #include "engine/scene.h"
 #include "engine/scene_stack.h"
-#include "levelplay/stored_keys.h"
+#include "levelmodel/stored_keys.h"
 #include "platform/local/atomic_file.h"
 #include "platform/log.h"
 #include "platform/url_opener.h"
