@@ -13,12 +13,12 @@
 #include <sstream>
 
 #include "app/game_session.h"
-#include "app/daily_puzzles.h"
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
 #include "app/remote_setup.h"
 #include "common/messages.h"
+#include "levelgen/daily_puzzles.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "app/difficulty_plot.h"
-#include "app/daily_puzzles.h"
+#include "app/level_folder.h"
+#include "levelgen/daily_puzzles.h"
 #include "levelgen/level_check.h"
 #include "levelgen/level_generator.h"
 #include "levelgen/level_solver.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/level_folder.h"
 #include "levelgen/level_check.h"
 #include "levelgen/level_generator.h"
 #include "levelmodel/piece_set.h"

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/level_folder.h"
 #include "levelgen/level_check.h"
 #include "levelgen/level_curve.h"
 #include "levelgen/level_generator.h"
