@@ -23,7 +23,7 @@
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
 #include "platform/local/shipped_data.h"
-#include "scenes/games_catalogue.h"
+#include "screens/games_catalogue.h"
 
 #ifdef VT_HAVE_DESKTOP
 #include "desktop/desktop_app.h"

@@ -18,8 +18,8 @@
 #include "platform/local/dir_resources.h"
 #include "platform/local/sqlite_db.h"
 #include "platform/testing/recording_log.h"
-#include "scenes/games_catalogue.h"
 #include "scenes/solution_drags.h"
+#include "screens/games_catalogue.h"
 #include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -26,7 +26,7 @@
 #include "platform/log.h"
 #include "platform/url_opener.h"
 #include "render/frame_renderer.h"
-#include "scenes/games_catalogue.h"
+#include "screens/games_catalogue.h"
 #include "web/web_audio_output.h"
 
 namespace {

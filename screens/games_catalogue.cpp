@@ -1,4 +1,4 @@
-#include "scenes/games_catalogue.h"
+#include "screens/games_catalogue.h"
 
 #include <string>
 
