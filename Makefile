@@ -35,7 +35,7 @@ build-tsan: deps
 
 # clang-tidy's bugprone checks (.clang-tidy) over every source file, with the clang build's
 # compile commands; a finding fails the run. tools/tidy-file bounds each file's time (TIDY_SECONDS).
-TIDY_DIRS = app|audio|board|common|desktop|engine|levelgen|levelplay|platform|render|run|scenes|screens|services
+TIDY_DIRS = app|audio|board|common|desktop|engine|levelgen|levelmodel|levelplay|platform|render|run|scenes|screens|services
 tidy: build-clang
 	@run-clang-tidy-16 -clang-tidy-binary '$(CURDIR)/tools/tidy-file' -p build-clang -quiet -j $(JOBS) \
 		'$(CURDIR)/($(TIDY_DIRS))/.*\.cpp$$'

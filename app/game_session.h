@@ -8,7 +8,7 @@
 
 #include "app/local_platform.h"
 #include "engine/scene_stack.h"
-#include "scenes/games_screen.h"
+#include "screens/games_screen.h"
 
 namespace vt {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "levelplay/game_config.h"
+#include "levelmodel/game_config.h"
 #include "scenes/scene_sketch.h"
 
 namespace vt {

@@ -13,17 +13,17 @@
 #include <sstream>
 
 #include "app/game_session.h"
-#include "app/daily_puzzles.h"
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
 #include "app/options.h"
 #include "app/remote_setup.h"
 #include "common/messages.h"
+#include "levelgen/daily_puzzles.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/data_dir.h"
 #include "platform/local/data_dir_lock.h"
 #include "platform/local/shipped_data.h"
-#include "scenes/games_catalogue.h"
+#include "screens/games_catalogue.h"
 
 #ifdef VT_HAVE_DESKTOP
 #include "desktop/desktop_app.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/daily_puzzles.h"
+#include "levelgen/daily_puzzles.h"
 
 namespace vt {
 

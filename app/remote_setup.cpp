@@ -1,10 +1,21 @@
 #include "app/remote_setup.h"
 
-#include "app/daily_puzzles.h"
 #include "app/local_platform.h"
 #include "platform/local/http_remote_source.h"
 
 namespace vt {
+
+RemoteSource builtInPuzzleSource(PieceSet pieces, std::optional<CalendarDate> fixedDate) {
+    return [pieces = std::move(pieces), fixedDate](const std::atomic<bool>&) {
+        CalendarDate date = fixedDate ? *fixedDate : localToday();
+        FetchAnswer answer;
+        answer.kind = FetchAnswer::Kind::values;
+        answer.remember = false;
+        answer.values["level6000"] = dailyPuzzle(pieces, date);
+        answer.values["level6666"] = weeklyPuzzle(pieces, date);
+        return answer;
+    };
+}
 
 void setUpRemoteConfig(LocalPlatform& local, const RemoteSetup& setup) {
     Platform& p = local.platform();

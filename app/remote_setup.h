@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "levelgen/daily_puzzles.h"
+#include "levelmodel/piece_set.h"
+#include "platform/local/remote_source.h"
+
 namespace vt {
 
 class LocalPlatform;
@@ -14,5 +18,9 @@ struct RemoteSetup {
 };
 
 void setUpRemoteConfig(LocalPlatform& local, const RemoteSetup& setup);
+
+// Answers a fetch with today's puzzles (or those of a fixed date). Runs on the remote
+// configuration's worker thread; the answer is not remembered, it is made again at every start.
+RemoteSource builtInPuzzleSource(PieceSet pieces, std::optional<CalendarDate> fixedDate);
 
 }  // namespace vt

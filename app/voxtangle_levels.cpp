@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "app/difficulty_plot.h"
-#include "app/daily_puzzles.h"
+#include "app/level_folder.h"
+#include "levelgen/daily_puzzles.h"
 #include "levelgen/level_check.h"
 #include "levelgen/level_generator.h"
 #include "levelgen/level_solver.h"
-#include "levelplay/level_text.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/level_text.h"
+#include "levelmodel/piece_set.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/shipped_data.h"
 #include "scenes/puzzle_layout.h"

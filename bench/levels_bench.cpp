@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/level_folder.h"
 #include "levelgen/level_check.h"
 #include "levelgen/level_generator.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/piece_set.h"
 #include "platform/local/dir_resources.h"
 
 namespace {

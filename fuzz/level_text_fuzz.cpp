@@ -1,7 +1,7 @@
 // The level definition text: any bytes give a definition or a message, and a definition read back from
 // its own written form is the same definition.
 #include "fuzz/fuzz_support.h"
-#include "levelplay/level_text.h"
+#include "levelmodel/level_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text = vt::fuzz::textOf(data, size);

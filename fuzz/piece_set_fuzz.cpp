@@ -1,6 +1,6 @@
 // The piece set text: any bytes give a set or a message; every template of a set has its root block.
 #include "fuzz/fuzz_support.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/piece_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vt::TextResult<vt::PieceSet> set = vt::PieceSet::parse(vt::fuzz::textOf(data, size));

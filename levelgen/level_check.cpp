@@ -1,18 +1,12 @@
 #include "levelgen/level_check.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <optional>
 
 #include "levelgen/level_solver.h"
-#include "levelplay/level_text.h"
+#include "levelmodel/level_text.h"
 
 namespace vt {
 
@@ -32,43 +26,6 @@ std::optional<long> levelNumberOf(const std::string& fileName) {
         return std::nullopt;
     if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
     return std::stol(digits);
-}
-
-struct ReadResult {
-    std::string text;
-    std::string fault;
-};
-
-// Opens without blocking (a pipe or a device that slipped in between the listing and the open is
-// refused by the check on the open descriptor) and reads at most one byte past the size limit.
-ReadResult readLevelFile(const std::filesystem::path& path) {
-    ReadResult r;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        r.fault = "cannot open: " + std::string(std::strerror(errno));
-        return r;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        r.fault = "not a regular file";
-        return r;
-    }
-    std::array<char, 4096> buffer{};
-    while (r.text.size() <= kMaxLevelFileBytes) {
-        ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            r.fault = "cannot read: " + std::string(std::strerror(errno));
-            break;
-        }
-        if (n == 0) break;
-        r.text.append(buffer.data(), static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (r.fault.empty() && r.text.size() > kMaxLevelFileBytes)
-        r.fault = "larger than " + std::to_string(kMaxLevelFileBytes) + " bytes, not a level";
-    return r;
 }
 
 std::string rangeText(long first, long last) {
@@ -139,25 +96,19 @@ LevelReport checkLevelText(std::string_view text, const PieceSet& pieces, int in
     return report;
 }
 
-FolderReport checkLevelFolder(const std::filesystem::path& folder, const PieceSet& pieces) {
+bool levelFileIsRead(const std::string& fileName) {
+    std::optional<long> number = levelNumberOf(fileName);
+    return number && std::find(kReservedNumbers.begin(), kReservedNumbers.end(), *number) == kReservedNumbers.end();
+}
+
+FolderReport checkLevelFiles(const std::vector<LevelFileEntry>& entries, const PieceSet& pieces) {
     FolderReport result;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    if (ec) {
-        result.error = "cannot read " + folder.string() + ": " + ec.message();
-        return result;
-    }
     std::vector<NamedLevelReport> numbered, others;
     std::vector<std::optional<std::string>> keys;
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (ec) {
-            result.error = "cannot read " + folder.string() + ": " + ec.message();
-            return result;
-        }
-        const std::string fileName = it->path().filename().string();
+    for (const LevelFileEntry& entry : entries) {
+        const std::string& fileName = entry.fileName;
         std::optional<long> number = levelNumberOf(fileName);
-        std::error_code statError;
-        const bool regular = it->is_regular_file(statError);  // follows a link to where it leads
+        const bool regular = entry.regular;
         if (!number) {
             others.push_back({fileName, -1, {}});
             others.back().report.fault = regular ? "not a level file: levels are named levelN.txt"
@@ -170,16 +121,13 @@ FolderReport checkLevelFolder(const std::filesystem::path& folder, const PieceSe
             named.report.fault = "not a regular file";
         } else if (std::find(kReservedNumbers.begin(), kReservedNumbers.end(), *number) != kReservedNumbers.end()) {
             named.report.fault = "name is one of the game's own remote configuration keys";
+        } else if (!entry.readFault.empty()) {
+            named.report.fault = entry.readFault;
         } else {
-            ReadResult read = readLevelFile(it->path());
-            if (!read.fault.empty()) {
-                named.report.fault = read.fault;
-            } else {
-                named.report = checkLevelText(read.text, pieces, named.index);
-                TextResult<LevelDefinition> level = parseLevel(read.text);
-                TextResult<Puzzle> puzzle = level ? makePuzzle(level.value(), pieces) : TextResult<Puzzle>::failure("");
-                if (puzzle) key = likenessKey(puzzle.value());
-            }
+            named.report = checkLevelText(entry.text, pieces, named.index);
+            TextResult<LevelDefinition> level = parseLevel(entry.text);
+            TextResult<Puzzle> puzzle = level ? makePuzzle(level.value(), pieces) : TextResult<Puzzle>::failure("");
+            if (puzzle) key = likenessKey(puzzle.value());
         }
         numbered.push_back(std::move(named));
         keys.push_back(std::move(key));

@@ -5,17 +5,17 @@
 // keep the rule the difficulty curve sets at its index (level_curve.h).
 //
 // Whether a folder is fit to ship: every file in it is a level named levelN.txt, the numbers run
-// from 0 without a gap, no two levels are alike, and the hundreds climb as the curve says.
+// from 0 without a gap, no two levels are alike, and the hundreds climb as the curve says. The
+// check works on the folder's entries as the caller found them; it opens no file itself.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "levelgen/level_curve.h"
 #include "levelgen/level_measure.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/piece_set.h"
 
 namespace vt {
 
@@ -45,13 +45,23 @@ struct FolderReport {
     int failures = 0;                      // failing files plus folder faults
 };
 
-// Largest text read as a level; anything bigger is not one.
-inline constexpr std::size_t kMaxLevelFileBytes = std::size_t{64} * 1024;
+// One entry of a level folder, as the caller that listed it found it.
+struct LevelFileEntry {
+    std::string fileName;
+    bool regular = false;   // a regular file, or a link to one
+    std::string text;       // what the file holds, when it was read
+    std::string readFault;  // why it could not be read; empty when it was read or not wanted
+};
 
-// Checks every entry of the folder. Only regular files named levelN.txt are read (N decimal
-// without leading zeros); every other entry fails without being opened, so a folder of devices or
-// pipes cannot block the check. Each name without its extension becomes a remote configuration key
-// when the game starts, so those must be distinct and must not take one of the game's own keys.
-FolderReport checkLevelFolder(const std::filesystem::path& folder, const PieceSet& pieces);
+// Whether the check looks into an entry of that name: a regular file named levelN.txt (N decimal
+// without leading zeros) whose number is not one of the game's own keys. Every other entry fails
+// by its name or its kind alone, so a caller need not open it, and a folder of devices or pipes
+// cannot block the check.
+bool levelFileIsRead(const std::string& fileName);
+
+// Checks every entry of a folder. Each name without its extension becomes a remote configuration
+// key when the game starts, so those must be distinct and must not take one of the game's own keys.
+// The report's error is the caller's to set, when it could not list the folder.
+FolderReport checkLevelFiles(const std::vector<LevelFileEntry>& entries, const PieceSet& pieces);
 
 }  // namespace vt

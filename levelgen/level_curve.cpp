@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "levelplay/piece_set.h"
+#include "levelmodel/piece_set.h"
 
 namespace vt {
 

@@ -14,7 +14,7 @@
 
 #include "levelgen/level_measure.h"
 #include "levelgen/level_solver.h"
-#include "levelplay/level_text.h"
+#include "levelmodel/level_text.h"
 
 namespace vt {
 

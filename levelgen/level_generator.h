@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "levelgen/level_curve.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/piece_set.h"
 
 namespace vt {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "levelplay/level_text.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/level_text.h"
+#include "levelmodel/piece_set.h"
 
 namespace vt {
 

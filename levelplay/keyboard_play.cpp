@@ -6,9 +6,9 @@
 #include "engine/physics_world.h"
 #include "engine/scene.h"
 #include "engine/widgets.h"
+#include "levelmodel/level_text.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
-#include "levelplay/level_text.h"
 
 namespace vt {
 

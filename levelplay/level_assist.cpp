@@ -8,8 +8,8 @@
 #include "board/snap_to_grid.h"
 #include "engine/physics_world.h"
 #include "engine/scene.h"
+#include "levelmodel/level_text.h"
 #include "levelplay/game_controller.h"
-#include "levelplay/level_text.h"
 #include "platform/platform.h"
 
 namespace vt {

@@ -2,9 +2,9 @@
 
 #include "board/piece_feedback.h"
 #include "engine/scene.h"
+#include "levelmodel/stored_keys.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
-#include "levelplay/stored_keys.h"
 #include "platform/platform.h"
 
 namespace vt {

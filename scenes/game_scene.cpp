@@ -4,9 +4,9 @@
 
 #include "board/backdrop.h"
 #include "engine/camera.h"
-#include "levelplay/game_config.h"
+#include "levelmodel/game_config.h"
+#include "levelmodel/piece_set.h"
 #include "levelplay/game_controller.h"
-#include "levelplay/piece_set.h"
 #include "screens/interstitial_behaviour.h"
 #include "screens/notice_toast.h"
 #include "screens/save_notice.h"

@@ -14,7 +14,7 @@
 #include "engine/draw_hint.h"
 #include "engine/physics_world.h"
 #include "engine/shape.h"
-#include "levelplay/level_text.h"
+#include "levelmodel/level_text.h"
 #include "scenes/puzzle_layout.h"
 
 namespace vt {

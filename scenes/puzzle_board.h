@@ -7,7 +7,7 @@
 #include "board/piece_feedback.h"
 #include "engine/math.h"
 #include "engine/scene.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/piece_set.h"
 
 namespace vt {
 

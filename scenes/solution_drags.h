@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/piece_set.h"
 
 namespace vt {
 

@@ -3,7 +3,7 @@
 #include "common/require.h"
 #include "common/whole_number.h"
 #include "engine/scene.h"
-#include "levelplay/game_config.h"
+#include "levelmodel/game_config.h"
 #include "platform/platform.h"
 
 namespace vt {

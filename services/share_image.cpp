@@ -1,7 +1,7 @@
 #include "services/share_image.h"
 
-#include "levelplay/game_config.h"
 #include "common/require.h"
+#include "levelmodel/game_config.h"
 #include "platform/platform.h"
 #include "services/share_components.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/require.h"
 #include "engine/scene.h"
-#include "levelplay/game_config.h"
-#include "levelplay/stored_keys.h"
+#include "levelmodel/game_config.h"
+#include "levelmodel/stored_keys.h"
 #include "services/share_components.h"
 #include "platform/platform.h"
 

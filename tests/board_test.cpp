@@ -19,10 +19,10 @@
 #include "engine/shape.h"
 #include "engine/physics_world.h"
 #include "engine/scene.h"
+#include "levelmodel/level_text.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/puzzle_board.h"
 #include "levelgen/level_solver.h"
-#include "levelplay/level_text.h"
 #include "scenes/puzzle_layout.h"
 #include "scenes/solution_drags.h"
 

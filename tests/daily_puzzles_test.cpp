@@ -5,7 +5,7 @@
 #include <chrono>
 #include <set>
 
-#include "app/daily_puzzles.h"
+#include "levelgen/daily_puzzles.h"
 #include "levelgen/level_solver.h"
 #include "platform/local/dir_resources.h"
 #include "platform/local/remote_source.h"

@@ -6,10 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/daily_puzzles.h"
 #include "app/headless_runner.h"
 #include "app/input_script.h"
+#include "app/remote_setup.h"
 #include "engine/widgets.h"
+#include "levelgen/daily_puzzles.h"
 #include "levelgen/level_solver.h"
 #include "levelplay/game_controller.h"
 #include "platform/local/dir_resources.h"

@@ -11,13 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/level_folder.h"
 #include "levelgen/level_check.h"
 #include "levelgen/level_curve.h"
 #include "levelgen/level_generator.h"
 #include "levelgen/level_measure.h"
 #include "levelgen/level_solver.h"
-#include "levelplay/level_text.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/level_text.h"
+#include "levelmodel/piece_set.h"
 #include "platform/local/dir_resources.h"
 #include "tests/temp_folder.h"
 

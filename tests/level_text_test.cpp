@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "levelplay/level_text.h"
-#include "levelplay/piece_set.h"
+#include "levelmodel/level_text.h"
+#include "levelmodel/piece_set.h"
 
 namespace vt {
 namespace {

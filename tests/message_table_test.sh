@@ -13,7 +13,7 @@ check "po/voxtangle.pot is up to date with the texts of the sources" "[ $rc -eq 
 # A text with a letter in it, set on a label, given as a caption or a label's text, or posted as a
 # notice. The renderer's demo is not the game.
 pattern='((->|\.)text = "[^"]*[A-Za-z])|(label\([^,()"]+, "[^"]*[A-Za-z])|(button\(scene, [^,]+, [^,]+, "[^"]*[A-Za-z])|(\.post\("[^"]*[A-Za-z])'
-(cd "$src" && grep -rnE -B1 "$pattern" app board common desktop engine levelgen levelplay platform run scenes screens services \
+(cd "$src" && grep -rnE -B1 "$pattern" app board common desktop engine levelgen levelmodel levelplay platform run scenes screens services \
    --include='*.cpp' --include='*.h' --exclude-dir=demo) >"$tmp/hits" || true
 # grep -B1 gives each hit with the line before it (a "fixed wording" mark may stand there).
 awk '

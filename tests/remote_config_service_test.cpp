@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/daily_puzzles.h"
 #include "app/local_platform.h"
 #include "app/remote_setup.h"
+#include "levelgen/daily_puzzles.h"
 #include "levelplay/remote_sync.h"
 #include "platform/local/http_remote_source.h"
 #include "platform/local/local_remote_config.h"

@@ -13,13 +13,13 @@
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/local_platform.h"
-#include "levelplay/game_config.h"
-#include "levelplay/gpgs_ids.h"
+#include "levelmodel/game_config.h"
+#include "levelmodel/gpgs_ids.h"
 #include "platform/local/dir_resources.h"
 #include "platform/local/sqlite_db.h"
 #include "platform/testing/recording_log.h"
-#include "scenes/games_catalogue.h"
 #include "scenes/solution_drags.h"
+#include "screens/games_catalogue.h"
 #include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include "app/headless_runner.h"
 #include "app/input_script.h"
-#include "levelplay/game_config.h"
+#include "levelmodel/game_config.h"
 #include "levelplay/game_controller.h"
 #include "platform/local/dir_resources.h"
 #include "platform/testing/test_platform.h"

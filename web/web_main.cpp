@@ -21,12 +21,12 @@
 #include "engine/pointer_dispatch.h"
 #include "engine/scene.h"
 #include "engine/scene_stack.h"
-#include "levelplay/stored_keys.h"
+#include "levelmodel/stored_keys.h"
 #include "platform/local/atomic_file.h"
 #include "common/log.h"
 #include "platform/url_opener.h"
 #include "render/frame_renderer.h"
-#include "scenes/games_catalogue.h"
+#include "screens/games_catalogue.h"
 #include "web/web_audio_output.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scenes/games_screen.h"
+#include "screens/games_screen.h"
 
 #include "common/messages.h"
 

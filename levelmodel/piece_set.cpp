@@ -1,4 +1,4 @@
-#include "levelplay/piece_set.h"
+#include "levelmodel/piece_set.h"
 
 #include <algorithm>
 #include <charconv>

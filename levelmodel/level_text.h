@@ -18,10 +18,9 @@
 #include <vector>
 
 #include "common/text_result.h"
+#include "levelmodel/board_size.h"
 
 namespace vt {
-
-inline constexpr int kBoardSize = 10;
 
 // raised[i][j] is cell i,j.
 using RaisedGrid = std::array<std::array<bool, kBoardSize>, kBoardSize>;

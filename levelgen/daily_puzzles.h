@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "levelplay/piece_set.h"
-#include "platform/local/remote_source.h"
+#include "levelmodel/piece_set.h"
 
 namespace vt {
 
@@ -32,9 +31,5 @@ IsoWeek isoWeekOf(const CalendarDate& date);
 // generator gives a text without exactly one solution (it never should).
 std::string dailyPuzzle(const PieceSet& pieces, const CalendarDate& date);
 std::string weeklyPuzzle(const PieceSet& pieces, const CalendarDate& date);
-
-// Answers a fetch with today's puzzles (or those of a fixed date). Runs on the remote
-// configuration's worker thread; the answer is not remembered, it is made again at every start.
-RemoteSource builtInPuzzleSource(PieceSet pieces, std::optional<CalendarDate> fixedDate);
 
 }  // namespace vt

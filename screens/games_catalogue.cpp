@@ -1,9 +1,9 @@
-#include "scenes/games_catalogue.h"
+#include "screens/games_catalogue.h"
 
 #include <string>
 
-#include "levelplay/game_config.h"
-#include "levelplay/gpgs_ids.h"
+#include "levelmodel/game_config.h"
+#include "levelmodel/gpgs_ids.h"
 
 namespace vt {
 

@@ -1,4 +1,4 @@
-#include "app/daily_puzzles.h"
+#include "levelgen/daily_puzzles.h"
 
 #include <charconv>
 #include <chrono>
@@ -90,18 +90,6 @@ std::string weeklyPuzzle(const PieceSet& pieces, const CalendarDate& date) {
     auto number = static_cast<std::uint64_t>(w.year) * 100 + w.week;
     return checkedPuzzle(pieces, seedOf(0x3EEC1E55ull, number), kWeeklyDifficulty,
                       "the weekly puzzle of week " + std::to_string(w.week) + " of " + std::to_string(w.year));
-}
-
-RemoteSource builtInPuzzleSource(PieceSet pieces, std::optional<CalendarDate> fixedDate) {
-    return [pieces = std::move(pieces), fixedDate](const std::atomic<bool>&) {
-        CalendarDate date = fixedDate ? *fixedDate : localToday();
-        FetchAnswer answer;
-        answer.kind = FetchAnswer::Kind::values;
-        answer.remember = false;
-        answer.values["level6000"] = dailyPuzzle(pieces, date);
-        answer.values["level6666"] = weeklyPuzzle(pieces, date);
-        return answer;
-    };
 }
 
 }  // namespace vt

@@ -1,4 +1,4 @@
-#include "levelplay/level_text.h"
+#include "levelmodel/level_text.h"
 
 #include "common/whole_number.h"
 
