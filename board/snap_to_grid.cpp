@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/piece_count.h"
+#include "board/piece_events.h"
 #include "engine/physics_world.h"
 #include "engine/scene.h"
 #include "platform/platform.h"
@@ -45,6 +46,7 @@ bool snapToGrid::sendHome() {
     if (inplace) {
         inplace = false;
         if (int32_t* piecestogo = pieceCountIn(scene())) ++*piecestogo;
+        publish(PieceSentBack{object().id()});
     }
     return true;
 }
@@ -59,6 +61,7 @@ Routine snapToGrid::Released() {
     co_await nextFrame();  // frame 6
 
     int32_t* piecestogo = pieceCountIn(scene());
+    bool wasInPlace = inplace;
     if (!nomatch) {
         if (SoundPlayer* sound = service<Platform>().sound) sound->play("rightmove", true, 1.0f);
         if (piecestogo && !inplace) --*piecestogo;
@@ -70,6 +73,9 @@ Routine snapToGrid::Released() {
     checktrigger = false;
     nomatch = false;
     deciding = false;
+    // Told once the piece's own state is settled, so that a listener reads it as it now stands.
+    if (inplace && !wasInPlace) publish(PiecePlaced{object().id()});
+    if (!inplace && wasInPlace) publish(PieceSentBack{object().id()});
 }
 
 void snapToGrid::onOverlap(const Overlap&) {

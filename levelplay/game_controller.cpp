@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "board/move_up.h"
+#include "board/piece_events.h"
 #include "board/piece_count.h"
 #include "common/counter.h"
 #include "common/require.h"
@@ -15,6 +16,7 @@
 #include "levelmodel/level_text.h"
 #include "levelmodel/piece_set.h"
 #include "levelmodel/stored_keys.h"
+#include "levelplay/level_events.h"
 #include "levelplay/level_screens.h"
 #include "levelplay/remote_sync.h"
 #include "services/share_components.h"
@@ -35,26 +37,6 @@ std::string formatDouble(double v) {
     return buf;
 }
 
-struct Threshold {
-    int32_t unlocked;
-    const char* achievement;
-    const char* page;  // null: no achievement page
-    bool logOutcome;
-};
-
-constexpr Threshold kThresholds[] = {
-    {1, GPGSIds::achievement_first_puzzle_unlocked, "firstpuzzleunlocked.html", true},
-    {6, GPGSIds::achievement_on_the_right_way, "ontherightway.html", true},
-    {16, GPGSIds::achievement_ready_for_the_challenge, "readyforthechallenge.html", true},
-    {36, GPGSIds::achievement_level_easy_mastered, "leveleasymmastered.html", true},
-    {50, GPGSIds::achievement_50_levels_unlocked, "50levelsunlocked.html", true},
-    {68, GPGSIds::achievement_level_medium_mastered, "levelmediummmastered.html", true},
-    {69, GPGSIds::achievement_you_rulez, "yourulez.html", false},
-    {100, GPGSIds::achievement_one_hundred, "onehundred.html", false},
-    {500, GPGSIds::achievement_half_mile, nullptr, false},
-    {1000, GPGSIds::achievement_one_thousand, nullptr, false},
-};
-
 }  // namespace
 
 GameController::GameController() : GPLAYprefix(config::kGamesIdPrefix), baseurl(config::kAchievementBaseUrl),
@@ -68,7 +50,12 @@ GameController::GameController() : GPLAYprefix(config::kGamesIdPrefix), baseurl(
     bindOperation("_quitNow", &GameController::_quitNow);
 }
 
-void GameController::awake() { start(startSequence()); }
+void GameController::awake() {
+    // The completion reports what the level took: its placements and the hints asked for.
+    listen<PiecePlaced>([this](const PiecePlaced&) { ++placements_; });
+    listen<HintUsed>([this](const HintUsed&) { ++hints_; });
+    start(startSequence());
+}
 
 void GameController::onDestroy() {
     // Both give back only what this controller registered.
@@ -130,6 +117,10 @@ void GameController::Reset() {
     if (unavailableNotice) unavailableNotice->setEnabled(false);
     destroyPieces();
     lowerColumns();
+    if (inLevel_) {
+        inLevel_ = false;
+        publish(LevelLeft{startedLevel_, kind_});
+    }
 }
 
 // The start screen shows a clean board, not the holes of the level just left. The columns sink
@@ -155,29 +146,28 @@ bool GameController::hasLevel(int32_t l) {
     return shipped && shipped->load("Levels/level" + index).has_value();
 }
 
-// The three entry operations differ only in their mode, index and the events they count.
-void GameController::enterMode(bool daily, bool weekly, int32_t index, const char* analyticsEvent,
-                               const char* gamesEvent) {
+// The three entry operations differ only in their mode and index; the level's start event says
+// which, and the reports count it (level_reports.h).
+void GameController::enterMode(bool daily, bool weekly, int32_t index) {
     stopAllRoutines();
     isDailyLevel = daily;
     isWeeklyLevel = weekly;
+    replaying_ = false;
     start(initLevel(index));
-    require(service<Platform>().analytics, "analytics").record(analyticsEvent);
-    GamesService* games = service<Platform>().games;
-    if (games && games->isSignedIn()) games->incrementEvent(gpgsId(gamesEvent), 1);
 }
 
-void GameController::initeLevel() { enterMode(false, false, level, "maincourse", GPGSIds::event_maincourse); }
+void GameController::initeLevel() { enterMode(false, false, level); }
 
-void GameController::dailyLevel() { enterMode(true, false, 6000, "dailyPuzzle", GPGSIds::event_puzzleoftheday); }
+void GameController::dailyLevel() { enterMode(true, false, 6000); }
 
-void GameController::weeklyLevel() { enterMode(false, true, 6666, "weeklyPuzzle", GPGSIds::event_puzzleoftheweek); }
+void GameController::weeklyLevel() { enterMode(false, true, 6666); }
 
 void GameController::replayLevel() {
     // The daily and weekly puzzles replay themselves: `level` names the numbered level, which a puzzle
     // leaves alone, so level - 1 would play an unrelated level (-1 on a fresh game) counted as a puzzle.
     int32_t l = isDailyLevel ? 6000 : isWeeklyLevel ? 6666 : level < 5001 ? level - 1 : level;
     // 5001, not 5000: numbered indices from 5001 up replay themselves.
+    replaying_ = true;
     start(initLevel(l));
 }
 
@@ -194,6 +184,7 @@ bool GameController::selectLevel(int32_t l) {
     stopAllRoutines();
     isDailyLevel = false;
     isWeeklyLevel = false;
+    replaying_ = true;
     start(initLevel(l));
     return true;
 }
@@ -240,6 +231,13 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
     isPlaying = true;
     gameplayed = countOneMore(gameplayed);
     require(service<Platform>().settings, "stored settings").setInt(keys::kGamePlayed, gameplayed);
+    kind_ = replaying_ ? LevelKind::replay : isDailyLevel ? LevelKind::daily : isWeeklyLevel ? LevelKind::weekly : LevelKind::numbered;
+    startedLevel_ = l;
+    inLevel_ = true;
+    placements_ = 0;
+    hints_ = 0;
+    piecesShownAt_ = -1;
+    publish(LevelStarted{l, kind_});
 
     TextLabel& label = require(levelnumber, "level label");
     label.setEnabled(true);
@@ -314,6 +312,7 @@ Routine GameController::initPieces(std::vector<std::string> ents) {
             throw std::runtime_error("piece entry " + entry + " names no piece template");
         const SceneObject& tmpl = *prefabs[static_cast<size_t>(*index)];
         scene().instantiate(tmpl, slot, tmpl.localRotation());
+        if (piecesShownAt_ < 0) piecesShownAt_ = time();  // the level's clock starts with its first piece
         ++piecestogo;
         co_await seconds(0.1);
     }
@@ -344,60 +343,34 @@ void GameController::completeLevel() {
     levelCompleted = true;
     require(instanceOf<ScreenModes>(), "screen manager").setMenuMode(true);
     SettingsStore& store = require(service<Platform>().settings, "stored settings");
-    GamesService& games = require(service<Platform>().games, "games service");
-    auto ignore = [](bool) {};
+    LevelKind kind = LevelKind::numbered;
+    int32_t completed = level;
     if (isWeeklyLevel) {
-        int32_t count = countOneMore(store.getInt(keys::kWeeklyLevel));
-        store.setInt(keys::kWeeklyLevel, count);
+        kind = LevelKind::weekly;
+        completed = 6666;
+        store.setInt(keys::kWeeklyLevel, countOneMore(store.getInt(keys::kWeeklyLevel)));
         store.save();
-        games.reportProgress(gpgsId(GPGSIds::achievement_voxtangle_genius), 100.0, ignore);
-        games.reportScore(count, gpgsId(GPGSIds::leaderboard_impossible_puzzle_hof), ignore);
-        socialActions::PostScore(count, nullptr);
-        require(instanceOf<socialActions>(), "social actions").postFBAchievement(baseurl + "voxtanglegenius.html");
     } else if (isDailyLevel) {
-        int32_t count = countOneMore(store.getInt(keys::kDailyLevel));
-        store.setInt(keys::kDailyLevel, count);
+        kind = LevelKind::daily;
+        completed = 6000;
+        store.setInt(keys::kDailyLevel, countOneMore(store.getInt(keys::kDailyLevel)));
         store.save();
-        games.reportProgress(gpgsId(GPGSIds::achievement_your_daily_brain_workout), count, ignore);
-        games.reportScore(count, gpgsId(GPGSIds::leaderboard_daily_puzzles), ignore);
-        require(instanceOf<socialActions>(), "social actions").postFBAchievement(baseurl + "youdailyworkout.html");
-    } else {
-        progressNumbered();
+    } else if (!progressNumbered()) {
+        kind = LevelKind::replay;
     }
+    // The reports, the statistics and the screens hear of it now, with the progress already stored.
+    double seconds = piecesShownAt_ < 0 ? 0.0 : time() - piecesShownAt_;
+    publish(LevelCompleted{completed, kind, seconds, placements_, hints_, levelUnlocked});
 }
 
-void GameController::progressNumbered() {
+bool GameController::progressNumbered() {
     level = countOneMore(level);
-    if (level <= levelUnlocked) return;  // a level completed before: nothing to report or store
+    if (level <= levelUnlocked) return false;  // a level completed before: nothing to store
     levelUnlocked = countOneMore(levelUnlocked);
-    if (level == 15 || level == 30) require(instanceOf<socialActions>(), "social actions").RateUs();
-
-    GamesService& games = require(service<Platform>().games, "games service");
-    // The services may answer after the controller or its scene is gone: whileAlive drops those.
-    int32_t unlocked = levelUnlocked;
-    double share = 100.0 / levelUnlocked;
-    games.reportProgress(gpgsId(GPGSIds::leaderboard_leaderboard), share, whileAlive([this, share](bool) {
-                             log().info("level unlocked progress sat to " + formatDouble(share));
-                         }));
-    for (const Threshold& t : kThresholds) {
-        if (t.unlocked != levelUnlocked) continue;
-        if (t.logOutcome)
-            games.reportProgress(gpgsId(t.achievement), 100.0, whileAlive([this, unlocked](bool ok) {
-                                     log().info("level unlocked progress for " + std::to_string(unlocked) + " -> " +
-                                                trueFalse(ok));
-                                 }));
-        else
-            games.reportProgress(gpgsId(t.achievement), 100.0, whileAlive([this, unlocked](bool) {
-                                     log().info("level unlocked progress for " + std::to_string(unlocked));
-                                 }));
-        if (t.page) require(instanceOf<socialActions>(), "social actions").postFBAchievement(baseurl + t.page);
-    }
-    games.reportScore(levelUnlocked, gpgsId(GPGSIds::leaderboard_leaderboard), whileAlive([this, unlocked](bool ok) {
-                          log().info("level unlocked progress for " + std::to_string(unlocked) + " -> " + trueFalse(ok));
-                      }));
     SettingsStore& store = require(service<Platform>().settings, "stored settings");
     store.setInt(keys::kLevel, levelUnlocked);
     store.save();
+    return true;
 }
 
 // ---- remote configuration -------------------------------------------------------------------

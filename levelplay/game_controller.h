@@ -11,6 +11,7 @@
 #include "engine/object_ref.h"
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
+#include "levelplay/level_events.h"
 #include "platform/games_service.h"
 
 namespace vt {
@@ -82,13 +83,22 @@ public:
 
 private:
     Routine startSequence();
-    void enterMode(bool daily, bool weekly, int32_t index, const char* analyticsEvent, const char* gamesEvent);
+    void enterMode(bool daily, bool weekly, int32_t index);
     std::vector<std::string> prepareLevel(int32_t l);
     std::string resolveLevelText(int32_t l);
     void completeLevel();
-    void progressNumbered();
+    bool progressNumbered();  // false for a level completed before, which unlocks nothing
     void destroyPieces();
     void lowerColumns();
+
+    // The level in play, for its events: how it was entered, and what it has taken so far.
+    bool replaying_ = false;  // the next start is a replay (PLAY AGAIN, an earlier level)
+    bool inLevel_ = false;    // started and not yet left
+    LevelKind kind_ = LevelKind::numbered;
+    int32_t startedLevel_ = 0;
+    double piecesShownAt_ = -1;  // game time of the first piece, -1 before it
+    int placements_ = 0;
+    int hints_ = 0;
 };
 
 }  // namespace vt

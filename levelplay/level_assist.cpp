@@ -9,7 +9,9 @@
 #include "engine/physics_world.h"
 #include "engine/scene.h"
 #include "levelmodel/level_text.h"
+#include "board/piece_events.h"
 #include "levelplay/game_controller.h"
+#include "levelplay/level_events.h"
 #include "platform/platform.h"
 
 namespace vt {
@@ -35,6 +37,15 @@ PieceTemplate shapeOf(const SceneObject& piece) {
 
 void LevelAssist::awake() {
     scene().instances().claim(*this);
+    listen<LevelStarted>([this](const LevelStarted&) { startedLevel(); });
+    listen<LevelCompleted>([this](const LevelCompleted& e) {
+        recordSolve(e);
+        showControls(false);
+    });
+    listen<LevelLeft>([this](const LevelLeft&) { showControls(false); });
+    // The order of placements (for UNDO) follows the board's decisions as they are made.
+    listen<PiecePlaced>([this](const PiecePlaced&) { trackPlacements(); });
+    listen<PieceSentBack>([this](const PieceSentBack&) { trackPlacements(); });
     marks_ = object().get<DrawHint>();
     if (!marks_) marks_ = &object().add<DrawHint>();
     if (controls) controls->setActive(false);
@@ -61,11 +72,9 @@ int64_t LevelAssist::today() const {
     return cal ? cal->today() : 0;
 }
 
-void LevelAssist::recordSolve() {
-    const GameController* gc = instanceOf<GameController>().get();
-    if (!gc) return;
-    int32_t index = gc->isDailyLevel ? PlayerStats::kDaily : gc->isWeeklyLevel ? PlayerStats::kWeekly : gc->level - 1;
-    stats_.recordSolve(index, timing_ ? playSeconds() : 0.0, moves_, hintsUsed_, today());
+void LevelAssist::recordSolve(const LevelCompleted& e) {
+    int32_t index = e.kind == LevelKind::daily ? PlayerStats::kDaily : e.kind == LevelKind::weekly ? PlayerStats::kWeekly : e.level;
+    stats_.recordSolve(index, e.seconds, e.placements, e.hints, today());
     if (DocumentStore* docs = service<Platform>().documents) docs->save("stats", stats_.toJson());
 }
 
@@ -83,8 +92,6 @@ bool LevelAssist::inPlay() const {
     return gc && gc->isPlaying && !gc->levelCompleted;
 }
 
-double LevelAssist::playSeconds() const { return time() - startTime_; }
-
 std::vector<SceneObject*> LevelAssist::pieces() const {
     std::vector<SceneObject*> out;
     for (SceneObject* o : scene().findWithTag("Obstacle"))
@@ -97,32 +104,17 @@ void LevelAssist::startedLevel() {
     placed_.clear();
     hintsUsed_ = 0;
     moves_ = 0;
-    startTime_ = time();
-    timing_ = false;
-    wasCompleted_ = false;
     solved_ = false;
     solution_.clear();
     clearHint();
+    showControls(true);
 }
 
-void LevelAssist::update() {
-    if (const GameController* gc = instanceOf<GameController>().get(); gc && gc->gameplayed != seenStart_) {
-        seenStart_ = gc->gameplayed;
-        startedLevel();
-    }
-    trackPlacements();
-    if (!timing_ && !pieces().empty()) {
-        timing_ = true;
-        startTime_ = time();
-    }
-    if (const GameController* gc = instanceOf<GameController>().get()) {
-        bool completed = gc->isPlaying && gc->levelCompleted;
-        if (completed && !wasCompleted_) recordSolve();
-        wasCompleted_ = completed;
-    }
-    bool playing = inPlay();
-    if (controls && controls->activeSelf() != playing) controls->setActive(playing);
-    if (!playing && shown_.kind != Hint::Kind::none) clearHint();
+// UNDO, RESTART and HINT stand while a level is in play: from its start to its completion or until
+// it is left.
+void LevelAssist::showControls(bool on) {
+    if (controls && controls->activeSelf() != on) controls->setActive(on);
+    if (!on && shown_.kind != Hint::Kind::none) clearHint();
 }
 
 void LevelAssist::trackPlacements() {
@@ -208,7 +200,10 @@ Hint LevelAssist::hint(bool counted) {
     }
     Hint h = findHint(state, solution_);
     if (h.kind == Hint::Kind::none) return h;
-    if (counted) ++hintsUsed_;
+    if (counted) {
+        ++hintsUsed_;
+        publish(HintUsed{});
+    }
     shown_ = h;
 
     // The cells light up on their tops, where the top face of the piece placed there lies (a

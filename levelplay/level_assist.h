@@ -6,9 +6,9 @@
 // and the controller's completion check see nothing unusual. A restart is not a level start: no
 // routine of the controller runs again and nothing is counted or reported.
 //
-// The behaviour watches the controller instead of being called by it: a change of "gameplayed" is
-// a level start (every start counts one), the pieces' own placed flags give the order in which
-// they were placed.
+// The behaviour listens to the controller's level events instead of being called by it (a start
+// clears what the last level left, a completion records the solve in the statistics), and to the
+// board's piece events, which give the order in which the pieces were placed.
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -16,6 +16,7 @@
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
 #include "levelgen/level_hint.h"
+#include "levelplay/level_events.h"
 #include "levelplay/player_stats.h"
 
 namespace vt {
@@ -31,7 +32,6 @@ public:
     Color wrongColor{0.95f, 0.22f, 0.20f, 1.0f};
 
     void awake() override;
-    void update() override;
     void onDestroy() override;
 
     // False when there is nothing to undo (no piece placed, or the last one is still being checked).
@@ -46,8 +46,6 @@ public:
     bool inPlay() const;
     int hintsUsed() const { return hintsUsed_; }
     int moves() const { return moves_; }
-    // Seconds of play since the level started.
-    double playSeconds() const;
     const Hint& shownHint() const { return shown_; }
     // What the player has done, kept in the document "stats"; a solve is recorded when the level
     // completes (under its index, or PlayerStats::kDaily or kWeekly).
@@ -61,19 +59,16 @@ public:
 private:
     void startedLevel();
     void loadStats();
-    void recordSolve();
+    void recordSolve(const LevelCompleted& e);
+    void showControls(bool on);
     void trackPlacements();
     Cell cellOf(const SceneObject& piece) const;
     bool solve();
 
     DrawHint* marks_ = nullptr;
-    int32_t seenStart_ = -1;
     std::vector<ObjectId> placed_;  // placed pieces, the last placed at the back
     int hintsUsed_ = 0;
     int moves_ = 0;
-    double startTime_ = 0;
-    bool timing_ = false;        // the clock runs from the first piece's appearance
-    bool wasCompleted_ = false;
     PlayerStats stats_;
     bool solved_ = false;
     std::vector<Cell> solution_;

@@ -7,6 +7,7 @@
 #include "levelmodel/game_config.h"
 #include "levelmodel/piece_set.h"
 #include "levelplay/game_controller.h"
+#include "levelplay/level_reports.h"
 #include "screens/interstitial_behaviour.h"
 #include "screens/notice_toast.h"
 #include "screens/save_notice.h"
@@ -65,6 +66,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
     gc.levelnumber = r.screens.levelnumber;
     gc.unavailableNotice = r.screens.unavailableNotice;
     controllerObj.add<interstitialBehaviour>();
+    controllerObj.add<LevelReports>();
     r.controller = &gc;
 
     SceneObject& uiObj = scene.create("UIManager");

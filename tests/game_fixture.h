@@ -10,6 +10,7 @@
 #include "engine/shape.h"
 #include "levelmodel/gpgs_ids.h"
 #include "levelplay/game_controller.h"
+#include "levelplay/level_reports.h"
 #include "run/player_controller.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
@@ -73,6 +74,7 @@ struct GameFixture {
         gc->levelnumber = screens.levelnumber;
         gc->unavailableNotice = screens.unavailableNotice;
         ctrl.add<interstitialBehaviour>();
+        ctrl.add<LevelReports>();
 
         ui = &scene->create("UIManager").add<UIManager>();
         ui->muteButton = screens.muteButton;
