@@ -84,10 +84,10 @@ public:
     // as an error and taken as 0 (the frame still runs). Called while a frame runs (from a hook,
     // a routine, a delayed call), it throws std::logic_error and does nothing.
     void frame(double dt);
-    // Called first in every frame: outside services deliver their answers here. A throw from
-    // either hook is logged and the frame goes on.
+    // Called first in every frame: outside services deliver their answers here.
     std::function<void()> onFrameStart;
-    // Called after lateUpdate, before the end-of-frame routines.
+    // Called after lateUpdate, before the end-of-frame routines. A throw from either hook is
+    // logged and the frame goes on.
     std::function<void()> onDraw;
 
     // Clock and random numbers.
