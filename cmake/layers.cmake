@@ -8,7 +8,10 @@
 #   source root) when a folder holds more than one target.
 #
 # The test `layering` reads every registered folder's sources and fails on an #include "dir/..."
-# of a file whose target is not among the includer's target's dependencies (direct or not).
+# of a file whose target is not among the includer's target's dependencies (direct or not). It also
+# holds the headers of outside libraries (SDL, OpenGL ES, EGL, SQLite, libcurl, libsodium,
+# emscripten) to the folders that wrap them, over every source of the tree: that table is
+# SYSTEM_HEADERS in tools/check-layers, as some of those folders are not built in every configuration.
 
 function(vt_layer target folder)
   cmake_parse_arguments(L "" "" "FILES" ${ARGN})

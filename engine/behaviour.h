@@ -50,6 +50,8 @@ public:
     void stopAllRoutines();
 
     // Runs the named operation once, delay seconds of game time from now. Never cancels another.
+    // A name this behaviour has no operation for is refused here (std::invalid_argument), not
+    // when the call falls due.
     void invoke(const std::string& operation, double delay);
     // Runs the named operation now; false when this behaviour has none of that name.
     bool callOperation(std::string_view operation);

@@ -1,8 +1,14 @@
 #include "engine/scene.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -331,7 +337,27 @@ void Scene::runRoutines(bool endOfFramePhase) {
 
 // ---- delayed calls --------------------------------------------------------------------------
 
+namespace {
+
+// The behaviour's class as the source spells it, for messages.
+std::string typeName(const Behaviour& b) {
+    const char* mangled = typeid(b).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    for (std::string_view prefix : {"vt::", "(anonymous namespace)::"})
+        if (name.rfind(prefix, 0) == 0) name.erase(0, prefix.size());
+    return name;
+}
+
+}  // namespace
+
 void Scene::invoke(Behaviour& owner, std::string operation, double delay) {
+    // A misspelt name would otherwise be found only when the call falls due, if ever.
+    if (!owner.hasOperation(operation))
+        throw std::invalid_argument("cannot schedule \"" + operation + "\": no operation of that name on " +
+                                    typeName(owner) + " of object \"" + owner.object().name() + "\"");
     delayed_.push_back({owner.object().id(), &owner, std::move(operation), time_ + delay, frameIndex_ + 1});
 }
 
@@ -436,13 +462,46 @@ double Scene::nextDeadline() const {
     return next <= now + kTimeTolerance ? now : next;
 }
 
+namespace {
+
+// Runs one of the frame's own hooks: a throw is logged and the frame goes on.
+void guardedFrameHook(Scene& scene, const char* hook, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (...) {
+        scene.log().error(std::string(hook) + " failed: " + describeException(std::current_exception()));
+    }
+}
+
+}  // namespace
+
 void Scene::frame(double dt) {
+    // A frame inside a frame would run every step again in the middle of one: refused, and the
+    // outer frame goes on (the hook that asked sees the throw, or its guard logs it).
+    if (inFrame_)
+        throw std::logic_error("frame() called while a frame runs: frames do not nest, the inner call is refused");
+    inFrame_ = true;
+    struct Leave {
+        Scene& s;
+        ~Leave() {
+            s.inFrame_ = false;
+            s.phase_ = FramePhase::idle;
+        }
+    } leave{*this};
+    // Game time only goes forward by finite steps: one bad step would stop every wait for good
+    // (NaN) or run the clock back.
+    if (!std::isfinite(dt) || dt < 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", dt);
+        log().error(std::string("frame time ") + text + " s refused: it must be finite and not negative; the frame runs as 0 s");
+        dt = 0;
+    }
     if (!loaded_) load();
     awakeAsked_ = false;
     wakeAt_ = std::numeric_limits<double>::infinity();
     activeFrame_ = !input_.events_.empty() || !input_.widgetPresses_.empty() || input_.backPressed_ || input_.held_ ||
                    input_.wheel_ != 0 || hasDestroyed_;
-    if (onFrameStart) onFrameStart();
+    if (onFrameStart) guardedFrameHook(*this, "frame start", onFrameStart);
     ++frameIndex_;
     frameTime_ = dt;
     time_ += dt;
@@ -462,7 +521,7 @@ void Scene::frame(double dt) {
 
     phase_ = FramePhase::lateUpdate;
     runLateUpdates();
-    if (onDraw) onDraw();
+    if (onDraw) guardedFrameHook(*this, "draw", onDraw);
 
     phase_ = FramePhase::endOfFrame;
     runRoutines(true);

@@ -87,11 +87,14 @@ public:
     void load();
     bool loaded() const { return loaded_; }
 
-    // Runs one frame of dt seconds of game time.
+    // Runs one frame of dt seconds of game time. A dt that is not finite or is negative is logged
+    // as an error and taken as 0 (the frame still runs). Called while a frame runs (from a hook,
+    // a routine, a delayed call), it throws std::logic_error and does nothing.
     void frame(double dt);
     // Called first in every frame: outside services deliver their answers here.
     std::function<void()> onFrameStart;
-    // Called after lateUpdate, before the end-of-frame routines.
+    // Called after lateUpdate, before the end-of-frame routines. A throw from either hook is
+    // logged and the frame goes on.
     std::function<void()> onDraw;
 
     // Clock and random numbers.
@@ -137,6 +140,7 @@ public:
     // Routines and delayed calls (behaviours reach these through their own members).
     RoutineHandle startRoutine(Behaviour& owner, Routine routine);
     void stopRoutines(Behaviour& owner);
+    // Throws std::invalid_argument when owner has no operation of that name.
     void invoke(Behaviour& owner, std::string operation, double delay);
 
     // For a loop that may sleep between frames: the game time before which no frame can change
@@ -237,6 +241,7 @@ private:
     Vec2 screen_{540.0f, 960.0f};
     int targetFrameRate_ = -1;
     bool loaded_ = false;
+    bool inFrame_ = false;  // frame() is running
     bool quitRequested_ = false;
     bool hasDestroyed_ = false;
     bool tearingDown_ = false;  // in the destructor: hooks may not create objects

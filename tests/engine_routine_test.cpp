@@ -199,6 +199,19 @@ TEST_F(EngineTest, TwoDelayedCallsOfTheSameOperationBothRun) {
     EXPECT_EQ(trace, (std::vector<std::string>{"pong@15", "ping@30", "ping@30"}));
 }
 
+TEST_F(EngineTest, ADelayedCallOfAnOperationTheBehaviourLacksIsRefusedWhenScheduled) {
+    try {
+        probe->invoke("pnig", 0.5);
+        ADD_FAILURE() << "a misspelt operation was scheduled";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "cannot schedule \"pnig\": no operation of that name on Probe of object \"probe\"");
+    }
+    probe->invoke("ping", 0.5);
+    frames(30);
+    EXPECT_EQ(trace, (std::vector<std::string>{"ping@30"})) << "the refused call left nothing scheduled";
+    EXPECT_EQ(log.errorCount(), 0u);
+}
+
 TEST_F(EngineTest, NamedMessagesReachEveryBehaviourThatHasTheOperation) {
     auto& obj = scene->create("target");
     auto& a = obj.add<Probe>();

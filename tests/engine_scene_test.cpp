@@ -1,11 +1,13 @@
 // Object lifetime and hierarchy of the scene: hooks that change the scene while it walks it,
-// hooks that throw, and moving an object under another parent.
+// hooks that throw, and moving an object under another parent; what a frame refuses.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/object_ref.h"
@@ -39,6 +41,10 @@ struct Hooked final : BehaviourBase<Hooked> {
             if (trace) trace->push_back(label + ":tick");
             co_await nextFrame();
         }
+    }
+    Routine waiting(double s) {
+        co_await seconds(s);
+        if (trace) trace->push_back(label + ":waited");
     }
 };
 
@@ -222,6 +228,107 @@ TEST_F(SceneLifetime, ARefToADestroyedObjectOrComponentReadsAsNullAndRefusesUse)
     EXPECT_THROW((void)*comp, std::logic_error);
     EXPECT_THROW(empty->name(), std::logic_error);
     EXPECT_TRUE(toTemplate);
+}
+
+// One bad frame time is one error line and a frame of no time: the clock stays where it was, so a
+// wait measured in game time ends after as many good frames as it would have without it.
+TEST_F(SceneLifetime, AFrameTimeThatIsNotFiniteOrIsNegativeIsLoggedOnceAndRunsAsZero) {
+    struct Case {
+        double dt;
+        const char* shown;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (Case c : {Case{std::numeric_limits<double>::quiet_NaN(), "nan"}, Case{inf, "inf"}, Case{-inf, "-inf"},
+                   Case{-5.0, "-5"}}) {
+        SCOPED_TRACE(c.shown);
+        scene.reset();  // the last case's scene goes before its trace and log are cleared
+        trace.clear();
+        log.clear();
+        scene = makeScene();
+        Hooked& h = hooked("waiter");
+        scene->load();
+        h.start(h.waiting(0.5));
+        scene->frame(c.dt);
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_EQ(log.errors()[0], std::string("frame time ") + c.shown +
+                                       " s refused: it must be finite and not negative; the frame runs as 0 s");
+        EXPECT_EQ(scene->frameIndex(), 1u) << "the frame itself runs";
+        EXPECT_EQ(scene->time(), 0.0);
+        EXPECT_EQ(scene->frameTime(), 0.0);
+        for (int i = 0; i < 29; ++i) scene->frame(1.0 / 60);
+        EXPECT_EQ(trace, (std::vector<std::string>{"waiter:awake"})) << "the wait ends at 0.5 s, not before";
+        scene->frame(1.0 / 60);
+        EXPECT_EQ(trace, (std::vector<std::string>{"waiter:awake", "waiter:waited"}));
+        EXPECT_NEAR(scene->time(), 0.5, 1e-9);
+        EXPECT_EQ(log.errorCount(), 1u);
+    }
+}
+
+// Calls the frame of its own scene from wherever a test puts it, once, and keeps what it saw.
+struct Nester final : BehaviourBase<Nester> {
+    std::vector<std::string>* trace = nullptr;
+    bool nestInUpdate = false;
+    std::string refused;  // the text of the refusal seen, empty while none
+
+    Nester() { bindOperation("nest", &Nester::nest); }
+    void nest() {
+        try {
+            scene().frame(1.0 / 60);
+        } catch (const std::logic_error& e) {
+            refused = e.what();
+            throw;  // on to the guard of whatever called this, which logs it
+        }
+    }
+    void update() override {
+        trace->push_back("update@" + std::to_string(scene().frameIndex()));
+        if (std::exchange(nestInUpdate, false)) nest();
+    }
+    void lateUpdate() override { trace->push_back("late@" + std::to_string(scene().frameIndex())); }
+    Routine nestNextFrame() {
+        co_await nextFrame();
+        nest();
+    }
+};
+
+TEST_F(SceneLifetime, AFrameEnteredFromInsideAFrameIsRefusedAndTheOuterFrameRunsOn) {
+    struct Case {
+        const char* from;
+        std::function<void(Scene&, Nester&)> arrange;
+        const char* logged;  // how the guard of that place reports the refusal
+    };
+    const Case cases[] = {
+        {"an update", [](Scene&, Nester& n) { n.nestInUpdate = true; }, "update of nester failed: "},
+        {"a routine", [](Scene&, Nester& n) { n.start(n.nestNextFrame()); }, "routine Nester::nestNextFrame failed: "},
+        {"a delayed call", [](Scene&, Nester& n) { n.invoke("nest", 0); }, "delayed call of nester failed: "},
+        {"the frame start hook",
+         [](Scene& s, Nester& n) { s.onFrameStart = [&n, once = true]() mutable { if (std::exchange(once, false)) n.nest(); }; },
+         "frame start failed: "},
+        {"the draw hook",
+         [](Scene& s, Nester& n) { s.onDraw = [&n, once = true]() mutable { if (std::exchange(once, false)) n.nest(); }; },
+         "draw failed: "},
+    };
+    const std::string refusal = "frame() called while a frame runs: frames do not nest, the inner call is refused";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        scene.reset();  // the last case's scene goes before its trace and log are cleared
+        trace.clear();
+        log.clear();
+        scene = makeScene();
+        Nester& n = scene->create("nester").add<Nester>();
+        n.trace = &trace;
+        scene->load();
+        c.arrange(*scene, n);
+        scene->frame(1.0 / 60);
+        EXPECT_EQ(n.refused, refusal);
+        EXPECT_EQ(log.errors(), (std::vector<std::string>{c.logged + refusal}));
+        EXPECT_EQ(scene->frameIndex(), 1u);
+        EXPECT_DOUBLE_EQ(scene->time(), 1.0 / 60);
+        EXPECT_EQ(scene->phase(), FramePhase::idle);
+        scene->frame(1.0 / 60);
+        EXPECT_EQ(trace, (std::vector<std::string>{"update@1", "late@1", "update@2", "late@2"}))
+            << "each step once a frame: the inner call ran none";
+        EXPECT_EQ(log.errorCount(), 1u);
+    }
 }
 
 }  // namespace
