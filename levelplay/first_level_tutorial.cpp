@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/scene.h"
 #include "levelplay/game_controller.h"
+#include "levelplay/level_events.h"
 #include "levelplay/keyboard_play.h"
 #include "levelplay/level_assist.h"
 #include "levelplay/settings_book.h"
@@ -15,6 +16,12 @@ namespace vt {
 
 void FirstLevelTutorial::awake() {
     if (root) root->setActive(false);
+    // Only a start of the first level wakes the hint; its end or leaving it ends the wait.
+    listen<LevelStarted>([this](const LevelStarted& e) {
+        armed_ = e.level == 0 && (e.kind == LevelKind::numbered || e.kind == LevelKind::replay);
+    });
+    listen<LevelCompleted>([this](const LevelCompleted&) { armed_ = false; });
+    listen<LevelLeft>([this](const LevelLeft&) { armed_ = false; });
 }
 
 bool FirstLevelTutorial::wanted() const {
@@ -57,7 +64,7 @@ void FirstLevelTutorial::hide(bool seen) {
 
 void FirstLevelTutorial::update() {
     if (!showing_) {
-        if (wanted()) show();
+        if (armed_ && wanted()) show();
         return;
     }
     if (!wanted()) {

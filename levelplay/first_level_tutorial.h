@@ -29,6 +29,7 @@ private:
     void hide(bool seen);
     Vec2 referenceOffsetOf(Vec3 world) const;
 
+    bool armed_ = false;  // the first level is in play: shown once its pieces are there
     bool showing_ = false;
     double shownAt_ = 0;
     Vec3 from_{0.0f};

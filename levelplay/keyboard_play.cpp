@@ -24,6 +24,13 @@ Vec3 boardOrigin(const Scene& scene) {
 
 void KeyboardPlay::awake() {
     scene().instances().claim(*this);
+    // A piece held when the level ends, or is left, goes back to its slot.
+    listen<LevelCompleted>([this](const LevelCompleted&) {
+        if (held_) closeOverlay();
+    });
+    listen<LevelLeft>([this](const LevelLeft&) {
+        if (held_) closeOverlay();
+    });
     marks_ = object().get<DrawHint>();
     if (!marks_) marks_ = &object().add<DrawHint>();
 }
@@ -55,7 +62,6 @@ void KeyboardPlay::update() {
         keysUsed_ = keysUsed_ || in.keyDown(k);
     bool pageOpen = instanceOf<Overlay>() && instanceOf<Overlay>() != this;
     bool playing = gc && gc->isPlaying && !gc->levelCompleted;
-    if (held_ && !playing) closeOverlay();
     // The pieces have the keys during play, unless a page or a dialog stands over the level.
     if (held_ || (playing && !pageOpen && ButtonFocus::modalLayer(scene()) < 0)) {
         buttons.release();
