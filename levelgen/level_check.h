@@ -53,10 +53,10 @@ struct LevelFileEntry {
     std::string readFault;  // why it could not be read; empty when it was read or not wanted
 };
 
-// Whether the check looks into an entry of that name: a regular file named levelN.txt (N decimal
-// without leading zeros) whose number is not one of the game's own keys. Every other entry fails
-// by its name or its kind alone, so a caller need not open it, and a folder of devices or pipes
-// cannot block the check.
+// Whether the check looks into the text of a regular file of that name: levelN.txt (N decimal
+// without leading zeros) with a number that is not one of the game's own keys. Every other entry,
+// and every entry that is not a regular file, fails by its name or its kind alone, so a caller
+// need not open it, and a folder of devices or pipes cannot block the check.
 bool levelFileIsRead(const std::string& fileName);
 
 // Checks every entry of a folder. Each name without its extension becomes a remote configuration
