@@ -2,6 +2,7 @@
 
 #include "app/local_platform.h"
 #include "platform/local/http_remote_source.h"
+#include "levelmodel/level_numbers.h"
 
 namespace vt {
 
@@ -11,8 +12,8 @@ RemoteSource builtInPuzzleSource(PieceSet pieces, std::optional<CalendarDate> fi
         FetchAnswer answer;
         answer.kind = FetchAnswer::Kind::values;
         answer.remember = false;
-        answer.values["level6000"] = dailyPuzzle(pieces, date);
-        answer.values["level6666"] = weeklyPuzzle(pieces, date);
+        answer.values[levels::remoteKey(levels::kDaily)] = dailyPuzzle(pieces, date);
+        answer.values[levels::remoteKey(levels::kWeekly)] = weeklyPuzzle(pieces, date);
         return answer;
     };
 }

@@ -7,6 +7,7 @@
 
 #include "levelgen/level_solver.h"
 #include "levelmodel/level_text.h"
+#include "levelmodel/level_numbers.h"
 
 namespace vt {
 
@@ -14,7 +15,7 @@ namespace {
 
 // Level numbers the game keeps for its own remote keys: a shipped text under them would shadow the
 // daily or the weekly puzzle.
-constexpr std::array<long, 2> kReservedNumbers = {6000, 6666};
+constexpr std::array<long, 2> kReservedNumbers = {levels::kDaily, levels::kWeekly};
 
 // The number of a file name "level<digits>.txt" without leading zeros.
 std::optional<long> levelNumberOf(const std::string& fileName) {

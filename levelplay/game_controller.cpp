@@ -22,6 +22,7 @@
 #include "services/share_components.h"
 #include "services/social_actions.h"
 #include "platform/platform.h"
+#include "levelmodel/level_numbers.h"
 
 namespace vt {
 
@@ -158,15 +159,14 @@ void GameController::enterMode(bool daily, bool weekly, int32_t index) {
 
 void GameController::initeLevel() { enterMode(false, false, level); }
 
-void GameController::dailyLevel() { enterMode(true, false, 6000); }
+void GameController::dailyLevel() { enterMode(true, false, levels::kDaily); }
 
-void GameController::weeklyLevel() { enterMode(false, true, 6666); }
+void GameController::weeklyLevel() { enterMode(false, true, levels::kWeekly); }
 
 void GameController::replayLevel() {
     // The daily and weekly puzzles replay themselves: `level` names the numbered level, which a puzzle
     // leaves alone, so level - 1 would play an unrelated level (-1 on a fresh game) counted as a puzzle.
-    int32_t l = isDailyLevel ? 6000 : isWeeklyLevel ? 6666 : level < 5001 ? level - 1 : level;
-    // 5001, not 5000: numbered indices from 5001 up replay themselves.
+    int32_t l = isDailyLevel ? levels::kDaily : isWeeklyLevel ? levels::kWeekly : level < levels::kSelfReplayFrom ? level - 1 : level;
     replaying_ = true;
     start(initLevel(l));
 }
@@ -347,12 +347,12 @@ void GameController::completeLevel() {
     int32_t completed = level;
     if (isWeeklyLevel) {
         kind = LevelKind::weekly;
-        completed = 6666;
+        completed = levels::kWeekly;
         store.setInt(keys::kWeeklyLevel, countOneMore(store.getInt(keys::kWeeklyLevel)));
         store.save();
     } else if (isDailyLevel) {
         kind = LevelKind::daily;
-        completed = 6000;
+        completed = levels::kDaily;
         store.setInt(keys::kDailyLevel, countOneMore(store.getInt(keys::kDailyLevel)));
         store.save();
     } else if (!progressNumbered()) {
@@ -380,8 +380,8 @@ Routine GameController::synch() {
     std::vector<std::pair<std::string, std::string>> defaults;
     for (NamedText& t : require(service<Platform>().resources, "resources").list("Levels"))
         defaults.emplace_back(t.name, std::move(t.text));
-    defaults.emplace_back("level6000", "");
-    defaults.emplace_back("level6666", "");
+    defaults.emplace_back(levels::remoteKey(levels::kDaily), "");
+    defaults.emplace_back(levels::remoteKey(levels::kWeekly), "");
     defaults.emplace_back("firstAD", "8");
     defaults.emplace_back("frequencyAD", "12");
     std::set<std::string> seen;

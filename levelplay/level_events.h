@@ -13,7 +13,7 @@ enum class LevelKind { numbered, daily, weekly, replay };
 
 // A level start was counted (gameplayed went up): its pieces come two seconds later.
 struct LevelStarted {
-    int32_t level;  // the level index (6000 and 6666 for the puzzles)
+    int32_t level;  // the level index (levels::kDaily and kWeekly for the puzzles)
     LevelKind kind;
 };
 

@@ -9,6 +9,7 @@
 #include "screens/window_dialogs.h"
 #include "services/social_actions.h"
 #include "platform/platform.h"
+#include "levelmodel/level_numbers.h"
 
 namespace vt {
 
@@ -26,7 +27,7 @@ void withController(const Scene& scene, void (*fn)(GameController&)) {
     if (Ref<GameController> gc = scene.instanceOf<GameController>()) fn(*gc);
 }
 
-// The daily (6000) and weekly (6666) puzzles exist only when a text for them has come.
+// The daily and weekly puzzles exist only when a text for them has come.
 void onlyWithPuzzle(SceneObject& o, int32_t level) {
     o.add<ShownWhileAvailable>().available = [sc = &o.scene(), level] {
         Ref<GameController> gc = sc->instanceOf<GameController>();
@@ -82,9 +83,9 @@ ScreenRefs buildScreens(Scene& scene) {
     r.playButton->get<Button>()->onClick = play(0);
     r.playButton->get<Button>()->focusFirst = true;
     onlyWithPuzzle(button(scene, "dailyButton", r.playButton, tr("DAILY"), bottom, {-85, -105}, {155, 68}, kButton, play(2)),
-                   6000);
+                   levels::kDaily);
     onlyWithPuzzle(button(scene, "weeklyButton", r.playButton, tr("WEEKLY"), bottom, {85, -105}, {155, 68}, kButton, play(1)),
-                   6666);
+                   levels::kWeekly);
 
     // Children of the play button: they go with the start screen. They flank the RUN button.
     button(scene, "inviteButton", r.playButton, tr("INVITE"), bottom, {-190, -38}, {130, 52}, kButton,
@@ -149,10 +150,10 @@ ScreenRefs buildScreens(Scene& scene) {
     SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel);
     onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-102, -20}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(2); }, 11),
-                   6000);
+                   levels::kDaily);
     onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {102, -20}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(1); }, 11),
-                   6666);
+                   levels::kWeekly);
     puzzles.setActive(false);
     // One size of caption for the pair, small enough for the longer one to fit with room to spare.
     SceneObject& replay = button(scene, "replayButton", r.levelEndPanel, tr("PLAY AGAIN"), mid, {-102, 100}, {196, 72},
