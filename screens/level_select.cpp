@@ -86,11 +86,12 @@ LevelSelect::CellState LevelSelect::stateOf(int32_t index) const {
 }
 
 void LevelSelect::open() {
+    if (!panel) return;  // its page is gone: there is nothing to open
     if (Overlay::open) Overlay::open->closeOverlay();
     click(platform());
     const GameController* gc = GameController::instance;
     int32_t unlocked = gc ? gc->levelUnlocked : 0;
-    if (panel) panel->setActive(true);
+    panel->setActive(true);
     Overlay::open = this;
     showPage(unlocked / kPerPage);
 }
@@ -114,6 +115,7 @@ void LevelSelect::showPage(int p) {
     const bool nextHere = nextIndex / kPerPage == page;
     for (int k = 0; k < static_cast<int>(cells.size()); ++k) {
         CellWidgets& c = cells[static_cast<size_t>(k)];
+        if (!c.button || !c.face || !c.number || !c.note) continue;  // a tile that is gone
         int32_t index = page * kPerPage + k;
         bool exists = index < levelCount();
         c.button->object().setActive(exists);
@@ -184,6 +186,7 @@ int64_t StatsPage::dayOfSquare(size_t k) const {
 }
 
 void StatsPage::open() {
+    if (!panel) return;  // its page is gone: there is nothing to open
     if (Overlay::open) Overlay::open->closeOverlay();
     click(platform());
     const LevelAssist* a = LevelAssist::instance;
@@ -200,10 +203,11 @@ void StatsPage::open() {
                                                       fill(trn("{1} week", "{1} weeks", w), static_cast<long long>(w))});
     }
     for (size_t k = 0; k < calendarDays.size(); ++k) {
+        if (!calendarDays[k]) continue;
         int64_t day = dayOfSquare(k);
         calendarDays[k]->color = day > today ? futureDay : s.solvedOn(day) ? solvedDay : emptyDay;
     }
-    if (panel) panel->setActive(true);
+    panel->setActive(true);
     Overlay::open = this;
 }
 

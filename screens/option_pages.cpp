@@ -31,9 +31,10 @@ void HelpPage::onDestroy() {
 }
 
 void HelpPage::open() {
+    if (!panel) return;  // its page is gone: there is nothing to open
     if (Overlay::open) Overlay::open->closeOverlay();
     click(platform());
-    if (panel) panel->setActive(true);
+    panel->setActive(true);
     Overlay::open = this;
 }
 
@@ -54,11 +55,12 @@ void SettingsPage::onDestroy() {
 }
 
 void SettingsPage::open() {
+    if (!panel) return;  // its page is gone: there is nothing to open
     if (Overlay::open) Overlay::open->closeOverlay();
     click(platform());
     if (resetDone) resetDone->setEnabled(false);
     refresh();
-    if (panel) panel->setActive(true);
+    panel->setActive(true);
     Overlay::open = this;
 }
 
