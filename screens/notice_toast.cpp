@@ -42,7 +42,7 @@ bool NoticeToast::showing() const { return panel && panel->activeSelf(); }
 
 void NoticeToast::update() {
     NoticeBoard* board = platform().notices;
-    if (!board || !panel) return;
+    if (!board || !panel || !line1 || !line2) return;
     std::optional<Notice> n = board->latest();
     if (n && n->serial != shownSerial_) {
         shownSerial_ = n->serial;
