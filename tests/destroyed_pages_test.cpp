@@ -137,6 +137,31 @@ TEST(DestroyedPages, PressingWhatOpensAGonePageOpensNothingAndTheOtherPagesStill
     }
 }
 
+// Gone while it is open: the back key still closes it (the game does not end), and it opens no more.
+TEST(DestroyedPages, APageDestroyedWhileOpenClosesWithTheBackKeyAndOpensNoMore) {
+    struct Case {
+        const char* button;
+        const char* page;
+    };
+    for (Case c : {Case{"levelsButton", "levelSelectPage"}, Case{"statsButton", "statsPage"},
+                   Case{"settingsButton", "settingsPage"}, Case{"helpButton", "helpPage"}}) {
+        Game g;
+        g.run("", 60);
+        const size_t errorsBefore = g.tp.log.errors().size();
+        g.run(g.tap(c.button), 10);
+        ASSERT_EQ(g.overlaysShown(), std::vector<std::string>{c.page});
+        g.destroy(c.page);
+        g.run("", 30);
+        g.run("1 key back\n", 10);
+        EXPECT_FALSE(g.scene->quitRequested()) << c.page << ": the back key closed the page, not the game";
+        g.run(g.tap(c.button), 10);
+        EXPECT_EQ(g.overlaysShown(), std::vector<std::string>{}) << c.page;
+        EXPECT_EQ(g.tp.log.errors().size(), errorsBefore) << c.page;
+        g.run("1 key back\n", 10);
+        EXPECT_TRUE(g.scene->quitRequested()) << c.page << ": with nothing open the back key ends the game";
+    }
+}
+
 TEST(DestroyedPages, TheGamesScreenWithPartsGoneShowsWhatIsLeftOrNothing) {
     GamesOverview overview;
     overview.signedIn = true;
