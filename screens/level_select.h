@@ -74,10 +74,10 @@ public:
     static constexpr int kWeeks = 5;  // rows of the calendar, the current week last
 
     Ref<SceneObject> panel;
-    Ref<TextLabel> summary;       // the levels solved
-    Ref<TextLabel> totals;        // the puzzles solved and the hints taken
-    Ref<TextLabel> streaks;       // the daily and weekly streaks
-    std::vector<Ref<Image>> calendarDays;   // kWeeks * 7, Monday first, row by row
+    Ref<TextLabel> summary;                // the levels solved
+    Ref<TextLabel> totals;                 // the puzzles solved and the hints taken
+    Ref<TextLabel> streaks;                // the daily and weekly streaks
+    std::vector<Ref<Image>> calendarDays;  // kWeeks * 7, Monday first, row by row
     Color solvedDay{0.20f, 0.72f, 0.42f, 1.0f};
     Color emptyDay{0.26f, 0.29f, 0.38f, 1.0f};
     Color futureDay{0.14f, 0.16f, 0.24f, 1.0f};
