@@ -12,6 +12,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/object_ref.h"
 
 namespace vt {
 
@@ -19,7 +20,7 @@ class Camera;
 
 class CameraFraming final : public BehaviourBase<CameraFraming> {
 public:
-    Camera* cam = nullptr;
+    Ref<Camera> cam;
     std::vector<Vec3> content;  // world points that must stay in view (corners of what is shown)
     float header = 80.0f;       // reference pixels at the top kept for the header
     float footer = 120.0f;      // reference pixels at the bottom kept for the play controls and the hint line

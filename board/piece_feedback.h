@@ -11,6 +11,7 @@
 #include "engine/behaviour.h"
 #include "engine/draw_hint.h"
 #include "engine/math.h"
+#include "engine/object_ref.h"
 
 namespace vt {
 
@@ -48,7 +49,7 @@ private:
     void ease();
 
 
-    DrawHint* hint_ = nullptr;
+    Ref<DrawHint> hint_;
     bool held_ = false;
     int watchFrames_ = 0;  // frames left in which a jump of the piece is a rejection to ease
     Vec3 lastPos_{0.0f};   // where the piece lay in the last update

@@ -4,6 +4,7 @@
 // drag of a piece dismisses it, and it is never shown again (the options remember it). The hand
 // glides a few times, then rests on the cells: a level left alone holds still (and costs nothing).
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
 #include "levelgen/level_hint.h"
@@ -12,8 +13,8 @@ namespace vt {
 
 class FirstLevelTutorial final : public BehaviourBase<FirstLevelTutorial> {
 public:
-    SceneObject* root = nullptr;  // the hand and the words
-    Image* hand = nullptr;
+    Ref<SceneObject> root;  // the hand and the words
+    Ref<Image> hand;
     float glideSeconds = 1.3f;
     float holdSeconds = 0.7f;
     int glides = 3;  // then the hand rests where the piece belongs

@@ -23,7 +23,7 @@ public:
     int32_t levelUnlocked = 0;
     int32_t piecestogo = 0;
     Ref<SceneObject> ground;
-    std::vector<SceneObject*> prefabs;  // piece templates by entry value
+    std::vector<Ref<SceneObject>> prefabs;  // piece templates by entry value
     std::vector<Vec3> placeholders;     // ordinary spawn slots, used in order
     Vec3 longsizedplacesx{0.0f};        // slot of the entry "2"
     Vec3 longsizedplacedx{0.0f};        // slot of the entry "10"

@@ -9,6 +9,7 @@
 #include "engine/behaviour.h"
 #include "engine/button_focus.h"
 #include "engine/draw_hint.h"
+#include "engine/object_ref.h"
 #include "engine/scene_object.h"
 #include "levelgen/level_hint.h"
 #include "levelplay/level_screens.h"
@@ -43,7 +44,7 @@ private:
     void drawMarks();
     std::vector<SceneObject*> waiting() const;
 
-    DrawHint* marks_ = nullptr;
+    Ref<DrawHint> marks_;
     ObjectId focus_ = 0;
     ObjectId held_ = 0;
     Cell cursor_ = kStartCell;

@@ -13,6 +13,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/draw_hint.h"
+#include "engine/object_ref.h"
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
 #include "levelgen/level_hint.h"
@@ -26,8 +27,8 @@ class GameController;
 class LevelAssist final : public BehaviourBase<LevelAssist> {
 public:
 
-    SceneObject* controls = nullptr;  // the undo, restart and hint buttons: shown while a level is in play
-    TextLabel* hintText = nullptr;    // what the hint says
+    Ref<SceneObject> controls;  // the undo, restart and hint buttons: shown while a level is in play
+    Ref<TextLabel> hintText;    // what the hint says
     Color placeColor{1.0f, 0.86f, 0.10f, 1.0f};
     Color wrongColor{0.95f, 0.22f, 0.20f, 1.0f};
 
@@ -65,7 +66,7 @@ private:
     Cell cellOf(const SceneObject& piece) const;
     bool solve();
 
-    DrawHint* marks_ = nullptr;
+    Ref<DrawHint> marks_;
     std::vector<ObjectId> placed_;  // placed pieces, the last placed at the back
     int hintsUsed_ = 0;
     int moves_ = 0;

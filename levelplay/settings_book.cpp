@@ -68,7 +68,7 @@ void SettingsBook::apply() {
 
 void SettingsBook::applyToPieces() {
     if (const GameController* gc = instanceOf<GameController>().get())
-        for (SceneObject* t : gc->prefabs)
+        for (const Ref<SceneObject>& t : gc->prefabs)
             if (PieceFeedback* f = t ? t->get<PieceFeedback>() : nullptr) applyTo(*f, options_);
     for (SceneObject* o : scene().findWithTag("Obstacle"))
         if (PieceFeedback* f = o->get<PieceFeedback>()) applyTo(*f, options_);

@@ -17,7 +17,7 @@ class PlayerController;
 class CameraController final : public BehaviourBase<CameraController> {
 public:
     Ref<PlayerController> playerController;  // declared; nothing reads it
-    Behaviour* UIManager = nullptr;                // declared; nothing reads it
+    Ref<Behaviour> UIManager;                // declared; nothing reads it
     Ref<SceneObject> target;                 // aimed at once, at start-up
     Ref<Camera> cam;
     bool startToRotateCamera = false;  // a camera turn is under way

@@ -23,9 +23,9 @@ class CameraController;
 class GroundManager final : public BehaviourBase<GroundManager> {
 public:
     Ref<SceneObject> firstGround;         // in place already; in neither list
-    const SceneObject* groundPrefab = nullptr;  // the tile template
+    Ref<const SceneObject> groundPrefab;  // the tile template
     Ref<SceneObject> parentObject;        // parent of every copy, keeping its world position
-    Behaviour* UIManager = nullptr;                 // declared; nothing reads it
+    Ref<Behaviour> UIManager;             // declared; nothing reads it
     Ref<CameraController> cameraController;  // declared; nothing reads it
     bool finishMoveGround = false;  // the ground is ready; never cleared
     int32_t numberOfGround = 5;     // copies in each row; also the spawner's lanes

@@ -46,10 +46,10 @@ void ObstaclesManager::spawn() {
             scene().instantiate(*item, listPosition[static_cast<size_t>(c)], identityRotation());
         }
     }
-    const SceneObject* tmpl = arrayObstacles[static_cast<size_t>(a)];
+    const SceneObject* tmpl = arrayObstacles[static_cast<size_t>(a)].get();
     if (!tmpl) throw std::runtime_error("missing obstacle template");
     SceneObject& o = scene().instantiate(*tmpl, listPosition[static_cast<size_t>(b)], identityRotation());
-    o.setParent(obstaclesManager, true);
+    o.setParent(obstaclesManager.get(), true);
 }
 
 Routine ObstaclesManager::RandomObstacle(double time) {
@@ -82,7 +82,7 @@ Routine ObstaclesManager::WaitAndEnableCheck() {
 
 namespace {
 
-ObstaclesManager* spawnerOf(SceneObject* temp) { return temp && !temp->destroyed() ? temp->get<ObstaclesManager>() : nullptr; }
+ObstaclesManager* spawnerOf(const Ref<SceneObject>& temp) { return temp ? temp->get<ObstaclesManager>() : nullptr; }
 
 // Both kinds do the same work on their own speed field of the spawner.
 template <class Mover>

@@ -11,6 +11,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/object_ref.h"
 
 namespace vt {
 
@@ -23,12 +24,12 @@ public:
     static constexpr const char* kTag = "ObstacleManager";
     static constexpr float kGameOverSpeed = 20.0f;
 
-    GroundManager* groundManager = nullptr;
-    PlayerController* playerController = nullptr;  // declared; nothing reads it
-    CameraController* cameraController = nullptr;
-    SceneObject* obstaclesManager = nullptr;  // origin of the lanes, parent of every obstacle
-    std::vector<const SceneObject*> arrayObstacles;
-    const SceneObject* item = nullptr;
+    Ref<GroundManager> groundManager;
+    Ref<PlayerController> playerController;  // declared; nothing reads it
+    Ref<CameraController> cameraController;
+    Ref<SceneObject> obstaclesManager;  // origin of the lanes, parent of every obstacle
+    std::vector<Ref<const SceneObject>> arrayObstacles;
+    Ref<const SceneObject> item;
     float itemFrequency = 0;  // 0 to 1: chance that a spawn also makes an item
     float timeToWaitToCreateObstacle = 3.0f;
     float timeDecreaseWhenCameraRotate = 1.0f;
@@ -56,7 +57,7 @@ private:
 class ObstacleController final : public BehaviourBase<ObstacleController> {
 public:
     Vec3 dir{0.0f};
-    SceneObject* temp = nullptr;  // the spawner's object, found by its tag at start-up
+    Ref<SceneObject> temp;  // the spawner's object, found by its tag at start-up
 
     void onStart() override;
     void update() override;
@@ -67,7 +68,7 @@ public:
 class ItemController final : public BehaviourBase<ItemController> {
 public:
     Vec3 dir{0.0f};
-    SceneObject* temp = nullptr;
+    Ref<SceneObject> temp;
 
     void onStart() override;
     void update() override;

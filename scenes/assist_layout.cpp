@@ -21,13 +21,14 @@ AssistRefs buildAssistControls(Scene& scene) {
     AssistRefs r;
     // Along the bottom edge, below the spawn slots, where a thumb reaches.
     const Vec2 bottom{0.5f, 1.0f};
-    r.controls = &scene.create("assistControls");
+    SceneObject& controls = scene.create("assistControls");
+    r.controls = &controls;
     const Vec2 size{150, 56};
-    button(scene, "undoButton", r.controls, tr("UNDO"), bottom, {-170, -40}, size, kButton,
+    button(scene, "undoButton", &controls, tr("UNDO"), bottom, {-170, -40}, size, kButton,
            withAssist(scene, [](LevelAssist& a) { a.undo(); }), 5);
-    button(scene, "restartButton", r.controls, tr("RESTART"), bottom, {0, -40}, size, kButton,
+    button(scene, "restartButton", &controls, tr("RESTART"), bottom, {0, -40}, size, kButton,
            withAssist(scene, [](LevelAssist& a) { a.restart(); }), 5);
-    button(scene, "hintButton", r.controls, tr("HINT"), bottom, {170, -40}, size, kAccent,
+    button(scene, "hintButton", &controls, tr("HINT"), bottom, {170, -40}, size, kAccent,
            withAssist(scene, [](LevelAssist& a) { a.hint(); }), 5);
 
     SceneObject& assistObj = scene.create("LevelAssist");

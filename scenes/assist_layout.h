@@ -1,6 +1,7 @@
 #pragma once
 // The help controls of a level in play: undo, restart and hint, with the hint's text, and the
 // LevelAssist behaviour they call.
+#include "engine/object_ref.h"
 #include "engine/scene.h"
 
 namespace vt {
@@ -8,8 +9,8 @@ namespace vt {
 class LevelAssist;
 
 struct AssistRefs {
-    SceneObject* controls = nullptr;
-    LevelAssist* assist = nullptr;
+    Ref<SceneObject> controls;
+    Ref<LevelAssist> assist;
 };
 
 AssistRefs buildAssistControls(Scene& scene);

@@ -1,6 +1,7 @@
 #pragma once
 // The whole game scene: the board, the piece templates, the screens, the controller and the
 // single-instance behaviours around them. Built before the scene is loaded.
+#include "engine/object_ref.h"
 #include "engine/scene.h"
 #include "scenes/assist_layout.h"
 #include "scenes/menu_layout.h"
@@ -16,8 +17,8 @@ struct GameSceneRefs {
     PuzzleBoard board;
     ScreenRefs screens;
     DialogRefs dialogs;
-    GameController* controller = nullptr;
-    UIManager* ui = nullptr;
+    Ref<GameController> controller;
+    Ref<UIManager> ui;
     AssistRefs assist;
     MenuRefs menus;
 };

@@ -52,28 +52,31 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     // so they hide with it.
     const Vec2 bottom{0.5f, 1.0f};
     const Vec2 topLeft{0.0f, 0.0f};
-    r.menuRow = &scene.create("menuRow", screens.playButton);
+    SceneObject& menuRow = scene.create("menuRow", screens.playButton.get());
+    r.menuRow = &menuRow;
     // Their pages are built below; each button gets its action once its page is there.
-    Button& levelsButton = *button(scene, "levelsButton", r.menuRow, tr("LEVELS"), topLeft, {58, 44}, {100, 50}, kMuted, {})
+    Button& levelsButton = *button(scene, "levelsButton", &menuRow, tr("LEVELS"), topLeft, {58, 44}, {100, 50}, kMuted, {})
                                 .get<Button>();
-    Button& statsButton = *button(scene, "statsButton", r.menuRow, tr("STATS"), topLeft, {164, 44}, {100, 50}, kMuted, {})
+    Button& statsButton = *button(scene, "statsButton", &menuRow, tr("STATS"), topLeft, {164, 44}, {100, 50}, kMuted, {})
                                .get<Button>();
     Button& settingsButton =
-        *button(scene, "settingsButton", r.menuRow, tr("SETTINGS"), topLeft, {280, 44}, {120, 50}, kMuted, {}).get<Button>();
-    Button& helpButton = *button(scene, "helpButton", r.menuRow, "?", topLeft, {371, 44}, {50, 50}, kMuted, {}).get<Button>();
+        *button(scene, "settingsButton", &menuRow, tr("SETTINGS"), topLeft, {280, 44}, {120, 50}, kMuted, {}).get<Button>();
+    Button& helpButton = *button(scene, "helpButton", &menuRow, "?", topLeft, {371, 44}, {50, 50}, kMuted, {}).get<Button>();
 
     // The level select.
     SceneObject& selectObj = scene.create("LevelSelect");
     LevelSelect& select = selectObj.add<LevelSelect>();
     select.start = start;
     levelsButton.onClick = on(select, [](LevelSelect& p) { p.open(); });
-    select.panel = &page(scene, "levelSelectPage", tr("LEVELS"), on(select, [](LevelSelect& p) { p.closeOverlay(); }));
+    SceneObject& selectPanel =
+        page(scene, "levelSelectPage", tr("LEVELS"), on(select, [](LevelSelect& p) { p.closeOverlay(); }));
+    select.panel = &selectPanel;
     const Vec2 top{0.5f, 0.0f};
     const float cellW = 112, cellH = 118, gap = 10;
     for (int k = 0; k < LevelSelect::kPerPage; ++k) {
         int col = k % LevelSelect::kColumns, row = k / LevelSelect::kColumns;
         Vec2 at{(static_cast<float>(col) - 1.5f) * (cellW + gap), 230 + static_cast<float>(row) * (cellH + gap)};
-        SceneObject& cell = button(scene, "levelCell" + std::to_string(k), select.panel, "", top, at, {cellW, cellH},
+        SceneObject& cell = button(scene, "levelCell" + std::to_string(k), &selectPanel, "", top, at, {cellW, cellH},
                                    kButton, on(select, [k](LevelSelect& p) { p.pick(k); }),
                                    kPageLayer + 1);
         LevelSelect::CellWidgets w;
@@ -85,13 +88,13 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         w.note = &label(note, "", 20, top, at + Vec2(0, 30), captionBox({cellW, 28}), kPageLayer + 1);
         select.cells.push_back(w);
     }
-    select.prevPage = button(scene, "levelPagePrev", select.panel, "<", bottom, {-170, -70}, {110, 70}, kButton,
+    select.prevPage = button(scene, "levelPagePrev", &selectPanel, "<", bottom, {-170, -70}, {110, 70}, kButton,
                              on(select, [](LevelSelect& p) { p.turn(-1); }), kPageLayer + 1)
                           .get<Button>();
-    select.nextPage = button(scene, "levelPageNext", select.panel, ">", bottom, {170, -70}, {110, 70}, kButton,
+    select.nextPage = button(scene, "levelPageNext", &selectPanel, ">", bottom, {170, -70}, {110, 70}, kButton,
                              on(select, [](LevelSelect& p) { p.turn(1); }), kPageLayer + 1)
                           .get<Button>();
-    SceneObject& pageNo = scene.create("levelPageLabel", select.panel);
+    SceneObject& pageNo = scene.create("levelPageLabel", &selectPanel);
     select.pageLabel = &label(pageNo, "", 30, bottom, {0, -70}, {200, 50}, kPageLayer + 1);
     r.levelSelect = &select;
 
@@ -99,27 +102,28 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     SceneObject& statsObj = scene.create("StatsPage");
     StatsPage& stats = statsObj.add<StatsPage>();
     statsButton.onClick = on(stats, [](StatsPage& p) { p.open(); });
-    stats.panel = &page(scene, "statsPage", tr("STATS"), on(stats, [](StatsPage& p) { p.closeOverlay(); }));
-    SceneObject& summary = scene.create("statsSummary", stats.panel);
+    SceneObject& statsPanel = page(scene, "statsPage", tr("STATS"), on(stats, [](StatsPage& p) { p.closeOverlay(); }));
+    stats.panel = &statsPanel;
+    SceneObject& summary = scene.create("statsSummary", &statsPanel);
     // Short lines, each in a box clear of the screen's edges, so larger numbers shrink a line
     // rather than clip it.
     stats.summary = &label(summary, "", 24, top, {0, 180}, {420, 36}, kPageLayer + 1);
-    SceneObject& totals = scene.create("statsTotals", stats.panel);
+    SceneObject& totals = scene.create("statsTotals", &statsPanel);
     stats.totals = &label(totals, "", 24, top, {0, 216}, {420, 36}, kPageLayer + 1);
-    SceneObject& streaks = scene.create("statsStreaks", stats.panel);
+    SceneObject& streaks = scene.create("statsStreaks", &statsPanel);
     stats.streaks = &label(streaks, "", 30, top, {0, 262}, {440, 44}, kPageLayer + 1);
     streaks.get<TextLabel>()->color = kAccent;
     const char* weekdays[] = {trNoop("Mon"), trNoop("Tue"), trNoop("Wed"), trNoop("Thu"),
                               trNoop("Fri"), trNoop("Sat"), trNoop("Sun")};
     const float sq = 56, sgap = 8;
     for (int d = 0; d < 7; ++d) {
-        SceneObject& head = scene.create("statsWeekday" + std::to_string(d), stats.panel);
+        SceneObject& head = scene.create("statsWeekday" + std::to_string(d), &statsPanel);
         label(head, tr(weekdays[d]), 22, top, {(static_cast<float>(d) - 3.0f) * (sq + sgap), 320}, {sq, 30},
               kPageLayer + 1);
     }
     for (int k = 0; k < StatsPage::kWeeks * 7; ++k) {
         int d = k % 7, w = k / 7;
-        SceneObject& sqObj = scene.create("statsDay" + std::to_string(k), stats.panel);
+        SceneObject& sqObj = scene.create("statsDay" + std::to_string(k), &statsPanel);
         Image& img = place(sqObj.add<Image>(), top,
                            {(static_cast<float>(d) - 3.0f) * (sq + sgap), 370 + static_cast<float>(w) * (sq + sgap)},
                            {sq, sq}, kPageLayer + 1);
@@ -131,7 +135,8 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     // The help page.
     HelpPage& help = scene.create("HelpPage").add<HelpPage>();
     helpButton.onClick = on(help, [](HelpPage& p) { p.open(); });
-    help.panel = &page(scene, "helpPage", tr("HOW TO PLAY"), on(help, [](HelpPage& p) { p.closeOverlay(); }));
+    SceneObject& helpPanel = page(scene, "helpPage", tr("HOW TO PLAY"), on(help, [](HelpPage& p) { p.closeOverlay(); }));
+    help.panel = &helpPanel;
     const char* rules[] = {
         trNoop("Drag every piece onto the board."),
         trNoop("A piece stays only on free cells:"),
@@ -148,54 +153,57 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         trNoop("the arrows move it, Esc puts it back."),
     };
     for (size_t k = 0; k < std::size(rules); ++k) {
-        SceneObject& line = scene.create("helpLine" + std::to_string(k), help.panel);
+        SceneObject& line = scene.create("helpLine" + std::to_string(k), &helpPanel);
         label(line, rules[k][0] ? tr(rules[k]) : "", 25, top, {0, 200 + static_cast<float>(k) * 44}, {500, 40}, kPageLayer + 1);
     }
 
     // The settings page.
     SettingsPage& settings = scene.create("SettingsPage").add<SettingsPage>();
     settingsButton.onClick = on(settings, [](SettingsPage& p) { p.open(); });
-    settings.panel = &page(scene, "settingsPage", tr("SETTINGS"), on(settings, [](SettingsPage& p) { p.closeOverlay(); }));
+    SceneObject& settingsPanel =
+        page(scene, "settingsPage", tr("SETTINGS"), on(settings, [](SettingsPage& p) { p.closeOverlay(); }));
+    settings.panel = &settingsPanel;
     auto row = [&](const std::string& name, const std::string& caption, float y) {
-        SceneObject& o = scene.create(name + "Label", settings.panel);
+        SceneObject& o = scene.create(name + "Label", &settingsPanel);
         label(o, caption, 26, top, {-90, y}, {300, 44}, kPageLayer + 1);
     };
     auto withPage = [&settings](void (SettingsPage::*fn)()) {
         return on(settings, [fn](SettingsPage& p) { (p.*fn)(); });
     };
     row("volume", tr("VOLUME"), 220);
-    button(scene, "volumeDown", settings.panel, "-", top, {110, 220}, {56, 56}, kButton,
+    button(scene, "volumeDown", &settingsPanel, "-", top, {110, 220}, {56, 56}, kButton,
            on(settings, [](SettingsPage& p) { p.changeVolume(-1); }), kPageLayer + 1);
-    SceneObject& volume = scene.create("volumeValue", settings.panel);
+    SceneObject& volume = scene.create("volumeValue", &settingsPanel);
     settings.volumeValue = &label(volume, "", 28, top, {170, 220}, {60, 44}, kPageLayer + 1);
-    button(scene, "volumeUp", settings.panel, "+", top, {230, 220}, {56, 56}, kButton,
+    button(scene, "volumeUp", &settingsPanel, "+", top, {230, 220}, {56, 56}, kButton,
            on(settings, [](SettingsPage& p) { p.changeVolume(1); }), kPageLayer + 1);
     auto toggle = [&](const std::string& name, const std::string& caption, float y, void (SettingsPage::*fn)()) {
         row(name, caption, y);
-        SceneObject& b = button(scene, name + "Toggle", settings.panel, "", top, {170, y}, {120, 56}, kButton,
+        SceneObject& b = button(scene, name + "Toggle", &settingsPanel, "", top, {170, y}, {120, 56}, kButton,
                                 withPage(fn), kPageLayer + 1);
         return &label(b, "", 24, top, {170, y}, {120, 56}, kPageLayer + 1);
     };
     settings.fullscreenValue = toggle("fullscreen", tr("FULLSCREEN"), 310, &SettingsPage::toggleFullscreen);
     settings.motionValue = toggle("motion", tr("REDUCED MOTION"), 400, &SettingsPage::toggleMotion);
     settings.coloursValue = toggle("colours", tr("COLOUR-BLIND COLOURS"), 490, &SettingsPage::toggleColours);
-    button(scene, "resetButton", settings.panel, tr("RESET PROGRESS"), top, {0, 620}, {320, 64}, {0.70f, 0.22f, 0.20f, 1},
+    button(scene, "resetButton", &settingsPanel, tr("RESET PROGRESS"), top, {0, 620}, {320, 64}, {0.70f, 0.22f, 0.20f, 1},
            withPage(&SettingsPage::askReset), kPageLayer + 1);
-    SceneObject& done = scene.create("resetDone", settings.panel);
+    SceneObject& done = scene.create("resetDone", &settingsPanel);
     settings.resetDone = &label(done, tr("Progress erased: back to level 1"), 24, top, {0, 690}, {500, 40}, kPageLayer + 1);
 
-    settings.confirmPanel = &scene.create("resetConfirm", settings.panel);
-    place(settings.confirmPanel->add<Image>(), {0.5f, 0.5f}, {0, 0}, {460, 260}, kPageLayer + 5).color = kPanel;
-    Button& confirmGuard = place(settings.confirmPanel->add<Button>(), {0.5f, 0.5f}, {0, 0},
+    SceneObject& confirmPanel = scene.create("resetConfirm", &settingsPanel);
+    settings.confirmPanel = &confirmPanel;
+    place(confirmPanel.add<Image>(), {0.5f, 0.5f}, {0, 0}, {460, 260}, kPageLayer + 5).color = kPanel;
+    Button& confirmGuard = place(confirmPanel.add<Button>(), {0.5f, 0.5f}, {0, 0},
                                  {kReferenceWidth, kReferenceHeight * 2}, kPageLayer + 4);
     confirmGuard.onClick = [] {};
     confirmGuard.showsState = false;  // a guard under the question, not a control
-    SceneObject& ask = scene.create("resetQuestion", settings.confirmPanel);
+    SceneObject& ask = scene.create("resetQuestion", &confirmPanel);
     label(ask, tr("Erase your progress and statistics?"), 26, {0.5f, 0.5f}, {0, -60}, {440, 44}, kPageLayer + 5);
-    button(scene, "resetErase", settings.confirmPanel, tr("ERASE"), {0.5f, 0.5f}, {-100, 50}, {170, 70},
+    button(scene, "resetErase", &confirmPanel, tr("ERASE"), {0.5f, 0.5f}, {-100, 50}, {170, 70},
            {0.70f, 0.22f, 0.20f, 1}, on(settings, [](SettingsPage& p) { p.confirmReset(true); }),
            kPageLayer + 6);
-    button(scene, "resetKeep", settings.confirmPanel, tr("KEEP"), {0.5f, 0.5f}, {100, 50}, {170, 70}, kButton,
+    button(scene, "resetKeep", &confirmPanel, tr("KEEP"), {0.5f, 0.5f}, {100, 50}, {170, 70}, kButton,
            on(settings, [](SettingsPage& p) { p.confirmReset(false); }), kPageLayer + 6);
 
     // The options themselves, applied before the first frame.
@@ -209,11 +217,12 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
 
     // The first level's how-to-play hint.
     FirstLevelTutorial& tutorial = scene.create("FirstLevelTutorial").add<FirstLevelTutorial>();
-    tutorial.root = &scene.create("tutorialHint");
-    SceneObject& words = scene.create("tutorialWords", tutorial.root);
+    SceneObject& tutorialRoot = scene.create("tutorialHint");
+    tutorial.root = &tutorialRoot;
+    SceneObject& words = scene.create("tutorialWords", &tutorialRoot);
     label(words, tr("Drag each piece into the hole. Pieces never turn."), 24, bottom, {0, -150}, {520, 40}, 6).color =
         kAccent;
-    SceneObject& hand = scene.create("tutorialHand", tutorial.root);
+    SceneObject& hand = scene.create("tutorialHand", &tutorialRoot);
     tutorial.hand = &place(hand.add<Image>(), {0.0f, 0.0f}, {0, 0}, {40, 40}, 7);
     tutorial.hand->color = {1.0f, 1.0f, 1.0f, 0.85f};
     tutorial.hand->cornerRadius = 20;

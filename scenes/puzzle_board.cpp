@@ -36,7 +36,7 @@ const Color kPalette[] = {
 constexpr int kLongSxColor = 2;  // the slot of the entry "2" lies below slots 6 and 7
 constexpr int kLongDxColor = 0;  // the slot of the entry "10" lies beside slots 5 and 7
 
-void addTableVolume(Scene& scene, std::vector<SceneObject*>& out, Vec3 min, Vec3 max) {
+void addTableVolume(Scene& scene, std::vector<Ref<SceneObject>>& out, Vec3 min, Vec3 max) {
     SceneObject& t = scene.create("table" + std::to_string(out.size()));
     t.setLocalPosition((min + max) * 0.5f);
     BoxVolume& v = t.add<BoxVolume>();
@@ -126,7 +126,7 @@ PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces) {
     r.board = &scene.create("board");
     for (int i = 0; i < kBoardCells; ++i)
         for (int j = 0; j < kBoardCells; ++j) {
-            SceneObject& c = scene.create("col", r.board);
+            SceneObject& c = scene.create("col", r.board.get());
             c.setTag("GroundPiece");
             // The scene places a column at its raised height; it sinks to standby when created.
             c.setLocalPosition({static_cast<float>(i), kColumnRaisedY, static_cast<float>(j)});

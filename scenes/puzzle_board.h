@@ -6,6 +6,7 @@
 
 #include "board/piece_feedback.h"
 #include "engine/math.h"
+#include "engine/object_ref.h"
 #include "engine/scene.h"
 #include "levelmodel/piece_set.h"
 
@@ -14,16 +15,16 @@ namespace vt {
 class Camera;
 
 struct PuzzleBoard {
-    SceneObject* board = nullptr;          // parent of the columns, at the world origin
-    std::vector<SceneObject*> columns;     // cell i,j at index i * 10 + j
-    SceneObject* ground = nullptr;         // the board base
-    std::vector<SceneObject*> table;       // volumes around the board at the pieces' height
-    std::vector<SceneObject*> prefabs;     // piece templates by template index
-    std::vector<Vec3> placeholders;        // ordinary spawn slots, in the order they are used
-    Vec3 longsizedplacesx{0.0f};           // spawn slot of the entry "2"
-    Vec3 longsizedplacedx{0.0f};           // spawn slot of the entry "10"
-    Camera* camera = nullptr;              // the main camera, sized by CameraSizeManager
-    std::vector<Color> backdropColors;     // backdrop colours to choose from
+    Ref<SceneObject> board;                 // parent of the columns, at the world origin
+    std::vector<Ref<SceneObject>> columns;  // cell i,j at index i * 10 + j
+    Ref<SceneObject> ground;                // the board base
+    std::vector<Ref<SceneObject>> table;    // volumes around the board at the pieces' height
+    std::vector<Ref<SceneObject>> prefabs;  // piece templates by template index
+    std::vector<Vec3> placeholders;         // ordinary spawn slots, in the order they are used
+    Vec3 longsizedplacesx{0.0f};            // spawn slot of the entry "2"
+    Vec3 longsizedplacedx{0.0f};            // spawn slot of the entry "10"
+    Ref<Camera> camera;                     // the main camera, sized by CameraSizeManager
+    std::vector<Color> backdropColors;      // backdrop colours to choose from
 };
 
 PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces);

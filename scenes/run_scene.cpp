@@ -85,7 +85,7 @@ SceneObject& passThroughTemplate(Scene& scene, const std::string& name, Vec3 siz
     return t;
 }
 
-std::vector<const SceneObject*> obstacleTemplates(Scene& scene) {
+std::vector<Ref<const SceneObject>> obstacleTemplates(Scene& scene) {
     struct Kind {
         const char* name;
         Vec3 size;
@@ -97,7 +97,7 @@ std::vector<const SceneObject*> obstacleTemplates(Scene& scene) {
         {"Slab", {1.8f, 0.4f, 0.9f}, {0.20f, 0.68f, 0.72f, 1.0f}},
         {"Cube", {1.1f, 1.1f, 1.1f}, {0.34f, 0.40f, 0.52f, 1.0f}},
     };
-    std::vector<const SceneObject*> out;
+    std::vector<Ref<const SceneObject>> out;
     for (const Kind& k : kinds) {
         // A box standing on the strip's level, its volume the box.
         const Vec3 centre{0.0f, k.size.y * 0.5f, 0.0f};

@@ -4,6 +4,7 @@
 // hint, BACK, the lost-run panel with RETRY). Built before the scene is loaded.
 #include <functional>
 
+#include "engine/object_ref.h"
 #include "engine/scene.h"
 
 namespace vt {
@@ -21,16 +22,16 @@ struct RunExits {
 };
 
 struct RunSceneRefs {
-    Camera* camera = nullptr;
-    CameraController* cameraController = nullptr;
-    GroundManager* ground = nullptr;
-    PlayerController* player = nullptr;
-    ObstaclesManager* obstacles = nullptr;
-    RunMenu* menu = nullptr;
-    SceneObject* firstGround = nullptr;
-    SceneObject* playerObject = nullptr;
-    SceneObject* backButton = nullptr;
-    SceneObject* retryButton = nullptr;
+    Ref<Camera> camera;
+    Ref<CameraController> cameraController;
+    Ref<GroundManager> ground;
+    Ref<PlayerController> player;
+    Ref<ObstaclesManager> obstacles;
+    Ref<RunMenu> menu;
+    Ref<SceneObject> firstGround;
+    Ref<SceneObject> playerObject;
+    Ref<SceneObject> backButton;
+    Ref<SceneObject> retryButton;
 };
 
 RunSceneRefs buildRunScene(Scene& scene, RunExits exits);

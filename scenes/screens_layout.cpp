@@ -61,7 +61,7 @@ ScreenRefs buildScreens(Scene& scene) {
     auto& title = label(*r.logo, "VOXTANGLE", 64, top, {0, 590}, {500, 90});  // fixed wording
     title.color = kAccent;
     // With the title, so it is there on every visit to the start screen; the intro only moves it.
-    auto& tagline = label(scene.create("tagline", r.logo), tr("Fit every block into the board"), 24, top, {0, 650}, {480, 40});
+    auto& tagline = label(scene.create("tagline", r.logo.get()), tr("Fit every block into the board"), 24, top, {0, 650}, {480, 40});
 
     r.introanim = &scene.create("introanim");
     auto& intro = r.introanim->add<IntroAnimation>();
@@ -82,15 +82,15 @@ ScreenRefs buildScreens(Scene& scene) {
     };
     r.playButton->get<Button>()->onClick = play(0);
     r.playButton->get<Button>()->focusFirst = true;
-    onlyWithPuzzle(button(scene, "dailyButton", r.playButton, tr("DAILY"), bottom, {-85, -105}, {155, 68}, kButton, play(2)),
+    onlyWithPuzzle(button(scene, "dailyButton", r.playButton.get(), tr("DAILY"), bottom, {-85, -105}, {155, 68}, kButton, play(2)),
                    levels::kDaily);
-    onlyWithPuzzle(button(scene, "weeklyButton", r.playButton, tr("WEEKLY"), bottom, {85, -105}, {155, 68}, kButton, play(1)),
+    onlyWithPuzzle(button(scene, "weeklyButton", r.playButton.get(), tr("WEEKLY"), bottom, {85, -105}, {155, 68}, kButton, play(1)),
                    levels::kWeekly);
 
     // Children of the play button: they go with the start screen. They flank the RUN button.
-    button(scene, "inviteButton", r.playButton, tr("INVITE"), bottom, {-190, -38}, {130, 52}, kButton,
+    button(scene, "inviteButton", r.playButton.get(), tr("INVITE"), bottom, {-190, -38}, {130, 52}, kButton,
            [sc] { if (Ref<socialActions> social = sc->instanceOf<socialActions>()) social->inviteAFriend(); });
-    button(scene, "privacyButton", r.playButton, tr("PRIVACY"), bottom, {190, -38}, {130, 52}, kButton,
+    button(scene, "privacyButton", r.playButton.get(), tr("PRIVACY"), bottom, {190, -38}, {130, 52}, kButton,
            [sc] { withSocial(*sc, &socialActions::OpenPrivacy); });
 
     // fixed wording: the game's own words for it, in every language
@@ -106,11 +106,11 @@ ScreenRefs buildScreens(Scene& scene) {
 
     r.soundButton = &scene.create("soundButton");
     place(r.soundButton->add<Button>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5).onClick = [sc] { withUi(*sc, &UIManager::SoundClick); };
-    SceneObject& mute = scene.create("muteButton", r.soundButton);
+    SceneObject& mute = scene.create("muteButton", r.soundButton.get());
     r.muteButton = &place(mute.add<Image>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5);
     r.muteButton->color = kButton;
     r.muteButton->icon = "sound-off";
-    SceneObject& unmute = scene.create("unMuteButton", r.soundButton);
+    SceneObject& unmute = scene.create("unMuteButton", r.soundButton.get());
     r.unMuteButton = &place(unmute.add<Image>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5);
     r.unMuteButton->color = kButton;
     r.unMuteButton->icon = "sound-on";
@@ -128,7 +128,7 @@ ScreenRefs buildScreens(Scene& scene) {
     const Vec2 mid{0.5f, 0.68f};
     r.levelEndPanel = &scene.create("levelEndPanel");
     // Confetti in the pieces' colours, under the panel, which fades in over it a moment later.
-    SceneObject& party = scene.create("celebration", r.levelEndPanel);
+    SceneObject& party = scene.create("celebration", r.levelEndPanel.get());
     Celebration& celebration = party.add<Celebration>();
     celebration.panel = r.levelEndPanel;
     for (int k = 0; k < 28; ++k) {
@@ -140,14 +140,14 @@ ScreenRefs buildScreens(Scene& scene) {
         celebration.confetti.push_back(&img);
     }
     place(r.levelEndPanel->add<Image>(), mid, {0, 0}, {440, 380}, 10).color = kPanel;
-    SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel);
+    SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel.get());
     TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), 40, mid, {0, -120}, {400, 60}, 10);
     solvedTitle.color = kAccent;
-    SceneObject& next = button(scene, "nextButton", r.levelEndPanel, tr("NEXT LEVEL"), mid, {0, -20}, {320, 84}, kAccent,
+    SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, -20}, {320, 84}, kAccent,
                                [sc] { withUi(*sc, &UIManager::ReplayButton); }, 11);
     next.get<Button>()->focusFirst = true;
     // In NEXT LEVEL's place once every numbered level is solved.
-    SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel);
+    SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel.get());
     onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-102, -20}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(2); }, 11),
                    levels::kDaily);
@@ -156,9 +156,9 @@ ScreenRefs buildScreens(Scene& scene) {
                    levels::kWeekly);
     puzzles.setActive(false);
     // One size of caption for the pair, small enough for the longer one to fit with room to spare.
-    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel, tr("PLAY AGAIN"), mid, {-102, 100}, {196, 72},
+    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel.get(), tr("PLAY AGAIN"), mid, {-102, 100}, {196, 72},
                                  kButton, [sc] { withController(*sc, [](GameController& gc) { gc.replayLevel(); }); }, 11);
-    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel, tr("BRAG"), mid, {102, 100}, {196, 72}, kButton,
+    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel.get(), tr("BRAG"), mid, {102, 100}, {196, 72}, kButton,
                                [sc] { withController(*sc, [](GameController& gc) { gc.Bragshare(""); }); }, 11);
     for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = 21.0f;
     LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();
@@ -221,7 +221,7 @@ DialogRefs buildDialogs(Scene& scene) {
 SceneObject& addRunButton(Scene& scene, const ScreenRefs& screens, std::function<void()> onRun) {
     const Color kRun{0.28f, 0.70f, 0.45f, 1.0f};
     Scene* sc = &scene;
-    return button(scene, "runButton", screens.playButton, tr("RUN"), {0.5f, 1.0f}, {0, -38}, {220, 56}, kRun,
+    return button(scene, "runButton", screens.playButton.get(), tr("RUN"), {0.5f, 1.0f}, {0, -38}, {220, 56}, kRun,
                   [sc, onRun = std::move(onRun)] {
                       if (sc->service<Platform>().sound) sc->service<Platform>().sound->play("hitButton", true, 1.0f);
                       if (onRun) onRun();

@@ -3,6 +3,7 @@
 // Layout is in reference pixels of a 540 x 960 portrait screen (see engine/widgets.h).
 #include <functional>
 
+#include "engine/object_ref.h"
 #include "engine/scene.h"
 #include "engine/widgets.h"
 
@@ -12,25 +13,25 @@ class GameController;
 class UIManager;
 
 struct ScreenRefs {
-    SceneObject* logo = nullptr;
-    SceneObject* introanim = nullptr;
-    SceneObject* playButton = nullptr;   // the numbered level; the daily and weekly buttons are its children
-    SceneObject* quitButton = nullptr;
-    SceneObject* leaderBoardButton = nullptr;
-    SceneObject* soundButton = nullptr;
-    Image* muteButton = nullptr;
-    Image* unMuteButton = nullptr;
-    SceneObject* levelEndPanel = nullptr;
-    TextLabel* levelnumber = nullptr;
-    TextLabel* unavailableNotice = nullptr;
+    Ref<SceneObject> logo;
+    Ref<SceneObject> introanim;
+    Ref<SceneObject> playButton;   // the numbered level; the daily and weekly buttons are its children
+    Ref<SceneObject> quitButton;
+    Ref<SceneObject> leaderBoardButton;
+    Ref<SceneObject> soundButton;
+    Ref<Image> muteButton;
+    Ref<Image> unMuteButton;
+    Ref<SceneObject> levelEndPanel;
+    Ref<TextLabel> levelnumber;
+    Ref<TextLabel> unavailableNotice;
 };
 
 class RateDialog;
 class AdvertOverlay;
 
 struct DialogRefs {
-    RateDialog* rate = nullptr;
-    AdvertOverlay* advert = nullptr;
+    Ref<RateDialog> rate;
+    Ref<AdvertOverlay> advert;
 };
 
 // The rate-app dialog and the house advert, over everything else; hidden until the platform asks.

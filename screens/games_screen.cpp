@@ -6,6 +6,8 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace vt {
 
@@ -151,32 +153,40 @@ void GamesScreenView::close() {
 void GamesScreenView::present(const GamesOverview& o) {
     SceneObject* root = scene_.findById(root_);
     if (!root) return;
-    player_->text = o.signedIn ? fill(tr("Signed in as {1}"), {o.playerName}) : "";
-    message_->text = o.signedIn ? "" : o.message;
-    message_->object().setActive(!o.signedIn);
-    boardsTitle_->object().setActive(o.signedIn);
-    achievementsTitle_->object().setActive(o.signedIn);
+    // A label may be gone with a part of the screen: the rest still shows.
+    auto show = [](const Ref<TextLabel>& l, bool on) {
+        if (l) l->object().setActive(on);
+    };
+    auto write = [](const Ref<TextLabel>& l, const std::string& text, std::optional<Color> color = {}) {
+        if (!l) return;
+        l->text = text;
+        if (color) l->color = *color;
+    };
+    write(player_, o.signedIn ? fill(tr("Signed in as {1}"), {o.playerName}) : "");
+    write(message_, o.signedIn ? "" : o.message);
+    show(message_, !o.signedIn);
+    show(boardsTitle_, o.signedIn);
+    show(achievementsTitle_, o.signedIn);
     for (size_t i = 0; i < boards_.size(); ++i) {
         Row& r = boards_[i];
         bool shown = o.signedIn && i < o.leaderboards.size();
-        for (TextLabel* l : {r.name, r.value, r.detail}) l->object().setActive(shown);
+        for (const Ref<TextLabel>* l : {&r.name, &r.value, &r.detail}) show(*l, shown);
         if (!shown) continue;
         const auto& b = o.leaderboards[i];
-        r.name->text = b.name;
-        r.value->text = b.best ? std::to_string(*b.best) : "-";
-        r.detail->text = b.best ? fill(tr("best set {1}"), {formatWhen(b.setAt)}) : tr("no score yet");
+        write(r.name, b.name);
+        write(r.value, b.best ? std::to_string(*b.best) : "-");
+        write(r.detail, b.best ? fill(tr("best set {1}"), {formatWhen(b.setAt)}) : tr("no score yet"));
     }
     for (size_t i = 0; i < achievements_.size(); ++i) {
         Row& r = achievements_[i];
         bool shown = o.signedIn && i < o.achievements.size();
-        r.name->object().setActive(shown);
-        r.value->object().setActive(shown);
+        show(r.name, shown);
+        show(r.value, shown);
         if (!shown) continue;
         const auto& a = o.achievements[i];
-        r.name->text = a.name;
-        r.name->color = a.completed ? kText : kDim;
-        r.value->text = a.completed ? tr("UNLOCKED") : (a.percent > 0 ? fill(tr("{1} LOCKED"), {percentText(a.percent)}) : tr("LOCKED"));
-        r.value->color = a.completed ? kUnlocked : kDim;
+        write(r.name, a.name, a.completed ? kText : kDim);
+        write(r.value, a.completed ? tr("UNLOCKED") : (a.percent > 0 ? fill(tr("{1} LOCKED"), {percentText(a.percent)}) : tr("LOCKED")),
+              a.completed ? kUnlocked : kDim);
     }
     root->setActive(true);
 }
@@ -193,7 +203,7 @@ void GamesScreenView::frameStart(Input& input) {
 std::vector<std::string> GamesScreenView::texts() const {
     std::vector<std::string> out;
     if (!isOpen()) return out;
-    auto add = [&out](const TextLabel* l) {
+    auto add = [&out](const Ref<TextLabel>& l) {
         if (l && l->shown() && !l->text.empty()) out.push_back(l->text);
     };
     add(player_);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object_ref.h"
 #include "engine/scene.h"
 #include "engine/widgets.h"
 #include "platform/games_screen.h"
@@ -31,20 +32,20 @@ public:
 
 private:
     struct Row {
-        TextLabel* name = nullptr;
-        TextLabel* value = nullptr;
-        TextLabel* detail = nullptr;  // leaderboards: when the best was set
+        Ref<TextLabel> name;
+        Ref<TextLabel> value;
+        Ref<TextLabel> detail;  // leaderboards: when the best was set
     };
     Scene& scene_;
     ObjectId root_ = 0;
-    TextLabel* player_ = nullptr;
-    TextLabel* message_ = nullptr;
-    TextLabel* boardsTitle_ = nullptr;
-    TextLabel* achievementsTitle_ = nullptr;
+    Ref<TextLabel> player_;
+    Ref<TextLabel> message_;
+    Ref<TextLabel> boardsTitle_;
+    Ref<TextLabel> achievementsTitle_;
     std::vector<Row> boards_;
     std::vector<Row> achievements_;
     ObjectId popUp_ = 0;
-    TextLabel* popUpText_ = nullptr;
+    Ref<TextLabel> popUpText_;  // on the pop-up's own object
     double popUpUntil_ = 0;
 };
 

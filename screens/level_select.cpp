@@ -85,11 +85,12 @@ LevelSelect::CellState LevelSelect::stateOf(int32_t index) const {
 }
 
 void LevelSelect::open() {
+    if (!panel) return;  // its page is gone: there is nothing to open
     if (Overlay* open = instanceOf<Overlay>()) open->closeOverlay();
     click(service<Platform>());
     const GameController* gc = instanceOf<GameController>().get();
     int32_t unlocked = gc ? gc->levelUnlocked : 0;
-    if (panel) panel->setActive(true);
+    panel->setActive(true);
     scene().instances().set<Overlay>(*this, object());
     showPage(unlocked / kPerPage);
 }
@@ -113,6 +114,7 @@ void LevelSelect::showPage(int p) {
     const bool nextHere = nextIndex / kPerPage == page;
     for (int k = 0; k < static_cast<int>(cells.size()); ++k) {
         CellWidgets& c = cells[static_cast<size_t>(k)];
+        if (!c.button || !c.face || !c.number || !c.note) continue;  // a tile that is gone
         int32_t index = page * kPerPage + k;
         bool exists = index < levelCount();
         c.button->object().setActive(exists);
@@ -183,6 +185,7 @@ int64_t StatsPage::dayOfSquare(size_t k) const {
 }
 
 void StatsPage::open() {
+    if (!panel) return;  // its page is gone: there is nothing to open
     if (Overlay* open = instanceOf<Overlay>()) open->closeOverlay();
     click(service<Platform>());
     const LevelAssist* a = instanceOf<LevelAssist>().get();
@@ -199,10 +202,11 @@ void StatsPage::open() {
                                                       fill(trn("{1} week", "{1} weeks", w), static_cast<long long>(w))});
     }
     for (size_t k = 0; k < calendarDays.size(); ++k) {
+        if (!calendarDays[k]) continue;
         int64_t day = dayOfSquare(k);
         calendarDays[k]->color = day > today ? futureDay : s.solvedOn(day) ? solvedDay : emptyDay;
     }
-    if (panel) panel->setActive(true);
+    panel->setActive(true);
     scene().instances().set<Overlay>(*this, object());
 }
 

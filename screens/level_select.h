@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
 #include "levelplay/level_screens.h"
@@ -15,9 +16,9 @@ namespace vt {
 
 // The start screen's objects a page hides when a level starts from it.
 struct StartScreenParts {
-    SceneObject* logo = nullptr;
-    SceneObject* introanim = nullptr;
-    SceneObject* playButton = nullptr;
+    Ref<SceneObject> logo;
+    Ref<SceneObject> introanim;
+    Ref<SceneObject> playButton;
 };
 
 class LevelSelect final : public BehaviourBase<LevelSelect>, public Overlay {
@@ -29,18 +30,18 @@ public:
     enum class CellState { solved, next, open, locked };
 
     struct CellWidgets {
-        Button* button = nullptr;
-        Image* face = nullptr;
-        TextLabel* number = nullptr;
-        TextLabel* note = nullptr;
+        Ref<Button> button;
+        Ref<Image> face;
+        Ref<TextLabel> number;
+        Ref<TextLabel> note;
     };
 
-    SceneObject* panel = nullptr;
+    Ref<SceneObject> panel;
     std::vector<CellWidgets> cells;  // kPerPage of them, row by row
-    TextLabel* pageLabel = nullptr;
+    Ref<TextLabel> pageLabel;
     // The page turns; each is pressable (and drawn so) only where there is a page to turn to.
-    Button* prevPage = nullptr;
-    Button* nextPage = nullptr;
+    Ref<Button> prevPage;
+    Ref<Button> nextPage;
     StartScreenParts start;
     int page = 0;
 
@@ -70,11 +71,11 @@ class StatsPage final : public BehaviourBase<StatsPage>, public Overlay {
 public:
     static constexpr int kWeeks = 5;  // rows of the calendar, the current week last
 
-    SceneObject* panel = nullptr;
-    TextLabel* summary = nullptr;       // the levels solved
-    TextLabel* totals = nullptr;        // the puzzles solved and the hints taken
-    TextLabel* streaks = nullptr;       // the daily and weekly streaks
-    std::vector<Image*> calendarDays;   // kWeeks * 7, Monday first, row by row
+    Ref<SceneObject> panel;
+    Ref<TextLabel> summary;                // the levels solved
+    Ref<TextLabel> totals;                 // the puzzles solved and the hints taken
+    Ref<TextLabel> streaks;                // the daily and weekly streaks
+    std::vector<Ref<Image>> calendarDays;  // kWeeks * 7, Monday first, row by row
     Color solvedDay{0.20f, 0.72f, 0.42f, 1.0f};
     Color emptyDay{0.26f, 0.29f, 0.38f, 1.0f};
     Color futureDay{0.14f, 0.16f, 0.24f, 1.0f};

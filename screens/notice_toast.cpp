@@ -43,7 +43,7 @@ bool NoticeToast::showing() const { return panel && panel->activeSelf(); }
 
 void NoticeToast::update() {
     NoticeBoard* board = service<Platform>().notices;
-    if (!board || !panel) return;
+    if (!board || !panel || !line1 || !line2) return;
     std::optional<Notice> n = board->latest();
     if (n && n->serial != shownSerial_) {
         shownSerial_ = n->serial;

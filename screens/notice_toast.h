@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/widgets.h"
 
 namespace vt {
@@ -13,9 +14,9 @@ class Scene;
 
 class NoticeToast final : public BehaviourBase<NoticeToast> {
 public:
-    SceneObject* panel = nullptr;  // shown while a notice is up
-    TextLabel* line1 = nullptr;
-    TextLabel* line2 = nullptr;
+    Ref<SceneObject> panel;  // shown while a notice is up
+    Ref<TextLabel> line1;
+    Ref<TextLabel> line2;
 
     // Builds the toast ("noticeToast", hidden) and returns its behaviour.
     static NoticeToast& create(Scene& scene);

@@ -30,9 +30,10 @@ void HelpPage::onDestroy() {
 }
 
 void HelpPage::open() {
+    if (!panel) return;  // its page is gone: there is nothing to open
     if (Overlay* open = instanceOf<Overlay>()) open->closeOverlay();
     click(service<Platform>());
-    if (panel) panel->setActive(true);
+    panel->setActive(true);
     scene().instances().set<Overlay>(*this, object());
 }
 
@@ -53,11 +54,12 @@ void SettingsPage::onDestroy() {
 }
 
 void SettingsPage::open() {
+    if (!panel) return;  // its page is gone: there is nothing to open
     if (Overlay* open = instanceOf<Overlay>()) open->closeOverlay();
     click(service<Platform>());
     if (resetDone) resetDone->setEnabled(false);
     refresh();
-    if (panel) panel->setActive(true);
+    panel->setActive(true);
     scene().instances().set<Overlay>(*this, object());
 }
 

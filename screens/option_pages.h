@@ -3,6 +3,7 @@
 // motion, colour-blind-safe colours, and a reset of progress behind a confirmation), both opened
 // from the start screen.
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
 #include "levelplay/level_screens.h"
@@ -11,7 +12,7 @@ namespace vt {
 
 class HelpPage final : public BehaviourBase<HelpPage>, public Overlay {
 public:
-    SceneObject* panel = nullptr;
+    Ref<SceneObject> panel;
 
     void awake() override;
     void onDestroy() override;
@@ -21,13 +22,13 @@ public:
 
 class SettingsPage final : public BehaviourBase<SettingsPage>, public Overlay {
 public:
-    SceneObject* panel = nullptr;
-    SceneObject* confirmPanel = nullptr;  // "erase your progress?" over the page
-    TextLabel* volumeValue = nullptr;
-    TextLabel* fullscreenValue = nullptr;
-    TextLabel* motionValue = nullptr;
-    TextLabel* coloursValue = nullptr;
-    TextLabel* resetDone = nullptr;       // shown after a reset
+    Ref<SceneObject> panel;
+    Ref<SceneObject> confirmPanel;  // "erase your progress?" over the page
+    Ref<TextLabel> volumeValue;
+    Ref<TextLabel> fullscreenValue;
+    Ref<TextLabel> motionValue;
+    Ref<TextLabel> coloursValue;
+    Ref<TextLabel> resetDone;       // shown after a reset
 
     void awake() override;
     void onDestroy() override;

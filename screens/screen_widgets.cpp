@@ -42,9 +42,10 @@ Drawn<Color>* colorOf(Widget* w) {
 
 void IntroAnimation::onStart() {
     startedAt_ = time();
-    for (Widget* w : targets) {
-        restOffsets_.push_back(w->offset);
-        Drawn<Color>* c = colorOf(w);
+    for (const Ref<Widget>& target : targets) {
+        Widget* w = target.get();
+        restOffsets_.push_back(w ? Vec2(w->offset) : Vec2(0.0f));
+        Drawn<Color>* c = w ? colorOf(w) : nullptr;
         restAlpha_.push_back(c ? c->a : 1.0f);
     }
     update();
@@ -68,8 +69,10 @@ void IntroAnimation::onDisable() {
 
 void IntroAnimation::show(float ease) {
     for (size_t k = 0; k < targets.size() && k < restOffsets_.size(); ++k) {
-        targets[k]->offset = restOffsets_[k] + Vec2(0.0f, rise * (1.0f - ease));
-        if (Drawn<Color>* c = colorOf(targets[k])) *c = Color(Vec3(*c), restAlpha_[k] * ease);
+        Widget* w = targets[k].get();
+        if (!w) continue;
+        w->offset = restOffsets_[k] + Vec2(0.0f, rise * (1.0f - ease));
+        if (Drawn<Color>* c = colorOf(w)) *c = Color(Vec3(*c), restAlpha_[k] * ease);
     }
     if (!done_) scene().stayAwake();
 }
@@ -112,14 +115,14 @@ void PressFade::apply(float strength) {
 
 void PressableWhileShown::update() {
     bool any = false;
-    for (Image* i : images) any = any || (i && i->shown());
+    for (const Ref<Image>& i : images) any = any || (i && i->shown());
     if (Button* b = object().get<Button>()) b->interactable = any;
 }
 
 void Celebration::onEnable() {
     if (confettiAlpha_.size() != confetti.size()) {
         confettiAlpha_.clear();
-        for (Image* c : confetti) confettiAlpha_.push_back(c->color.a);
+        for (const Ref<Image>& c : confetti) confettiAlpha_.push_back(c ? c->color.a : 1.0f);
     }
     panelColors_.clear();
     if (panel) collectColors(*panel, panelColors_, &object());
@@ -148,7 +151,8 @@ void Celebration::show(float t) {
     for (auto& [color, rest] : panelColors_) *color = Color(Vec3(*color), rest * panelStrength);
     const float gravity = 900.0f;  // reference pixels per second squared, downwards
     for (size_t k = 0; k < confetti.size(); ++k) {
-        Image* c = confetti[k];
+        Image* c = confetti[k].get();
+        if (!c) continue;
         bool flying = t < flight;
         c->setEnabled(flying);
         if (!flying) continue;

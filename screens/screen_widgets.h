@@ -31,9 +31,9 @@ private:
 // panel says that every level is solved and offers the daily and weekly puzzles in its place.
 class LevelEndChoices final : public BehaviourBase<LevelEndChoices> {
 public:
-    TextLabel* title = nullptr;
-    SceneObject* nextButton = nullptr;
-    SceneObject* puzzleButtons = nullptr;  // shown instead of nextButton
+    Ref<TextLabel> title;
+    Ref<SceneObject> nextButton;
+    Ref<SceneObject> puzzleButtons;  // shown instead of nextButton
     std::string solvedTitle = tr("PUZZLE SOLVED!");
     std::string allSolvedTitle = tr("EVERY LEVEL SOLVED!");
 
@@ -48,7 +48,7 @@ private:
 // screen is not redrawn, so the animation must end).
 class IntroAnimation final : public BehaviourBase<IntroAnimation> {
 public:
-    std::vector<Widget*> targets;
+    std::vector<Ref<Widget>> targets;
     float duration = 1.2f;  // seconds
     float rise = 40.0f;     // reference pixels the widgets travel upwards
 
@@ -87,7 +87,7 @@ private:
 // shown: a control that shows nothing must not answer (the sound toggle before its icon shows).
 class PressableWhileShown final : public BehaviourBase<PressableWhileShown> {
 public:
-    std::vector<Image*> images;
+    std::vector<Ref<Image>> images;
     void update() override;
 };
 
@@ -97,8 +97,8 @@ public:
 // plays each time the panel is shown.
 class Celebration final : public BehaviourBase<Celebration> {
 public:
-    std::vector<Image*> confetti;  // on this object or below it: shown only while they fly
-    SceneObject* panel = nullptr;  // its widgets, except the confetti, fade in
+    std::vector<Ref<Image>> confetti;  // on this object or below it: shown only while they fly
+    Ref<SceneObject> panel;            // its widgets, except the confetti, fade in
     Vec2 origin{0.0f, -150.0f};    // reference pixels from the panel's anchor
     float flight = 1.2f;           // seconds the confetti flies
     float panelDelay = 0.45f;      // seconds before the panel starts to fade in

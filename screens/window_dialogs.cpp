@@ -3,6 +3,7 @@
 #include "common/messages.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/scene.h"
 #include "platform/platform.h"
@@ -10,6 +11,11 @@
 namespace vt {
 
 namespace {
+
+// A caption whose label may be gone with its dialog.
+void setText(const Ref<TextLabel>& label, const std::string& text) {
+    if (label) label->text = text;
+}
 
 struct HouseAdvert {
     const char* headline;
@@ -37,11 +43,13 @@ void RateDialog::update() {
         if (showing()) panel->setActive(false);
         return;
     }
-    title->text = open->title;
-    message->text = open->message;
-    positive->text = open->positive;
-    neutral->text = open->neutral;
-    negative->text = open->negative;
+    // Without its panel the dialog cannot ask: the prompt waits, and the back key stays the game's.
+    if (!panel) return;
+    setText(title, open->title);
+    setText(message, open->message);
+    setText(positive, open->positive);
+    setText(neutral, open->neutral);
+    setText(negative, open->negative);
     if (!showing()) panel->setActive(true);
     if (input().backKeyDown()) {
         input().takeBackKey();
@@ -66,18 +74,19 @@ void AdvertOverlay::update() {
         if (showing()) panel->setActive(false);
         return;
     }
-    if (!showing() || shownAdvert_ != s->advert) {
+    // Without its panel the advert runs its course unseen: it still counts down and closes.
+    if (panel && (!showing() || shownAdvert_ != s->advert)) {
         const HouseAdvert& ad = kAdverts[s->advert % 2];
-        headline->text = tr(ad.headline);
-        line->text = tr(ad.line);
+        setText(headline, tr(ad.headline));
+        setText(line, tr(ad.line));
         shownAdvert_ = s->advert;
         panel->setActive(true);
     }
     // The countdown runs on the clock: frames must keep coming while the advert shows.
     scene().stayAwake();
     double left = a->countdownLeft();
-    countdown->text = left > 0 ? fill(tr("Close in {1}"), static_cast<long long>(std::ceil(left))) : "";
-    closeButton->setActive(left <= 0);
+    setText(countdown, left > 0 ? fill(tr("Close in {1}"), static_cast<long long>(std::ceil(left))) : "");
+    if (closeButton) closeButton->setActive(left <= 0);
     const bool back = input().backKeyDown();
     if (back) input().takeBackKey();
     if (left <= 0 && (a->closesItself() || back)) closeAdvert();

@@ -5,6 +5,7 @@
 //
 // Their objects are made before the game controller, so they see the back key first in a frame.
 #include "engine/behaviour.h"
+#include "engine/object_ref.h"
 #include "engine/widgets.h"
 #include "platform/window_requests.h"
 
@@ -12,12 +13,12 @@ namespace vt {
 
 class RateDialog final : public BehaviourBase<RateDialog> {
 public:
-    SceneObject* panel = nullptr;  // shown while a prompt is open
-    TextLabel* title = nullptr;
-    TextLabel* message = nullptr;
-    TextLabel* positive = nullptr;  // the three buttons' captions
-    TextLabel* neutral = nullptr;
-    TextLabel* negative = nullptr;
+    Ref<SceneObject> panel;  // shown while a prompt is open
+    Ref<TextLabel> title;
+    Ref<TextLabel> message;
+    Ref<TextLabel> positive;  // the three buttons' captions
+    Ref<TextLabel> neutral;
+    Ref<TextLabel> negative;
 
     void update() override;
     void choose(DialogRatePrompt::Choice choice);
@@ -29,11 +30,11 @@ private:
 
 class AdvertOverlay final : public BehaviourBase<AdvertOverlay> {
 public:
-    SceneObject* panel = nullptr;        // shown while an advert is
-    TextLabel* headline = nullptr;
-    TextLabel* line = nullptr;
-    TextLabel* countdown = nullptr;      // "Close in 5", then empty
-    SceneObject* closeButton = nullptr;  // shown once the advert may be closed
+    Ref<SceneObject> panel;        // shown while an advert is
+    Ref<TextLabel> headline;
+    Ref<TextLabel> line;
+    Ref<TextLabel> countdown;      // "Close in 5", then empty
+    Ref<SceneObject> closeButton;  // shown once the advert may be closed
 
     void update() override;
     void closeAdvert();

@@ -439,7 +439,8 @@ TEST_F(BoardTest, AFullSetOfSpawnedPiecesOverlapsNothingButTheTable) {
     spawned.push_back(&spawn(10, board.longsizedplacedx));
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j) column(i, j).setLocalPosition({float(i), layout::kColumnRaisedY, float(j)});
-    std::set<const SceneObject*> table(board.table.begin(), board.table.end());
+    std::set<const SceneObject*> table;
+    for (const Ref<SceneObject>& t : board.table) table.insert(t.get());
     for (auto& [a, b] : scene->physics().overlappingPairs()) {
         bool aTable = table.count(&a->object()) > 0, bTable = table.count(&b->object()) > 0;
         EXPECT_TRUE(aTable != bTable) << a->object().name() << " overlaps " << b->object().name();

@@ -58,7 +58,7 @@ TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
         const Camera& cam = *refs.board.camera;
 
         std::vector<PixelRect> header;
-        for (SceneObject* o : {refs.screens.quitButton, refs.screens.leaderBoardButton, refs.screens.soundButton})
+        for (SceneObject* o : {refs.screens.quitButton.get(), refs.screens.leaderBoardButton.get(), refs.screens.soundButton.get()})
             header.push_back(o->get<Button>()->screenRect(screen));
         header.push_back(refs.screens.levelnumber->screenRect(screen));
         ASSERT_TRUE(refs.screens.quitButton->activeInHierarchy());
@@ -124,7 +124,7 @@ TEST(Layout, TheStartScreensTitleAndTaglineStayOffTheBoardOnEveryScreenShape) {
         g.run("", 240);  // the title's intro has ended
         PixelRect board = boardOnScreen(*g.refs.board.camera, screen);
         EXPECT_TRUE(inside(board, screen)) << "board " << str(board);
-        for (const SceneObject* o : {g.refs.screens.logo, g.scene->find("tagline")}) {
+        for (const SceneObject* o : {g.refs.screens.logo.get(), g.scene->find("tagline")}) {
             ASSERT_TRUE(o && o->activeInHierarchy());
             PixelRect text = o->get<TextLabel>()->screenRect(screen);
             EXPECT_FALSE(overlap(text, board)) << o->name() << " " << str(text) << " on the board " << str(board);

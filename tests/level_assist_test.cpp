@@ -251,7 +251,7 @@ TEST(LevelSelectStory, ThePageTurnsArePressableOnlyWhereThereIsAPageToTurnTo) {
     g.run("2 widget levelsButton\n", 5);
     LevelSelect& select = *g.refs.menus.levelSelect;
     ASSERT_GT(select.pageCount(), 2);
-    auto pressable = [](Button* b) { return b->interactable; };
+    auto pressable = [](const Ref<Button>& b) { return b->interactable; };
     EXPECT_FALSE(pressable(select.prevPage));
     EXPECT_TRUE(pressable(select.nextPage));
     g.run("1 widget levelPagePrev\n", 2);

@@ -303,7 +303,7 @@ TEST(RunObstacles, OneObstacleEverySpawnIntervalInALaneAndItemsNeverInItsLane) {
         for (SceneObject* o : obs) {
             if (!seen.insert(o->id()).second) continue;
             spawnedAt.push_back(run.scene->time());
-            EXPECT_EQ(o->parent(), run.refs.obstacles->obstaclesManager);
+            EXPECT_EQ(o->parent(), run.refs.obstacles->obstaclesManager.get());
             // Made this frame at its lane; items of the same spawn elsewhere.
             float z = o->worldPosition().z;
             EXPECT_EQ(std::fmod(std::fabs(z), 2.0f), 1.0f);
