@@ -243,7 +243,7 @@ int runGame(const vt::Options& opt) {
     std::vector<std::string> scriptErrors;
     if (!readScript(opt, script, scriptErrors)) return 2;
 
-    vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), VT_SOURCE_DATA_DIR);
+    vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable());
     if (!shipped.ok()) {
         std::cerr << "voxtangle: " << shipped.error() << "\n";
         return 1;
