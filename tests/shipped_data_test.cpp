@@ -42,6 +42,9 @@ TEST(ShippedData, IsLookedForNextToTheExecutableThenInTheEnvironmentThenThroughT
     EXPECT_EQ(findShippedData(exe, env).path, fromEnv);
     makeDataFolder(installed);
     EXPECT_EQ(findShippedData(exe, env).path, installed);
+    // A harness's own folder comes last of all.
+    EXPECT_EQ(findShippedData(exe, env, fromEnv / "elsewhere").tried.size(), 1u);
+    EXPECT_EQ(findShippedData({}, envWith({}), sourceData).path, sourceData);
 }
 
 TEST(ShippedData, AFolderWithoutTheLevelsOrThePieceSetDoesNotCountAndEveryTriedFolderIsNamed) {

@@ -23,7 +23,8 @@ std::string ShippedData::error() const {
     return text;
 }
 
-ShippedData findShippedData(const std::filesystem::path& exe, const EnvLookup& env) {
+ShippedData findShippedData(const std::filesystem::path& exe, const EnvLookup& env,
+                            const std::filesystem::path& harnessData) {
     ShippedData found;
     std::vector<std::filesystem::path> candidates;
     if (!exe.empty()) candidates.push_back((exe.parent_path() / ".." / "share" / "voxtangle").lexically_normal());
@@ -36,6 +37,7 @@ ShippedData findShippedData(const std::filesystem::path& exe, const EnvLookup& e
             candidates.push_back(ec ? link : target);
         }
     }
+    if (!harnessData.empty()) candidates.push_back(harnessData);
     for (const auto& dir : candidates) {
         found.tried.push_back(dir);
         if (holdsShippedData(dir)) {

@@ -26,8 +26,10 @@ inline constexpr const char* kBuildTreeDataLink = "source-data";
 
 // exe: the running executable's path (empty when unknown). The build tree's link is tried only
 // where it exists (an installed game has none) and is followed: the path found is the source
-// tree's own folder.
-ShippedData findShippedData(const std::filesystem::path& exe, const EnvLookup& env = processEnvironment);
+// tree's own folder. harnessData, when given, is tried last: the web build's game under Node, a
+// test harness that is never installed, has Node for its executable and no environment of its own.
+ShippedData findShippedData(const std::filesystem::path& exe, const EnvLookup& env = processEnvironment,
+                            const std::filesystem::path& harnessData = {});
 
 // The path of the running executable, from /proc/self/exe; empty when it cannot be read.
 std::filesystem::path currentExecutable();
