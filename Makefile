@@ -1,13 +1,23 @@
 # The two commands: `make run` plays the game, `make test` runs every test.
-# Both install what is missing first (Debian packages, see tools/install-deps).
+# Both install what is missing first (Debian packages, see tools/install-deps): `make run` only
+# what building and playing needs, `make test` (and every other target) the test tools too.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build build-asan build-clang build-tsan build-fuzz fuzz tidy deb deps clean web serve-web
+.PHONY: run test build deps-run game deb-lint build-asan build-clang build-tsan build-fuzz fuzz tidy deb deps clean web serve-web
 
 deps:
-	@tools/install-deps
+	@tools/install-deps test
+
+deps-run:
+	@tools/install-deps run
+
+# The game and its level tools alone, in build/ (tests and benchmarks are left out of the
+# configuration while GoogleTest and Google Benchmark are not installed).
+game: deps-run
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build -j $(JOBS) --target voxtangle voxtangle-levels
 
 build: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -68,26 +78,35 @@ WEB_PORT ?= 8080
 serve-web: web
 	@tools/serve-web $(WEB_PAGE) $(WEB_PORT)
 
-run: build
+run: game
 	build/bin/voxtangle $(ARGS)
 
 test: build build-clang build-tsan web
-	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	cd build-clang && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) -L service
+		ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure --no-tests=error -j $(JOBS) -L service
 
-# A Debian package of the tracked files, built with Debian's own tools in $(DEB_DIR), then checked
-# by lintian (its report in $(DEB_DIR)/lintian.txt). The .deb lands in $(DEB_DIR). DEB_OPTIONS adds to
-# DEB_BUILD_OPTIONS (the package test builds with "noopt noddebs", which is quicker).
+# A Debian package of the tracked files, built with Debian's own tools in $(DEB_DIR) (the unit
+# tests run during the build unless DEB_OPTIONS holds nocheck), then checked by lintian (its report
+# in $(DEB_DIR)/lintian.txt). The .deb lands in $(DEB_DIR). DEB_OPTIONS adds to DEB_BUILD_OPTIONS
+# (the package test builds with "noopt noddebs", which is quicker).
 DEB_DIR ?= build-deb
 DEB_OPTIONS ?=
 deb: deps
 	@rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)/src
 	@git ls-files -z | xargs -0 cp -a --parents -t $(DEB_DIR)/src --
 	cd $(DEB_DIR)/src && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_OPTIONS)" dpkg-buildpackage -us -uc -b >../build.log 2>&1 || { tail -40 ../build.log; exit 1; }
-	lintian --info --pedantic $(DEB_DIR)/*.changes 2>/dev/null | tee $(DEB_DIR)/lintian.txt
-	@! grep -q '^E:' $(DEB_DIR)/lintian.txt
+	@$(MAKE) --no-print-directory deb-lint DEB_DIR=$(DEB_DIR)
+
+# lintian over the package in $(DEB_DIR): fails when lintian itself fails (a crash, a bad
+# argument) or reports an error or a warning. Its report is kept whole before it is judged.
+LINTIAN ?= lintian
+deb-lint:
+	@$(LINTIAN) --info --pedantic --fail-on error,warning $(DEB_DIR)/*.changes >$(DEB_DIR)/lintian.txt 2>$(DEB_DIR)/lintian.err; \
+	  rc=$$?; cat $(DEB_DIR)/lintian.txt $(DEB_DIR)/lintian.err; \
+	  if [ $$rc -ne 0 ]; then echo "make deb: lintian ended with exit status $$rc" >&2; exit 1; fi; \
+	  if grep -q '^[EW]:' $(DEB_DIR)/lintian.txt; then echo "make deb: lintian reports errors or warnings" >&2; exit 1; fi
 
 clean:
 	rm -rf build build-asan build-clang build-tsan build-fuzz build-deb build-web

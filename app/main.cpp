@@ -248,7 +248,12 @@ int runGame(const vt::Options& opt) {
     std::vector<std::string> scriptErrors;
     if (!readScript(opt, script, scriptErrors)) return 2;
 
-    vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), VT_SOURCE_DATA_DIR);
+#ifdef VT_SOURCE_DATA_DIR
+    const std::filesystem::path harnessData = VT_SOURCE_DATA_DIR;  // the web build's Node game only
+#else
+    const std::filesystem::path harnessData;
+#endif
+    vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), vt::processEnvironment, harnessData);
     if (!shipped.ok()) {
         std::cerr << "voxtangle: " << shipped.error() << "\n";
         return 1;

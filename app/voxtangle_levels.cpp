@@ -464,7 +464,7 @@ int runTool(int argc, char** argv) {
         command != "weekly")
         return usageError("unknown command '" + command + "'");
     if (!dataDir) {
-        vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable(), VT_SOURCE_DATA_DIR);
+        vt::ShippedData shipped = vt::findShippedData(vt::currentExecutable());
         if (!shipped.ok()) {
             std::cerr << "voxtangle-levels: " << shipped.error() << "\n";
             return 1;

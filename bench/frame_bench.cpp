@@ -23,7 +23,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct Level {
     vt::TestPlatform tp;
-    vt::DirResources shipped;
+    vt::DirResources shipped{VT_SOURCE_DATA_DIR};
     std::unique_ptr<vt::Scene> scene;
     vt::GameSceneRefs refs;
     Level() {

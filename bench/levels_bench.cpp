@@ -18,14 +18,14 @@ namespace {
 
 // The shipped texts are read once, outside the timing: the benchmark is about the check, not the disk.
 const vt::PieceSet& shippedPieces() {
-    static const vt::PieceSet set = vt::PieceSet::parse(vt::DirResources().load("pieces").value_or("")).value();
+    static const vt::PieceSet set = vt::PieceSet::parse(vt::DirResources(VT_SOURCE_DATA_DIR).load("pieces").value_or("")).value();
     return set;
 }
 
 const std::vector<std::string>& shippedLevels() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> all;
-        for (vt::NamedText& t : vt::DirResources().list("Levels")) all.push_back(std::move(t.text));
+        for (vt::NamedText& t : vt::DirResources(VT_SOURCE_DATA_DIR).list("Levels")) all.push_back(std::move(t.text));
         return all;
     }();
     return texts;

@@ -14,7 +14,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/pieces.txt DESTINATION ${CMAKE_INSTALL_DA
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/locale DESTINATION ${CMAKE_INSTALL_DATADIR}/voxtangle OPTIONAL
         FILES_MATCHING PATTERN "*.mo")
 install(FILES ${CMAKE_SOURCE_DIR}/data/${VT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/data/${VT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The metainfo carries the project's address (VT_PROJECT_URL).
+configure_file(${CMAKE_SOURCE_DIR}/data/${VT_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${VT_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${VT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 22 24 32 48 64 128 256 512)
   install(FILES ${CMAKE_SOURCE_DIR}/data/icons/voxtangle-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${VT_APP_ID}.png)

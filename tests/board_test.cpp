@@ -34,7 +34,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // The shipped texts, read as the game reads them.
-std::string readData(const std::string& path) { return DirResources().load(path).value_or(""); }
+std::string readData(const std::string& path) { return DirResources(VT_SOURCE_DATA_DIR).load(path).value_or(""); }
 
 PieceSet shippedPieces() {
     auto set = PieceSet::parse(readData("pieces"));

@@ -7,6 +7,8 @@
 window_tools=xclip
 . "$(dirname "$0")/window_checks.sh"
 
+# The links are on the project's address this build was configured with.
+project_url=$(sed -n 's/^VT_PROJECT_URL:STRING=//p' "$bin/../CMakeCache.txt")
 export HOME="$work/home"
 mkdir -p "$HOME" "$work/bin"
 cat >"$work/bin/xdg-open" <<STANDIN
@@ -93,7 +95,7 @@ sleep 1
 click 270 480   # Rate Now
 sleep 1
 check "Rate Now hands the store page to xdg-open as one argument" \
-  test "$(cat "$work/opened" 2>/dev/null)" = "$(printf '1\nhttps://voxtangle.example/store')"
+  test "$(cat "$work/opened" 2>/dev/null)" = "$(printf '1\n%sstore' "$project_url")"
 check "the answer is stored" grep -q '"APPRATED": "true"' "$work/brag/data/prefs.json"
 click 352 753   # BRAG on the level-end panel
 wait_log brag "share picture"
@@ -110,7 +112,7 @@ else
 fi
 clip=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
 check "the clipboard holds the brag text ($clip)" \
-  test "$clip" = "I solved the level 15 on Voxtangle. Do you think can you do better? https://voxtangle.example/get"
+  test "$clip" = "I solved the level 15 on Voxtangle. Do you think can you do better? ${project_url}get"
 stop_window
 
 [ $fail = 0 ] || { for n in advert rate brag; do echo "--- $n"; cat "$work/$n/out.log"; tail -20 "$(game_log $n)"; done; }

@@ -1,9 +1,30 @@
 #!/usr/bin/env bash
 # The game installed into a prefix, as a user or a package would install it: run from another
 # working folder with no environment hints, it finds its data next to itself and plays level 0; the
-# desktop entry and the AppStream metainfo validate.
+# desktop entry and the AppStream metainfo validate. Before that, the Debian packages: both sets of
+# tools/install-deps are installed, and `make run` asks only for the run set, which holds no test tool.
 # $1: the folder of the executables, $2: the source folder.
 . "$(dirname "$0")/script_checks.sh"
+src=$2
+
+if command -v dpkg-query >/dev/null; then
+  for set in run test; do
+    "$src/tools/install-deps" $set --check >"$tmp/deps-$set.out" 2>&1; rc=$?
+    check "every package of the $set set is installed" "[ $rc -eq 0 ]" || cat "$tmp/deps-$set.out"
+  done
+else
+  echo "skip: no dpkg-query to check the packages with"
+fi
+"$src/tools/install-deps" run --list >"$tmp/run-set.txt"
+"$src/tools/install-deps" test --list >"$tmp/test-set.txt"
+check "the test set holds the whole run set" "[ -z \"\$(comm -23 <(sort '$tmp/run-set.txt') <(sort '$tmp/test-set.txt'))\" ]"
+for p in tcl clang-16 emscripten chromium lintian libgtest-dev xvfb; do
+  check "$p is in the test set only" "! grep -qx '$p' '$tmp/run-set.txt' && grep -qx '$p' '$tmp/test-set.txt'"
+done
+make -n -C "$src" run >"$tmp/make-run.txt" 2>&1
+make -n -C "$src" test >"$tmp/make-test.txt" 2>&1
+check "make run installs the run set alone" "grep -q 'tools/install-deps run' '$tmp/make-run.txt' && ! grep -q 'install-deps test' '$tmp/make-run.txt'"
+check "make test installs the test set" "grep -q 'tools/install-deps test' '$tmp/make-test.txt'"
 build="$(cd "$bin/.." && pwd)"
 prefix="$tmp/prefix"
 mkdir -p "$tmp/elsewhere" "$tmp/home"

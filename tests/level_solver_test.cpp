@@ -27,7 +27,7 @@ namespace {
 
 const PieceSet& shippedPieces() {
     static const PieceSet set = [] {
-        TextResult<PieceSet> parsed = PieceSet::parse(DirResources().load("pieces").value_or(""));
+        TextResult<PieceSet> parsed = PieceSet::parse(DirResources(VT_SOURCE_DATA_DIR).load("pieces").value_or(""));
         EXPECT_TRUE(parsed) << parsed.error();
         return parsed ? std::move(parsed).value() : PieceSet{};
     }();
@@ -140,7 +140,7 @@ TEST(LevelSolver, AStepBudgetEndsASearchAndSaysItGaveUp) {
     EXPECT_TRUE(limited.gaveUp);
     EXPECT_EQ(limited.nodes, 100u);
 
-    const std::string text = DirResources().load("Levels/level0").value_or("");
+    const std::string text = DirResources(VT_SOURCE_DATA_DIR).load("Levels/level0").value_or("");
     ASSERT_TRUE(solveLevelText(text, shippedPieces()));
     TextResult<SolvedLevel> starved = solveLevelText(text, shippedPieces(), 1);
     ASSERT_FALSE(starved);
@@ -260,7 +260,7 @@ TEST(LevelCheck, EveryShippedLevelHasExactlyOneSolutionAndTheSetFollowsTheCurve)
     }
 }
 
-std::string shippedText(int index) { return DirResources().load("Levels/level" + std::to_string(index)).value_or(""); }
+std::string shippedText(int index) { return DirResources(VT_SOURCE_DATA_DIR).load("Levels/level" + std::to_string(index)).value_or(""); }
 
 LevelMeasure measureOf(const std::string& text) {
     TextResult<LevelDefinition> level = parseLevel(text);

@@ -57,7 +57,7 @@ TEST(Messages, ACatalogueForThePlayersLanguageGivesTheScreensTheirTranslatedText
     useMessageCatalogues(dir.path().string());
 
     TestPlatform tp;
-    DirResources shipped;
+    DirResources shipped(VT_SOURCE_DATA_DIR);
     tp.platform().resources = &shipped;
     Scene scene(tp.platform());
     scene.setScreenSize({540, 960});

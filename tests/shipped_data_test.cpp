@@ -25,22 +25,26 @@ EnvLookup envWith(std::map<std::string, std::string> vars) {
     };
 }
 
-TEST(ShippedData, IsLookedForNextToTheExecutableThenInTheEnvironmentThenInTheBuildTree) {
+TEST(ShippedData, IsLookedForNextToTheExecutableThenInTheEnvironmentThenThroughTheBuildTreesLink) {
     TempFolder tmp;
-    const fs::path exe = tmp.path() / "prefix" / "games" / "voxtangle";
+    const fs::path exe = tmp.path() / "prefix" / "bin" / "voxtangle";
     const fs::path installed = tmp.path() / "prefix" / "share" / "voxtangle";
     const fs::path fromEnv = tmp.path() / "env-data";
-    const fs::path buildTree = tmp.path() / "source" / "data";
+    const fs::path sourceData = tmp.path() / "source" / "data";
     makeDataFolder(fromEnv);
-    makeDataFolder(buildTree);
+    makeDataFolder(sourceData);
+    fs::create_directories(exe.parent_path());
+    fs::create_directory_symlink(sourceData, tmp.path() / "prefix" / kBuildTreeDataLink);
     const auto env = envWith({{"VOXTANGLE_DATA", fromEnv.string()}});
 
-    ShippedData beforeInstall = findShippedData(exe, buildTree, env);
-    EXPECT_EQ(beforeInstall.path, fromEnv);
-
+    // The link is followed: the log names the source tree's own folder.
+    EXPECT_EQ(findShippedData(exe, envWith({})).path, fs::canonical(sourceData));
+    EXPECT_EQ(findShippedData(exe, env).path, fromEnv);
     makeDataFolder(installed);
-    EXPECT_EQ(findShippedData(exe, buildTree, env).path, installed);
-    EXPECT_EQ(findShippedData({}, buildTree, envWith({})).path, buildTree);
+    EXPECT_EQ(findShippedData(exe, env).path, installed);
+    // A harness's own folder comes last of all.
+    EXPECT_EQ(findShippedData(exe, env, fromEnv / "elsewhere").tried.size(), 1u);
+    EXPECT_EQ(findShippedData({}, envWith({}), sourceData).path, sourceData);
 }
 
 TEST(ShippedData, AFolderWithoutTheLevelsOrThePieceSetDoesNotCountAndEveryTriedFolderIsNamed) {
@@ -50,14 +54,23 @@ TEST(ShippedData, AFolderWithoutTheLevelsOrThePieceSetDoesNotCountAndEveryTriedF
     const fs::path onlyPieces = tmp.path() / "only-pieces";
     fs::create_directories(onlyPieces);
     std::ofstream(onlyPieces / "pieces.txt") << "0: 0,0\n";
+    const auto env = envWith({{"VOXTANGLE_DATA", onlyPieces.string()}});
 
-    ShippedData found = findShippedData(exe, tmp.path() / "gone", envWith({{"VOXTANGLE_DATA", onlyPieces.string()}}));
+    // An installed game has no build-tree link, and its message names only the places it has.
+    ShippedData installed = findShippedData(exe, env);
+    EXPECT_FALSE(installed.ok());
+    EXPECT_EQ(installed.tried, (std::vector<fs::path>{tmp.path() / "share" / "voxtangle", onlyPieces}));
+
+    // A build tree whose source tree is gone: the dangling link is named as it is.
+    fs::create_directory_symlink(tmp.path() / "gone", tmp.path() / kBuildTreeDataLink);
+    ShippedData found = findShippedData(exe, env);
     EXPECT_FALSE(found.ok());
     ASSERT_EQ(found.tried.size(), 3u);
     const std::string error = found.error();
     EXPECT_NE(error.find((tmp.path() / "share" / "voxtangle").string()), std::string::npos) << error;
     EXPECT_NE(error.find(onlyPieces.string()), std::string::npos) << error;
-    EXPECT_NE(error.find((tmp.path() / "gone").string()), std::string::npos) << error;
+    EXPECT_NE(error.find((tmp.path() / kBuildTreeDataLink).string()), std::string::npos) << error;
+    EXPECT_FALSE(findShippedData({}, envWith({})).ok());
 }
 
 }  // namespace

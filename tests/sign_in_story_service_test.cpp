@@ -101,7 +101,7 @@ protected:
     // The script of a run that solves the numbered level `level` from the start screen, ending with
     // the frame after which the game has had time to report it.
     std::pair<std::string, long long> solveScript(int level) {
-        DirResources shipped;
+        DirResources shipped(VT_SOURCE_DATA_DIR);
         PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
         DragPlan plan = planLevelSolution(pieces, *shipped.load("Levels/level" + std::to_string(level)), kScreen);
         EXPECT_EQ(plan.error, "") << level;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "levelmodel/game_config.h"
 #include "services/share_components.h"
 #include "services/share_image.h"
 #include "platform/platform.h"
@@ -13,7 +14,7 @@ namespace {
 using testing::GameFixture;
 using testing::flatLevel;
 
-const std::string kInviteText = "Awesome blocks puzzle game\nBeat my best score!\nhttps://voxtangle.example/invite";
+const std::string kInviteText = std::string("Awesome blocks puzzle game\nBeat my best score!\n") + config::kInviteLink;
 
 // Notes, at each share, how many event-log and analytics records came before it.
 struct OrderedShare final : ShareSheet {
@@ -95,7 +96,7 @@ TEST(SocialActions, ThePrivacyPageOpensAndASecondObjectRemovesItself) {
     ASSERT_TRUE(f.scene->instanceOf<socialActions>());
     EXPECT_EQ(&f.scene->instanceOf<socialActions>()->object(), f.scene->find("socialActions"));
     f.scene->instanceOf<socialActions>()->OpenPrivacy();
-    EXPECT_EQ(f.tp.urls.asked, std::vector<std::string>{"https://voxtangle.example/privacy"});
+    EXPECT_EQ(f.tp.urls.asked, std::vector<std::string>{config::kPrivacyPageUrl});
     int called = 0;
     socialActions::PostScore(10, [&] { ++called; });
     f.scene->instanceOf<socialActions>()->postFBAchievement("https://voxtangle.example/Voxtangle/achievements/x.html");
@@ -128,7 +129,7 @@ TEST_F(Screenshot, ACaptureThatFinishesIsSharedWithItsTextAndRecordedOnce) {
     ASSERT_EQ(f.tp.share.requests.size(), 1u);
     EXPECT_EQ(f.tp.share.requests[0],
               (ShareRequest{"/data/voxtangle/zqrt_pic-1.png",
-                            "I completed this level!!\nDownload the game here \nhttps://voxtangle.example/download", true,
+                            std::string("I completed this level!!\nDownload the game here \n") + config::kDownloadLink, true,
                             "my Voxtangle pic"}));
     EXPECT_EQ(f.tp.analytics.records, (std::vector<AnalyticsRecord>{{"sharingscreen", {{"", ""}}}}));
     EXPECT_FALSE(share->busy());
@@ -170,8 +171,8 @@ TEST(ScreenshotOnAndroid, TheChooserGetsAContentUriWithAReadGrantAndThePngType) 
     ASSERT_EQ(f.tp.intents.started.size(), 1u);
     const android::ShareIntent& intent = f.tp.intents.started[0];
     EXPECT_EQ(intent, buildScreenshotIntent("content://com.voxtangle.files/pictures/my%20pics/zqrt_pic-1.png",
-                                            "I completed this level!!\nDownload the game here \n"
-                                            "https://voxtangle.example/download",
+                                            std::string("I completed this level!!\nDownload the game here \n") +
+                                                config::kDownloadLink,
                                             "my Voxtangle pic"));
     EXPECT_EQ(intent.action, "android.intent.action.SEND");
     ASSERT_EQ(intent.extras.size(), 3u);
@@ -239,8 +240,8 @@ TEST(Brag, TheLevelEndPanelSharesAPictureOfTheSolvedBoardAndWaitsAtMostFiveSecon
     ASSERT_EQ(f.tp.share.requests.size(), 1u);
     EXPECT_EQ(f.tp.share.requests[0],
               (ShareRequest{"/data/voxtangle/screenshot-1.png",
-                            "I solved the level 1 on Voxtangle. Do you think can you do better? "
-                            "https://voxtangle.example/get",
+                            std::string("I solved the level 1 on Voxtangle. Do you think can you do better? ") +
+                                config::kBragLink,
                             true, "Select app to share screenshot on"}));
 
     f.scene->input().pressWidget("bragButton");

@@ -10,6 +10,9 @@ src=$2
 web=${VT_WEB_BUILD:-$src/build-web}/bin/voxtangle.js
 if [ ! -f "$web" ]; then echo "SKIP: no web build at $web (make web)"; exit 77; fi
 if ! command -v node >/dev/null; then echo "SKIP: node is not installed"; exit 77; fi
+# The game under Node is built with the source tree's data folder; the native game is pointed at
+# the same folder, so that both logs name it alike.
+export VOXTANGLE_DATA="$src/data"
 node_game() { NODE_PATH=/usr/share/nodejs node --no-experimental-fetch "$web" "$@"; }
 
 work=$(mktemp -d)

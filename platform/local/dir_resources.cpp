@@ -20,8 +20,6 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-DirResources::DirResources() : DirResources(VT_SOURCE_DATA_DIR) {}
-
 DirResources::DirResources(std::filesystem::path root) : rootDir(std::move(root)) {}
 
 std::optional<std::filesystem::path> DirResources::resolve(const std::string& relative) const {

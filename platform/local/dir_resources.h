@@ -11,8 +11,6 @@ namespace vt {
 
 class DirResources final : public Resources {
 public:
-    // The data folder of the source tree, where the shipped texts live during development and tests.
-    DirResources();
     explicit DirResources(std::filesystem::path root);
 
     // Tries "<path>.txt", then the bare name. A path that would leave the root (an absolute path, a ".."

@@ -42,7 +42,9 @@ const Curl& curl() {
         void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
             const char* why = dlerror();
-            c.problem = std::string("libcurl is not installed (") + (why ? why : "libcurl.so.4") + ")";
+            // The package recommends libcurl4 rather than depending on it: say what to install.
+            c.problem = std::string("libcurl is not installed (") + (why ? why : "libcurl.so.4") +
+                        "): install the package libcurl4 to fetch a remote configuration";
             return c;
         }
         bind(lib, "curl_global_init", c.globalInit, c.problem);

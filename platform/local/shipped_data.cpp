@@ -23,13 +23,21 @@ std::string ShippedData::error() const {
     return text;
 }
 
-ShippedData findShippedData(const std::filesystem::path& exe, const std::filesystem::path& buildTree,
-                            const EnvLookup& env) {
+ShippedData findShippedData(const std::filesystem::path& exe, const EnvLookup& env,
+                            const std::filesystem::path& harnessData) {
     ShippedData found;
     std::vector<std::filesystem::path> candidates;
     if (!exe.empty()) candidates.push_back((exe.parent_path() / ".." / "share" / "voxtangle").lexically_normal());
     if (auto dir = env("VOXTANGLE_DATA"); dir && !dir->empty()) candidates.emplace_back(*dir);
-    if (!buildTree.empty()) candidates.push_back(buildTree);
+    if (!exe.empty()) {
+        std::error_code ec;
+        const auto link = (exe.parent_path() / ".." / kBuildTreeDataLink).lexically_normal();
+        if (std::filesystem::is_symlink(link, ec)) {
+            const auto target = std::filesystem::canonical(link, ec);
+            candidates.push_back(ec ? link : target);
+        }
+    }
+    if (!harnessData.empty()) candidates.push_back(harnessData);
     for (const auto& dir : candidates) {
         found.tried.push_back(dir);
         if (holdsShippedData(dir)) {
