@@ -92,7 +92,7 @@ std::string ruleFault(LevelRule rule, const LevelMeasure& measure) {
         case LevelRule::any: break;
         case LevelRule::needsChoices:
             if (measure.forcedOnly) return "falls to forced moves alone";
-            if (measure.greedy) return "falls to a greedy fill";
+            if (measure.simpleStrategy) return "falls to " + strategyName(*measure.simpleStrategy);
             break;
     }
     return {};
@@ -107,7 +107,7 @@ std::vector<HundredSummary> summarizeHundreds(const std::vector<LevelMeasure>& m
         h.first = static_cast<int>(first);
         for (std::size_t k = first; k < end; ++k) {
             d.push_back(measures[k].difficulty);
-            h.forcedOnly += measures[k].forcedOnly;
+            h.forcedOnly += measures[k].simpleStrategy && measures[k].simpleStrategy->forcedMoves;
             h.greedy += measures[k].greedy;
         }
         h.levels = static_cast<int>(d.size());

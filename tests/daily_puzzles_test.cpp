@@ -1,11 +1,13 @@
 // The daily and weekly puzzles made from the date: calendar rules, one puzzle per day and per ISO
-// week, each with exactly one solution, the weekly one harder.
+// week, each with exactly one solution and none that a simple strategy solves, the weekly one harder.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <set>
 
 #include "app/daily_puzzles.h"
+#include "levelgen/level_check.h"
+#include "levelgen/level_curve.h"
 #include "levelgen/level_solver.h"
 #include "platform/local/dir_resources.h"
 #include "platform/local/remote_source.h"
@@ -76,6 +78,25 @@ TEST(DailyPuzzles, EachDayAndEachWeekHasItsOwnPuzzleWithExactlyOneSolutionTheWee
     EXPECT_EQ(dailies.size(), 7u);
     EXPECT_NE(weeklyPuzzle(pieces, date("2026-12-28")), mondays) << "a new week, a new puzzle";
     EXPECT_GT(weeklyNodes, dailyNodes) << "the weekly takes more search than the dailies of its week";
+}
+
+// The same rule as the numbered levels past the first hundred, for two months of dailies and more
+// than a year of weeklies in a row: exactly one solution, and no simple strategy gets there.
+TEST(DailyPuzzles, SixtyDaysAndSixtyWeeksInARowFallToNoSimpleStrategy) {
+    using namespace std::chrono;
+    PieceSet pieces = shippedPieces();
+    const sys_days first{year{2026} / December / 21};
+    for (int k = 0; k < 60; ++k) {
+        for (bool weekly : {false, true}) {
+            year_month_day d{first + days{weekly ? 7 * k : k}};
+            CalendarDate day{static_cast<int>(d.year()), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day())};
+            const std::string text = weekly ? weeklyPuzzle(pieces, day) : dailyPuzzle(pieces, day);
+            LevelReport report = checkLevelText(text, pieces);
+            ASSERT_TRUE(report.passed()) << calendarDateText(day) << ": " << report.fault;
+            EXPECT_EQ(ruleFault(LevelRule::needsChoices, report.measure), "")
+                << (weekly ? "weekly " : "daily ") << calendarDateText(day) << "\n" << text;
+        }
+    }
 }
 
 TEST(RemoteDocument, TheShippedExampleIsAConfigurationWhoseLevelsEachHaveOneSolution) {
