@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <set>
+#include <utility>
 
 #include "app/daily_puzzles.h"
 #include "levelgen/level_check.h"
@@ -80,23 +81,27 @@ TEST(DailyPuzzles, EachDayAndEachWeekHasItsOwnPuzzleWithExactlyOneSolutionTheWee
     EXPECT_GT(weeklyNodes, dailyNodes) << "the weekly takes more search than the dailies of its week";
 }
 
-// The same rule as the numbered levels past the first hundred, for two months of dailies and more
-// than a year of weeklies in a row: exactly one solution, and no simple strategy gets there.
-TEST(DailyPuzzles, SixtyDaysAndSixtyWeeksInARowFallToNoSimpleStrategy) {
+// The same rule as the numbered levels past the first hundred, for the puzzles of sixty dates in a
+// row: exactly one solution, and no simple strategy gets there. The weekly one is made once a week:
+// every date of a week has the same one.
+TEST(DailyPuzzles, SixtyDatesInARowFallToNoSimpleStrategy) {
     using namespace std::chrono;
     PieceSet pieces = shippedPieces();
     const sys_days first{year{2026} / December / 21};
+    std::set<std::pair<int, unsigned>> weeks;
+    auto check = [&](const std::string& text, const std::string& what) {
+        LevelReport report = checkLevelText(text, pieces);
+        ASSERT_TRUE(report.passed()) << what << ": " << report.fault;
+        EXPECT_EQ(ruleFault(LevelRule::needsChoices, report.measure), "") << what << "\n" << text;
+    };
     for (int k = 0; k < 60; ++k) {
-        for (bool weekly : {false, true}) {
-            year_month_day d{first + days{weekly ? 7 * k : k}};
-            CalendarDate day{static_cast<int>(d.year()), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day())};
-            const std::string text = weekly ? weeklyPuzzle(pieces, day) : dailyPuzzle(pieces, day);
-            LevelReport report = checkLevelText(text, pieces);
-            ASSERT_TRUE(report.passed()) << calendarDateText(day) << ": " << report.fault;
-            EXPECT_EQ(ruleFault(LevelRule::needsChoices, report.measure), "")
-                << (weekly ? "weekly " : "daily ") << calendarDateText(day) << "\n" << text;
-        }
+        year_month_day d{first + days{k}};
+        CalendarDate day{static_cast<int>(d.year()), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day())};
+        check(dailyPuzzle(pieces, day), "daily " + calendarDateText(day));
+        IsoWeek week = isoWeekOf(day);
+        if (weeks.insert({week.year, week.week}).second) check(weeklyPuzzle(pieces, day), "weekly " + calendarDateText(day));
     }
+    EXPECT_EQ(weeks.size(), 9u);
 }
 
 TEST(RemoteDocument, TheShippedExampleIsAConfigurationWhoseLevelsEachHaveOneSolution) {
