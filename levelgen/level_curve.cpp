@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "levelplay/piece_set.h"
 
@@ -107,7 +108,8 @@ std::vector<HundredSummary> summarizeHundreds(const std::vector<LevelMeasure>& m
         h.first = static_cast<int>(first);
         for (std::size_t k = first; k < end; ++k) {
             d.push_back(measures[k].difficulty);
-            h.forcedOnly += measures[k].simpleStrategy && measures[k].simpleStrategy->forcedMoves;
+            const std::optional<SimpleStrategy>& easy = measures[k].simpleStrategy;
+            h.forcedOnly += easy.has_value() && easy->forcedMoves;
             h.greedy += measures[k].greedy;
         }
         h.levels = static_cast<int>(d.size());

@@ -9,7 +9,9 @@ namespace vt {
 namespace {
 
 constexpr int kCells = kBoardSize * kBoardSize;
-using Cells = std::bitset<kCells>;  // cell i,j at i * 10 + j
+using Cells = std::bitset<kCellCount>;  // cell i,j at i * 10 + j
+
+std::size_t cellOf(int i, int j) { return static_cast<std::size_t>(i) * kBoardSize + static_cast<std::size_t>(j); }
 
 struct Place {
     Cells cells;
@@ -35,7 +37,7 @@ public:
     explicit Filler(const Puzzle& puzzle) {
         for (int i = 0; i < kBoardSize; ++i)
             for (int j = 0; j < kBoardSize; ++j)
-                if (puzzle.raised[i][j]) start_.set(static_cast<std::size_t>(i * kBoardSize + j));
+                if (puzzle.raised[i][j]) start_.set(cellOf(i, j));
         for (const PuzzlePiece& piece : puzzle.pieces) {
             auto same = std::find_if(shapes_.begin(), shapes_.end(),
                                      [&](const Shape& s) { return sameShape(s.blocks, piece.shape.blocks); });
@@ -84,7 +86,7 @@ public:
 
     bool greedyFill(CellOrder cells, const std::vector<std::size_t>& entryOrder, bool shapeAtFirstPiece) {
         reset();
-        const std::array<int, kCells> cellOrder = cellsInOrder(cells == CellOrder::mostConstrained ? CellOrder::screen : cells);
+        const CellSequence cellOrder = cellsInOrder(cells == CellOrder::mostConstrained ? CellOrder::screen : cells);
         std::vector<bool> setDown(entryOrder.size(), false);
         // The first piece of the order not set down yet, of the shape of place id.
         auto setDownEntryOf = [&](int id) {
@@ -160,11 +162,11 @@ private:
                 for (const BlockOffset& b : shape.blocks) {
                     int i = ri + b.x, j = rj + b.z;
                     if (i < 0 || i >= kBoardSize || j < 0 || j >= kBoardSize ||
-                        start_.test(static_cast<std::size_t>(i * kBoardSize + j))) {
+                        start_.test(cellOf(i, j))) {
                         fits = false;
                         break;
                     }
-                    p.cells.set(static_cast<std::size_t>(i * kBoardSize + j));
+                    p.cells.set(cellOf(i, j));
                 }
                 if (!fits) continue;
                 const int id = static_cast<int>(places_.size());
@@ -226,7 +228,7 @@ private:
     std::vector<int> entryShape_;     // the shape of each piece entry
     std::vector<int> blocksOfEntry_;  // the blocks of each piece entry
     std::vector<Place> places_;
-    std::array<std::vector<int>, kCells> cover_;  // the places covering each cell
+    std::array<std::vector<int>, kCellCount> cover_;  // the places covering each cell
 
     Cells filled_;
     int piecesLeft_ = 0;
@@ -299,8 +301,8 @@ std::optional<SimpleStrategy> simpleStrategyFor(const Puzzle& puzzle) {
     return solving.front();
 }
 
-std::array<int, kBoardSize * kBoardSize> cellsInOrder(CellOrder order) {
-    std::array<int, kCells> cells{};
+CellSequence cellsInOrder(CellOrder order) {
+    CellSequence cells{};
     std::size_t n = 0;
     for (int a = 0; a < kBoardSize; ++a)
         for (int b = 0; b < kBoardSize; ++b) {

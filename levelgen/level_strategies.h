@@ -56,7 +56,9 @@ std::vector<SimpleStrategy> strategiesSolving(const Puzzle& puzzle);
 std::optional<SimpleStrategy> simpleStrategyFor(const Puzzle& puzzle);
 
 // The cells of the board (i * 10 + j) in a spot order other than the most constrained one.
-std::array<int, kBoardSize * kBoardSize> cellsInOrder(CellOrder order);
+inline constexpr std::size_t kCellCount = static_cast<std::size_t>(kBoardSize) * kBoardSize;
+using CellSequence = std::array<int, kCellCount>;
+CellSequence cellsInOrder(CellOrder order);
 
 // Where the spawn slots show on the screen, top row first and each row from the left: the ordinary
 // slots in the order they are used, then the slot of "10" (right of the third row), then that of

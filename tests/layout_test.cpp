@@ -189,7 +189,7 @@ TEST(Layout, TheCheckersScreenOrdersOfCellsAndSpawnSlotsAreTheCamerasOwn) {
             cells.push_back({i * kBoardSize + j, cam.worldToScreen({float(i), layout::kPieceY, float(j)}, g.screen)});
     for (auto [order, less] : {std::pair{CellOrder::screen, +byRows}, std::pair{CellOrder::screenColumns, +byColumns}}) {
         std::sort(cells.begin(), cells.end(), less);
-        const std::array<int, kBoardSize * kBoardSize> expected = cellsInOrder(order);
+        const CellSequence expected = cellsInOrder(order);
         EXPECT_EQ(idsOf(cells), std::vector<int>(expected.begin(), expected.end()));
     }
 

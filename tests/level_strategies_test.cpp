@@ -147,23 +147,20 @@ TEST(LevelStrategies, ForcedMovesSetDownAShapeWithAsManyPlacesLeftAsPieces) {
 }
 
 TEST(LevelStrategies, ReadingOrderRunsAlongTheTextAndEveryOrderTakesEachCellOnce) {
-    std::array<int, kBoardSize * kBoardSize> reading = cellsInOrder(CellOrder::textReading);
-    for (int k = 0; k < kBoardSize * kBoardSize; ++k) {
+    const CellSequence reading = cellsInOrder(CellOrder::textReading);
+    for (std::size_t k = 0; k < kCellCount; ++k) {
+        // A board with the one free cell at grid line k / 10, character k % 10.
         std::string text;
-        for (int r = 0; r < kBoardSize; ++r) {
-            for (int c = 0; c < kBoardSize; ++c) text += r * kBoardSize + c == k ? '0' : '1';
-            text += '\n';
-        }
-        text += "0\n";
-        const RaisedGrid raised = parseLevel(text).value().raised;
-        EXPECT_FALSE(raised[static_cast<std::size_t>(reading[static_cast<std::size_t>(k)] / kBoardSize)]
-                           [static_cast<std::size_t>(reading[static_cast<std::size_t>(k)] % kBoardSize)])
-            << "grid line " << k / kBoardSize << ", character " << k % kBoardSize;
+        for (std::size_t at = 0; at < kCellCount; ++at) text += std::string(at == k ? "0" : "1") + (at % 10 == 9 ? "\n" : "");
+        const RaisedGrid raised = parseLevel(text + "0\n").value().raised;
+        const int cell = reading[k];
+        EXPECT_FALSE(raised[static_cast<std::size_t>(cell / kBoardSize)][static_cast<std::size_t>(cell % kBoardSize)])
+            << "grid line " << k / 10 << ", character " << k % 10;
     }
     for (CellOrder order : {CellOrder::textReading, CellOrder::screen, CellOrder::screenColumns}) {
-        std::array<int, kBoardSize * kBoardSize> cells = cellsInOrder(order);
+        const CellSequence cells = cellsInOrder(order);
         EXPECT_EQ(std::set<int>(cells.begin(), cells.end()).size(), cells.size());
-        EXPECT_TRUE(std::all_of(cells.begin(), cells.end(), [](int k) { return k >= 0 && k < kBoardSize * kBoardSize; }));
+        EXPECT_TRUE(std::all_of(cells.begin(), cells.end(), [](int k) { return k >= 0 && k < static_cast<int>(kCellCount); }));
     }
 }
 
