@@ -9,6 +9,7 @@
 
 #include "levelgen/level_generator.h"
 #include "levelgen/level_solver.h"
+#include "levelgen/level_strategies.h"
 
 namespace vt {
 
@@ -38,6 +39,8 @@ std::string checkedPuzzle(const PieceSet& pieces, std::uint64_t seed, double dif
     TextResult<Puzzle> puzzle = vt::makePuzzle(level.value(), pieces);
     if (!puzzle) throw std::runtime_error(what + ": " + puzzle.error());
     if (countSolutions(puzzle.value(), 2) != 1) throw std::runtime_error(what + " has not exactly one solution");
+    if (std::optional<SimpleStrategy> easy = simpleStrategyFor(puzzle.value()))
+        throw std::runtime_error(what + " falls to " + strategyName(*easy));
     return text;
 }
 

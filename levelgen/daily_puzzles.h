@@ -28,7 +28,8 @@ struct IsoWeek {
 IsoWeek isoWeekOf(const CalendarDate& date);
 
 // The level texts of "level6000" and "level6666" for a date. Throw std::runtime_error when the
-// generator gives a text without exactly one solution (it never should).
+// generator gives a text without exactly one solution, or one a simple strategy solves
+// (level_strategies.h); it never should.
 std::string dailyPuzzle(const PieceSet& pieces, const CalendarDate& date);
 std::string weeklyPuzzle(const PieceSet& pieces, const CalendarDate& date);
 

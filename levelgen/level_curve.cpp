@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "levelmodel/piece_set.h"
 
@@ -92,7 +93,7 @@ std::string ruleFault(LevelRule rule, const LevelMeasure& measure) {
         case LevelRule::any: break;
         case LevelRule::needsChoices:
             if (measure.forcedOnly) return "falls to forced moves alone";
-            if (measure.greedy) return "falls to a greedy fill";
+            if (measure.simpleStrategy) return "falls to " + strategyName(*measure.simpleStrategy);
             break;
     }
     return {};
@@ -107,7 +108,8 @@ std::vector<HundredSummary> summarizeHundreds(const std::vector<LevelMeasure>& m
         h.first = static_cast<int>(first);
         for (std::size_t k = first; k < end; ++k) {
             d.push_back(measures[k].difficulty);
-            h.forcedOnly += measures[k].forcedOnly;
+            const std::optional<SimpleStrategy>& easy = measures[k].simpleStrategy;
+            h.forcedOnly += easy.has_value() && easy->forcedMoves;
             h.greedy += measures[k].greedy;
         }
         h.levels = static_cast<int>(d.size());

@@ -6,7 +6,7 @@
 //   levels 20..99   the first real choices, rising
 //   levels 100..    a rising sawtooth: each run of ten climbs from an easier breather to a peak,
 //                   the next run starts a little above the last one's breather; no level falls to
-//                   forced moves alone or to a greedy fill
+//                   a simple strategy (forced moves alone or a greedy fill, level_strategies.h)
 //
 // Every hundred is harder than the one before, by its mean and by its median; the checker holds the
 // shipped set to that and to the rules of each level.
@@ -20,7 +20,7 @@ namespace vt {
 
 inline constexpr int kShippedLevelCount = 1000;
 inline constexpr int kTeachingLevels = 20;   // forced moves only
-inline constexpr int kGentleLevels = 100;    // after these, no forced-only level and no greedy fill
+inline constexpr int kGentleLevels = 100;    // after these, no level falls to a simple strategy
 inline constexpr int kToothLength = 10;      // levels from one breather to the next
 // A hundred must beat the one before by this much, in mean and in median (log2 of the effort:
 // 0.15 is about 11 % more work).
@@ -29,7 +29,7 @@ inline constexpr double kMinStepPerHundred = 0.15;
 enum class LevelRule {
     forcedOnly,    // must be solved by forced moves alone
     any,           // no rule beyond a unique solution
-    needsChoices,  // neither forced moves alone nor a greedy fill may solve it
+    needsChoices,  // no simple strategy may solve it (level_strategies.h)
 };
 
 struct LevelGoal {
@@ -61,7 +61,7 @@ struct HundredSummary {
     int first = 0;     // index of its first level
     int levels = 0;
     double mean = 0.0, median = 0.0, lowest = 0.0, highest = 0.0;
-    int forcedOnly = 0, greedy = 0;
+    int forcedOnly = 0, greedy = 0;  // levels forced moves alone solve, levels a greedy fill solves
 };
 
 // difficulty[k] and measures[k] are of level k; one summary per hundred (the last may be short).

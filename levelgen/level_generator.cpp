@@ -150,7 +150,7 @@ std::optional<Puzzle> carveHole(const PieceSet& set, const std::vector<int>& cho
     Puzzle puzzle;
     for (int i = 0; i < kBoardSize; ++i)
         for (int j = 0; j < kBoardSize; ++j) puzzle.raised[i][j] = !hole[i][j];
-    for (int t : chosen) puzzle.pieces.push_back(PuzzlePiece{t, set.at(t)});
+    for (int t : chosen) puzzle.pieces.push_back(PuzzlePiece{t, set.at(t), spawnSlotOf(std::to_string(t))});
     return puzzle;
 }
 

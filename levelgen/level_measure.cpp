@@ -32,12 +32,8 @@ struct Group {
     int blocks = 0;
     int count = 0;  // pieces of this shape in the level
     int left = 0;   // not placed yet
-    std::size_t firstEntry = 0;   // the first piece entry of this shape: the order pieces are set out
     std::vector<int> placements;  // on the board and clear of raised cells, in scan order of the root
 };
-
-enum class SpotOrder { mostConstrained, rows, columns };
-enum class Preference { biggest, firstSetOut };
 
 struct Spot {
     int ways = INT_MAX;  // 0: a dead end
@@ -67,7 +63,6 @@ public:
             Group g;
             g.blocks = static_cast<int>(blocks.size());
             g.count = 1;
-            g.firstEntry = e;
             groups_.push_back(g);
         }
         for (std::size_t g = 0; g < groups_.size(); ++g) addPlacements(static_cast<int>(g));
@@ -102,22 +97,6 @@ public:
         m.choices = top.choices;
         m.effort = top.effort;
         m.difficulty = std::log2(std::max(1.0, top.effort));
-    }
-
-    bool greedyFill(SpotOrder order, Preference preference) {
-        reset();
-        Ways ways;
-        while (piecesLeft_ > 0) {
-            Spot spot = order == SpotOrder::mostConstrained ? mostConstrained() : lowestFreeCell(order);
-            if (spot.index < 0 || spot.ways == 0) return false;
-            std::size_t n = waysAt(spot, ways);
-            if (n == 0) return false;
-            int pick = ways[0];
-            for (std::size_t w = 1; w < n; ++w)
-                if (prefer(ways[w], pick, preference)) pick = ways[w];
-            place(pick);
-        }
-        return true;
     }
 
 private:
@@ -191,15 +170,6 @@ private:
         return best;
     }
 
-    Spot lowestFreeCell(SpotOrder order) const {
-        for (int a = 0; a < kBoardSize; ++a)
-            for (int b = 0; b < kBoardSize; ++b) {
-                int k = order == SpotOrder::rows ? a * kBoardSize + b : b * kBoardSize + a;
-                if (!filled_.test(k)) return {1, true, k};
-            }
-        return {};
-    }
-
     std::size_t waysAt(const Spot& spot, Ways& out) const {
         const std::vector<int>& ids =
             spot.isCell ? cover_[static_cast<std::size_t>(spot.index)] : groups_[static_cast<std::size_t>(spot.index)].placements;
@@ -207,13 +177,6 @@ private:
         for (int id : ids)
             if (open(id) && n < out.size()) out[n++] = id;
         return n;
-    }
-
-    bool prefer(int a, int b, Preference preference) const {
-        const Group& ga = groups_[static_cast<std::size_t>(placements_[static_cast<std::size_t>(a)].group)];
-        const Group& gb = groups_[static_cast<std::size_t>(placements_[static_cast<std::size_t>(b)].group)];
-        if (preference == Preference::biggest && ga.blocks != gb.blocks) return ga.blocks > gb.blocks;
-        return ga.firstEntry < gb.firstEntry;
     }
 
     void place(int id) {
@@ -304,17 +267,17 @@ LevelMeasure measurePuzzle(const Puzzle& puzzle) {
     m.sizeSpread = player.sizeSpread();
     if (!coversFreeCells(puzzle)) return m;
     player.measure(m);
-    if (m.measured && m.solutions > 0) m.greedy = solvedByGreedyFill(puzzle);
+    if (m.measured && m.solutions > 0) {
+        const std::vector<SimpleStrategy> solving = strategiesSolving(puzzle);
+        if (!solving.empty()) m.simpleStrategy = solving.front();
+        m.greedy = std::any_of(solving.begin(), solving.end(), [](const SimpleStrategy& s) { return !s.forcedMoves; });
+    }
     return m;
 }
 
 bool solvedByGreedyFill(const Puzzle& puzzle) {
-    if (!coversFreeCells(puzzle)) return false;
-    Player player(puzzle);
-    for (SpotOrder order : {SpotOrder::mostConstrained, SpotOrder::rows, SpotOrder::columns})
-        for (Preference preference : {Preference::biggest, Preference::firstSetOut})
-            if (player.greedyFill(order, preference)) return true;
-    return false;
+    const std::vector<SimpleStrategy> solving = strategiesSolving(puzzle);
+    return std::any_of(solving.begin(), solving.end(), [](const SimpleStrategy& s) { return !s.forcedMoves; });
 }
 
 }  // namespace vt

@@ -19,8 +19,10 @@
 // Only exact covers are measured; for other puzzles measurePuzzle() says so and measures nothing.
 
 #include <cstdint>
+#include <optional>
 
 #include "levelgen/level_solver.h"
+#include "levelgen/level_strategies.h"
 
 namespace vt {
 
@@ -34,8 +36,12 @@ struct LevelMeasure {
     int sizeSpread = 0;           // blocks of the biggest piece minus blocks of the smallest
     double effort = 0.0;          // expected placements until the board is full (see above)
     double difficulty = 0.0;      // log2(effort); 0 when not measured
-    bool forcedOnly = false;      // solved by forced moves alone: no choice on the way at all
-    bool greedy = false;          // some greedy fill (below) solves it without backing up
+    bool forcedOnly = false;      // the careful player meets no choice on the way at all
+    bool greedy = false;          // some greedy fill (level_strategies.h) solves it
+    // The first simple strategy that solves it (level_strategies.h); nullopt when none does. Its
+    // forced moves see a little further than forcedOnly: a shape with as many places left as
+    // pieces is set down too.
+    std::optional<SimpleStrategy> simpleStrategy;
 };
 
 // The whole search stops after this many placements; a shippable level needs a tiny fraction.
@@ -43,10 +49,7 @@ inline constexpr std::uint64_t kMeasureSearchLimit = 2'000'000;
 
 LevelMeasure measurePuzzle(const Puzzle& puzzle);
 
-// A greedy fill never backs up: it takes a spot, puts the first piece its preference names there,
-// and fails when a spot is left with no way. The spots come in one of three orders (the most
-// constrained one, the lowest cell by rows, the lowest cell by columns); the preference is the
-// biggest piece or the piece set out first. True when any of the six fills the board.
+// True when any of the greedy fills of level_strategies.h fills the board.
 bool solvedByGreedyFill(const Puzzle& puzzle);
 
 }  // namespace vt

@@ -174,7 +174,7 @@ TextResult<Puzzle> makePuzzle(const LevelDefinition& level, const PieceSet& piec
         if (!pieces.contains(*index))
             return TextResult<Puzzle>::failure("piece entry " + std::to_string(e) + " names template " +
                                                std::to_string(*index) + ", which the piece set does not hold");
-        puzzle.pieces.push_back(PuzzlePiece{*index, pieces.at(*index)});
+        puzzle.pieces.push_back(PuzzlePiece{*index, pieces.at(*index), spawnSlotOf(level.entries[e])});
     }
     return TextResult<Puzzle>::success(std::move(puzzle));
 }

@@ -21,6 +21,7 @@ namespace vt {
 struct PuzzlePiece {
     int templateIndex = 0;
     PieceTemplate shape;
+    SpawnSlotKind slot = SpawnSlotKind::Ordinary;  // where the game sets it out, by the entry's exact text
 };
 
 struct Puzzle {

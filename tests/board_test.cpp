@@ -500,7 +500,7 @@ TEST_P(ShippedLevelDrags, PlaceEveryPiece) {
         expectNear(spawned[e]->worldPosition(), {float((*roots)[e].i), layout::kPieceY, float((*roots)[e].j)}, 0);
 }
 
-// 999 has ten pieces with both long ones; 12 and 100 have a long one each.
+// 999 has ten pieces with both long ones, 100 has both long ones too and 12 has one.
 INSTANTIATE_TEST_SUITE_P(BoardTest, ShippedLevelDrags, ::testing::Values(0, 12, 100, 451, 999));
 
 struct DragScene : ::testing::Test {

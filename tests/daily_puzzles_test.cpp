@@ -1,11 +1,14 @@
 // The daily and weekly puzzles made from the date: calendar rules, one puzzle per day and per ISO
-// week, each with exactly one solution, the weekly one harder.
+// week, each with exactly one solution and none that a simple strategy solves, the weekly one harder.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <set>
+#include <utility>
 
 #include "levelgen/daily_puzzles.h"
+#include "levelgen/level_check.h"
+#include "levelgen/level_curve.h"
 #include "levelgen/level_solver.h"
 #include "platform/local/dir_resources.h"
 #include "platform/local/remote_source.h"
@@ -76,6 +79,29 @@ TEST(DailyPuzzles, EachDayAndEachWeekHasItsOwnPuzzleWithExactlyOneSolutionTheWee
     EXPECT_EQ(dailies.size(), 7u);
     EXPECT_NE(weeklyPuzzle(pieces, date("2026-12-28")), mondays) << "a new week, a new puzzle";
     EXPECT_GT(weeklyNodes, dailyNodes) << "the weekly takes more search than the dailies of its week";
+}
+
+// The same rule as the numbered levels past the first hundred, for the puzzles of sixty dates in a
+// row: exactly one solution, and no simple strategy gets there. The weekly one is made once a week:
+// every date of a week has the same one.
+TEST(DailyPuzzles, SixtyDatesInARowFallToNoSimpleStrategy) {
+    using namespace std::chrono;
+    PieceSet pieces = shippedPieces();
+    const sys_days first{year{2026} / December / 21};
+    std::set<std::pair<int, unsigned>> weeks;
+    auto check = [&](const std::string& text, const std::string& what) {
+        LevelReport report = checkLevelText(text, pieces);
+        ASSERT_TRUE(report.passed()) << what << ": " << report.fault;
+        EXPECT_EQ(ruleFault(LevelRule::needsChoices, report.measure), "") << what << "\n" << text;
+    };
+    for (int k = 0; k < 60; ++k) {
+        year_month_day d{first + days{k}};
+        CalendarDate day{static_cast<int>(d.year()), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day())};
+        check(dailyPuzzle(pieces, day), "daily " + calendarDateText(day));
+        IsoWeek week = isoWeekOf(day);
+        if (weeks.insert({week.year, week.week}).second) check(weeklyPuzzle(pieces, day), "weekly " + calendarDateText(day));
+    }
+    EXPECT_EQ(weeks.size(), 9u);
 }
 
 TEST(RemoteDocument, TheShippedExampleIsAConfigurationWhoseLevelsEachHaveOneSolution) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/input_script.h"
 #include "engine/camera.h"
 #include "engine/widgets.h"
+#include "levelgen/level_strategies.h"
 #include "platform/local/dir_resources.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
@@ -152,6 +154,55 @@ TEST(Layout, AResizedWindowIsFramedAgainAndBackWhenItsSizeComesBack) {
     EXPECT_NEAR(after.min.y, before.min.y, 0.5f);
     EXPECT_NEAR(after.max.y, before.max.y, 0.5f);
     EXPECT_NEAR(after.min.x, before.min.x, 0.5f);
+}
+
+// The level checker's screen orders (level_strategies.h) are what the player sees: the cells in
+// rows from the top, each from the left (and in columns from the left), the spawn slots likewise.
+TEST(Layout, TheCheckersScreenOrdersOfCellsAndSpawnSlotsAreTheCamerasOwn) {
+    ShippedGame g;
+    g.start();
+    g.run("", 60);
+    const Camera& cam = *g.refs.board.camera;
+    const PuzzleBoard& board = g.refs.board;
+    struct Seen {
+        int id;
+        Vec3 px;
+    };
+    // Points on one row of the screen may differ by a rounding error: rows are whole pixels apart.
+    auto byRows = [](const Seen& a, const Seen& b) {
+        if (std::abs(a.px.y - b.px.y) > 0.5f) return a.px.y < b.px.y;
+        return a.px.x < b.px.x;
+    };
+    auto byColumns = [](const Seen& a, const Seen& b) {
+        if (std::abs(a.px.x - b.px.x) > 0.5f) return a.px.x < b.px.x;
+        return a.px.y < b.px.y;
+    };
+    auto idsOf = [](const std::vector<Seen>& seen) {
+        std::vector<int> ids;
+        for (const Seen& s : seen) ids.push_back(s.id);
+        return ids;
+    };
+
+    std::vector<Seen> cells;
+    for (int i = 0; i < kBoardSize; ++i)
+        for (int j = 0; j < kBoardSize; ++j)
+            cells.push_back({i * kBoardSize + j, cam.worldToScreen({float(i), layout::kPieceY, float(j)}, g.screen)});
+    for (auto [order, less] : {std::pair{CellOrder::screen, +byRows}, std::pair{CellOrder::screenColumns, +byColumns}}) {
+        std::sort(cells.begin(), cells.end(), less);
+        const CellSequence expected = cellsInOrder(order);
+        EXPECT_EQ(idsOf(cells), std::vector<int>(expected.begin(), expected.end()));
+    }
+
+    std::vector<Seen> slots;
+    auto add = [&](int rank, Vec3 slot) { slots.push_back({rank, cam.worldToScreen(slot, g.screen)}); };
+    for (std::size_t k = 0; k < board.placeholders.size(); ++k)
+        add(screenRankOfSlot(SpawnSlotKind::Ordinary, static_cast<int>(k)), board.placeholders[k]);
+    add(screenRankOfSlot(SpawnSlotKind::LongDx, 0), board.longsizedplacedx);
+    add(screenRankOfSlot(SpawnSlotKind::LongSx, 0), board.longsizedplacesx);
+    std::sort(slots.begin(), slots.end(), byRows);
+    std::vector<int> ranks(slots.size());
+    for (std::size_t k = 0; k < ranks.size(); ++k) ranks[k] = static_cast<int>(k);
+    EXPECT_EQ(idsOf(slots), ranks);
 }
 
 }  // namespace
