@@ -285,6 +285,7 @@ var vtPage = (function () {
     if (status.ready || status.error) {
       clearInterval(poll);
       vtPage.loading.style.display = 'none';
+      window.dispatchEvent(new Event('voxtangle-ready'));  // register.js waits for it
       // A gesture made while the game was loading already allows sound.
       if (status.ready && navigator.userActivation && navigator.userActivation.hasBeenActive) vtSound.unlock();
     }

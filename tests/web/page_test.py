@@ -204,6 +204,19 @@ try:
         checks.equal("the browser finds the page installable",
                      browser.send("Page.getInstallabilityErrors")["installabilityErrors"], [])
 
+        # The first visit: the service worker took what the page had loaded, nothing came twice.
+        browser.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
+                         timeout=60)
+        bodies = {}
+        for answer in server.served:
+            if answer["status"] == 200:
+                bodies.setdefault(answer["path"].split("?")[0], []).append(answer["encoding"])
+        checks.equal("the first visit fetched no file twice",
+                     {path: len(sent) for path, sent in bodies.items() if len(sent) > 1}, {})
+        checks.equal("the wasm, the data and the module came compressed",
+                     [bool(bodies.get(path, [None])[0]) for path in
+                      ("/voxtangle-web.wasm", "/voxtangle-web.data", "/voxtangle-web.js")], [True, True, True])
+
         moves = subprocess.run([os.path.join(bin_dir, "voxtangle-levels"), "solve", "0", "--pixels",
                                 "--screen", "%dx%d" % screen], capture_output=True, text=True,
                                check=True).stdout.split("\n")
