@@ -28,7 +28,12 @@ var vtPage = (function () {
     show('The game has ended. Reload the page to play again.');
   }
 
-  return { canvas: canvas, fail: fail, ended: ended, loading: loading, bar: bar, barText: barText };
+  // For screen readers: the game's news, read out politely (the canvas itself says nothing).
+  function announce(text) {
+    document.getElementById('status').textContent = text;
+  }
+
+  return { canvas: canvas, fail: fail, ended: ended, announce: announce, loading: loading, bar: bar, barText: barText };
 })();
 
 (function () {

@@ -46,11 +46,20 @@ constexpr double kMaxCatchUp = 4 * kFrame;
 // Files written other than by an atomic save (the services' database, the log) reach IndexedDB
 // at least this often; a flush writes only what changed.
 constexpr double kFlushEvery = 10.0;
+// Drawing pixels per CSS pixel at most: a phone at 3 device pixels per CSS pixel would draw 2.25
+// times the pixels of 2 for a picture no one tells apart at arm's length, and lose frames doing it.
+constexpr double kMaxPixelRatio = 2.0;
+// From this ratio on, multisampling buys nothing the eye sees: edges are already a device pixel.
+constexpr double kNoAntialiasFrom = 2.0;
+
+double pixelRatio() { return std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio); }
 
 // The page's side (page.js): messages to the player, the status object, the file system's flush.
 EM_JS(void, pageFail, (const char* message), { vtPage.fail(UTF8ToString(message)); });
 EM_JS(void, pageStatus, (int ready, double frame, double drawn, int level), {
     var s = window.voxtangle;
+    if (ready && !s.ready) vtPage.announce('Voxtangle is ready.');
+    else if (s.ready && level > s.level) vtPage.announce('A new level is unlocked.');
     s.ready = !!ready;
     s.frame = frame;
     s.drawn = drawn;
@@ -126,7 +135,7 @@ vt::Scene* front() { return game && game->stack ? &game->stack->front() : nullpt
 void refreshSize() {
     double w = 0, h = 0;
     emscripten_get_element_css_size("#game", &w, &h);
-    double ratio = emscripten_get_device_pixel_ratio();
+    double ratio = pixelRatio();
     int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
     int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
     int cw = 0, ch = 0;
@@ -308,7 +317,7 @@ EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
         attrs.alpha = EM_FALSE;
         attrs.depth = EM_TRUE;
         attrs.stencil = EM_FALSE;
-        attrs.antialias = EM_TRUE;
+        attrs.antialias = pixelRatio() < kNoAntialiasFrom ? EM_TRUE : EM_FALSE;
         EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attrs);
         if (context <= 0) {
             pageFail("This browser cannot draw the game: it has no WebGL 2.");
@@ -324,7 +333,7 @@ EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
         vt::LocalPlatform& local = *game->local;
         local.log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", drawing " +
                          std::to_string(static_cast<int>(game->drawable.x)) + "x" +
-                         std::to_string(static_cast<int>(game->drawable.y)));
+                         std::to_string(static_cast<int>(game->drawable.y)) + (attrs.antialias ? " multisampled" : ""));
         if (stale > 0) local.log().info("removed " + std::to_string(stale) + " temporary file(s) left by an interrupted write");
         std::string why, fontProblem;
         if (!game->renderer.init({"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"}, why, fontProblem)) {
