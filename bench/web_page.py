@@ -2,7 +2,7 @@
 """The web page on a phone-sized screen in headless Chromium: what it downloads, how soon it draws,
 what it costs at rest, and how fast it draws while a piece is dragged.
 
-  bench/web_page.py [PAGE_DIR] [--runs N] [--levels BIN] [--skip-drag]
+  bench/web_page.py [PAGE_DIR] [--runs N] [--levels BIN] [--skip-drag] [--lighthouse CLI]
       (default: build-web/page, 5 runs, BIN: build/bin/voxtangle-levels)
 
 Size: every file the service worker caches, raw and gzipped at level 9.
@@ -19,6 +19,11 @@ processor time of all the browser's processes, and the audio context's state at 
 Dragging: level 0's first piece moved to and fro for 4 s on a 360 x 640 screen at 1, 2 and 3
 device pixels (the moves come from `voxtangle-levels solve`): the animation frames a second and
 the 95th percentile of their intervals.
+Lighthouse, with --lighthouse (its command line from npm, which no Debian package has:
+`npm install --prefix build-web/lighthouse lighthouse@12`, then
+--lighthouse build-web/lighthouse/node_modules/.bin/lighthouse): its mobile defaults (a mid-range
+phone, slow 4G and a 4 times slower processor, simulated) against tools/serve-web, with the same
+Chromium; the four scores, the main metrics and the audits that fall short.
 Chromium draws with SwiftShader on the CPU, so times and frame rates are an upper bound for a
 phone's GPU, not a phone's figures.
 """
@@ -30,6 +35,8 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
@@ -157,7 +164,6 @@ def dragging(page, levels, scale):
         b.pump(0.3)
         b.evaluate("window.__vtFrames = []")
         steps = 0
-        import time
         end = time.monotonic() + 4
         while time.monotonic() < end:
             k = (steps % 40) / 20.0
@@ -172,12 +178,42 @@ def dragging(page, levels, scale):
     return fps, gaps[int(0.95 * (len(gaps) - 1))]
 
 
+def lighthouse(page, cli):
+    serve = subprocess.Popen([os.path.join(HERE, "..", "tools", "serve-web"), page, "0"],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        url = "http://127.0.0.1:%s/" % serve.stdout.readline().rsplit(":", 1)[1].split("/")[0]
+        flags = " ".join(["--headless=new", *devtools.GL_FLAGS, "--no-first-run", "--disable-background-networking",
+                          "--disable-component-update", "--disable-sync"]
+                         + (["--no-sandbox"] if os.geteuid() == 0 else []))
+        with tempfile.TemporaryDirectory() as out:
+            report = os.path.join(out, "report.json")
+            subprocess.run([cli, url, "--quiet", "--output=json", "--output-path=" + report,
+                            "--chrome-flags=" + flags], check=True,
+                           env={**os.environ, "CHROME_PATH": devtools.CHROMIUM})
+            with open(report) as f:
+                result = json.load(f)
+    finally:
+        serve.terminate()
+        serve.wait()
+    audits = result["audits"]
+    print("lighthouse %s: %s" % (result["lighthouseVersion"], ", ".join(
+        "%s %d" % (c["title"], round(100 * c["score"])) for c in result["categories"].values())))
+    print("  " + ", ".join("%s %s" % (audits[a]["title"], audits[a]["displayValue"]) for a in (
+        "first-contentful-paint", "largest-contentful-paint", "total-blocking-time", "speed-index",
+        "cumulative-layout-shift", "interactive")))
+    for name, audit in audits.items():
+        if audit.get("score") is not None and audit["score"] < 0.9 and audit.get("scoreDisplayMode") in ("binary", "numeric", "metricSavings"):
+            print("  short: %s (%s) %s" % (name, audit["score"], audit.get("displayValue", "")))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page", nargs="?", default=os.path.join(HERE, "..", "build-web", "page"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--levels", default=os.path.join(HERE, "..", "build", "bin", "voxtangle-levels"))
     parser.add_argument("--skip-drag", action="store_true")
+    parser.add_argument("--lighthouse", metavar="CLI", help="Lighthouse's command line, to run it too")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.page, "service_worker.js")):
         sys.exit("no built page in %s (make web)" % args.page)
@@ -210,6 +246,8 @@ def main():
         for scale in (3, 2, 1):
             fps, p95 = dragging(args.page, args.levels, scale)
             print("dragging at 360x640 (%dx): %.1f frames a second, p95 interval %.1f ms" % (scale, fps, p95))
+    if args.lighthouse:
+        lighthouse(args.page, args.lighthouse)
 
 
 if __name__ == "__main__":

@@ -296,8 +296,18 @@ var vtPage = (function () {
     }
   }, 50);
 
-  var script = document.createElement('script');
-  script.src = 'voxtangle-web.js';
-  script.onerror = function () { vtPage.fail('The game could not be loaded. Check the connection and reload.'); };
-  document.body.appendChild(script);
+  // The game's module once the loading screen is on the screen: its download does not hold up the
+  // first picture of the page. (A page opened in the background gets no animation frames: the
+  // timer starts it there.)
+  var loadingModule = false;
+  function loadModule() {
+    if (loadingModule) return;
+    loadingModule = true;
+    var script = document.createElement('script');
+    script.src = 'voxtangle-web.js';
+    script.onerror = function () { vtPage.fail('The game could not be loaded. Check the connection and reload.'); };
+    document.body.appendChild(script);
+  }
+  requestAnimationFrame(function () { setTimeout(loadModule, 0); });
+  setTimeout(loadModule, 200);
 })();
