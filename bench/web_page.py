@@ -9,7 +9,7 @@ Size: every file the service worker caches, raw and gzipped at level 9.
 First visit: the page served by tools/serve-web's own handler (its compression and cache headers)
 in a fresh profile, 390 x 844 CSS pixels at 3 device pixels each, with touch; once the game drew
 and its service worker has taken every file, the bytes the server sent (headers and bodies), its
-answers, and the files it sent more than once.
+answers, and the files it sent whole more than once.
 Time to the first frame: from the start of the navigation to the first animation frame after the
 game reports a drawn frame (window.voxtangle.frame >= 1), first visit and reload (the service
 worker answers from its cache), in a fresh profile each run.
@@ -106,9 +106,10 @@ def first_visit(page):
         b.wait_for(SW_READY, timeout=120)
         b.pump(3)  # the worker's install has ended: whatever it fetches is in
         served = list(server.served)
-    counts = {}
+    counts = {}  # whole files sent (a 304 sends none)
     for answer in served:
-        counts[answer["path"]] = counts.get(answer["path"], 0) + 1
+        if answer["status"] == 200:
+            counts[answer["path"]] = counts.get(answer["path"], 0) + 1
     return first, served, {path: n for path, n in counts.items() if n > 1}
 
 
@@ -226,7 +227,7 @@ def main():
 
     first, served, twice = first_visit(args.page)
     print("first visit at 390x844 (3x): first frame at %.0f ms; %d bytes sent in %d answers "
-          "(%d compressed); sent more than once: %s"
+          "(%d compressed); sent whole more than once: %s"
           % (first, sum(a["bytes"] for a in served), len(served),
              sum(1 for a in served if a["encoding"]), twice or "none"))
 

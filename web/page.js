@@ -308,6 +308,6 @@ var vtPage = (function () {
     script.onerror = function () { vtPage.fail('The game could not be loaded. Check the connection and reload.'); };
     document.body.appendChild(script);
   }
-  requestAnimationFrame(function () { setTimeout(loadModule, 0); });
+  requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(loadModule, 0); }); });
   setTimeout(loadModule, 200);
 })();
