@@ -9,7 +9,7 @@
 
 #include "engine/scene.h"
 #ifdef VT_BENCH_DESKTOP
-#include "desktop/frame_signature.h"
+#include "render/frame_signature.h"
 #endif
 #include "levelplay/game_controller.h"
 #include "platform/local/dir_resources.h"

@@ -10,7 +10,7 @@
 #include <GLES3/gl3.h>
 
 #include "desktop/frame_pacer.h"
-#include "desktop/frame_signature.h"
+#include "render/frame_signature.h"
 #include "desktop/gl_surface.h"
 #include "desktop/screenshot.h"
 #include "desktop/sdl_audio_output.h"

@@ -1,10 +1,14 @@
 // Text from glyph atlases: sizes as the labels ask for them, glyph rectangles that point at inked
-// atlas cells, line breaks, the fallback for what the atlas lacks, and fonts that cannot be used.
+// atlas cells, line breaks, the fallback for what the atlas lacks, fonts that cannot be used, and
+// the web page's fonts cut down to the atlas's characters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "tests/temp_folder.h"
 
 #include "render/font_atlas.h"
 
@@ -187,6 +191,73 @@ TEST(FontAtlas, AGlyphIsDrawnWhenATextFirstUsesItWhereTheFontLibrarysPackerPutsI
     const stbtt_packedchar& ref = chars['W' - 32];
     EXPECT_EQ(w.glyphs[0].uvMin, Vec2(ref.x0, ref.y0) / Vec2(atlas->width(), atlas->height()));
     EXPECT_EQ(w.glyphs[0].max - w.glyphs[0].min, Vec2(ref.xoff2 - ref.xoff, ref.yoff2 - ref.yoff));
+}
+
+// Every character the atlas holds, each pair of them, laid out and drawn.
+std::string everyCharacter() {
+    std::string all;
+    for (int c = 32; c <= 126; ++c) all += static_cast<char>(c);
+    for (int c = 0xA0; c <= 0xFF; ++c) {
+        all += static_cast<char>(0xC0 | (c >> 6));
+        all += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return all;
+}
+
+void expectSameLayout(const TextLayout& a, const TextLayout& b, const std::string& text) {
+    ASSERT_EQ(a.glyphs.size(), b.glyphs.size()) << text;
+    EXPECT_EQ(a.size, b.size) << text;
+    for (size_t i = 0; i < a.glyphs.size(); ++i) {
+        EXPECT_EQ(a.glyphs[i].min, b.glyphs[i].min) << text << " glyph " << i;
+        EXPECT_EQ(a.glyphs[i].max, b.glyphs[i].max) << text << " glyph " << i;
+        EXPECT_EQ(a.glyphs[i].uvMin, b.glyphs[i].uvMin) << text << " glyph " << i;
+    }
+}
+
+// The page ships the fonts cut down by tools/web-fonts: every text the atlas can show must come
+// out as with the full fonts, glyph for glyph, pixel for pixel, kerning pair for kerning pair.
+TEST(FontAtlas, TheWebPagesCutDownFontsDrawEveryTextAsTheFullFontsDo) {
+    TempFolder out;
+    std::string command = std::string("'" VT_SOURCE_DATA_DIR "/../tools/web-fonts' '") + out.path().string() +
+                          "' '" + kRegular + "' '" + kBold + "' >/dev/null";
+    int status = std::system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no fontTools (tools/install-deps)";
+    ASSERT_EQ(status, 0) << command;
+    const std::string all = everyCharacter();
+    for (const char* full : {kRegular, kBold}) {
+        std::string cut = (out.path() / std::filesystem::path(full).filename()).string();
+        EXPECT_LT(std::filesystem::file_size(cut), std::filesystem::file_size(full) / 10) << cut;
+        auto a = face(full);
+        auto b = face(cut.c_str());
+        ASSERT_TRUE(a && b);
+        for (int size : {13, 40}) {
+            auto fullAtlas = GlyphAtlas::bake(*a, size);
+            auto cutAtlas = GlyphAtlas::bake(*b, size);
+            ASSERT_TRUE(fullAtlas && cutAtlas);
+            ASSERT_EQ(fullAtlas->width(), cutAtlas->width());
+            ASSERT_EQ(fullAtlas->height(), cutAtlas->height());
+            EXPECT_EQ(fullAtlas->lineHeight(), cutAtlas->lineHeight());
+            expectSameLayout(fullAtlas->layout(all), cutAtlas->layout(all), full);
+            EXPECT_TRUE(std::equal(fullAtlas->pixels(), fullAtlas->pixels() + fullAtlas->width() * fullAtlas->height(),
+                                   cutAtlas->pixels()))
+                << full << " at " << size << " px: the glyphs are drawn differently";
+        }
+        // Kerning: each pair's advance, at a size where a unit of the font is visible.
+        auto fullAtlas = GlyphAtlas::bake(*a, 200);
+        auto cutAtlas = GlyphAtlas::bake(*b, 200);
+        ASSERT_TRUE(fullAtlas && cutAtlas);
+        int differ = 0;
+        for (size_t i = 0; i < all.size(); i += (static_cast<unsigned char>(all[i]) < 0x80 ? 1 : 2)) {
+            size_t li = static_cast<unsigned char>(all[i]) < 0x80 ? 1 : 2;
+            for (size_t j = 0; j < all.size(); j += (static_cast<unsigned char>(all[j]) < 0x80 ? 1 : 2)) {
+                size_t lj = static_cast<unsigned char>(all[j]) < 0x80 ? 1 : 2;
+                std::string pair = all.substr(i, li) + all.substr(j, lj);
+                if (fullAtlas->layout(pair).size != cutAtlas->layout(pair).size && differ++ < 5)
+                    ADD_FAILURE() << full << ": the pair \"" << pair << "\" is spaced differently";
+            }
+        }
+        EXPECT_EQ(differ, 0) << full;
+    }
 }
 
 TEST(FontAtlas, FilesThatAreNotFontsAndSizesOutOfRangeAreRefused) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "desktop/frame_signature.h"
+#include "render/frame_signature.h"
 #include "engine/camera.h"
 #include "engine/draw_hint.h"
 #include "engine/scene.h"

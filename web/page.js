@@ -2,7 +2,8 @@
 // saving when the page is hidden, and the status object window.voxtangle that tests wait on.
 'use strict';
 
-window.voxtangle = { ready: false, frame: 0, level: 0, audio: false, error: null, ended: false };
+window.voxtangle = { ready: false, frame: 0, drawn: 0, asleep: false, wakeAt: null, level: 0, audio: false, audioState: 'none', sounds: 0,
+                     error: null, ended: false };
 
 var vtPage = (function () {
   var canvas = document.getElementById('game');
@@ -27,7 +28,12 @@ var vtPage = (function () {
     show('The game has ended. Reload the page to play again.');
   }
 
-  return { canvas: canvas, fail: fail, ended: ended, loading: loading, bar: bar, barText: barText };
+  // For screen readers: the game's news, read out politely (the canvas itself says nothing).
+  function announce(text) {
+    document.getElementById('status').textContent = text;
+  }
+
+  return { canvas: canvas, fail: fail, ended: ended, announce: announce, loading: loading, bar: bar, barText: barText };
 })();
 
 (function () {
@@ -76,31 +82,147 @@ var vtPage = (function () {
             (e.clientY - r.top) * canvas.height / Math.max(r.height, 1)];
   }
 
-  // Web Audio may start only from a tap or click: the first one makes the context.
-  var audio = null;
-  function startAudio() {
-    if (audio || !Module._vt_web_audio_start) return;
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    try {
-      audio = new Context();
-      var frames = 1024;
-      var buffer = Module._vt_web_audio_start(audio.sampleRate, frames);
-      if (!buffer) { audio = null; return; }
-      var node = audio.createScriptProcessor(frames, 0, 1);
-      node.onaudioprocess = function (ev) {
-        var out = ev.outputBuffer.getChannelData(0);
-        Module._vt_web_audio_mix(out.length);
-        // The heap may have grown since the last block: look it up each time.
-        out.set(Module.HEAPF32.subarray(buffer >> 2, (buffer >> 2) + out.length));
-      };
-      node.connect(audio.destination);
-      if (audio.state === 'suspended') audio.resume();
-      status.audio = true;
-    } catch (err) {
-      console.warn('voxtangle: no audio: ' + err);
+  // Sound. A browser lets Web Audio start only after a user gesture, and a touch counts as one
+  // when the finger lifts (pointerup, touchend), not when it lands: every gesture below makes or
+  // resumes the audio context until it runs. The game hands its clips over once (vtSound.addClip);
+  // each clip then plays as a source of its own, mixed by the browser on its audio thread through
+  // the desktop mixer's limiter and its limit of voices. After a silent stretch, or when the page
+  // is hidden, the context is suspended (no audio thread at rest); the next clip resumes it.
+  window.vtSound = (function () {
+    var MAX_VOICES = 6;        // as the desktop mixer: a clip beyond them replaces the nearest to its end
+    var SILENCE_BEFORE_SUSPEND = 2.0;  // seconds, as the desktop closes its device
+    var RANGE = 6;             // the limiter's input: up to six clips at full volume
+    var context = null, input = null, clips = {}, voices = [];
+    var ranOnce = false;       // the browser let it run: it may resume from now on without a gesture
+    var resting = false;       // suspended by us, not by the browser
+    var restTimer = null;
+
+    function report() {
+      status.audio = !!context && context.state === 'running';
+      status.audioState = context ? context.state : 'none';
     }
-  }
+
+    // Linear below 0.5, then bending smoothly towards 1 (the desktop mixer's soft limiter).
+    function limiterCurve() {
+      var n = 8193, curve = new Float32Array(n);
+      for (var i = 0; i < n; i++) {
+        var x = RANGE * (2 * i / (n - 1) - 1), a = Math.abs(x);
+        curve[i] = a > 0.5 ? Math.sign(x) * (0.5 + 0.5 * Math.tanh((a - 0.5) * 2)) : x;
+      }
+      return curve;
+    }
+
+    function make() {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context || !Module._vt_web_audio_start) return false;
+      try {
+        context = new Context({ latencyHint: 'interactive' });
+      } catch (err) {
+        console.warn('voxtangle: no audio: ' + err);
+        return false;
+      }
+      input = context.createGain();
+      input.gain.value = 1 / RANGE;
+      var shaper = context.createWaveShaper();
+      shaper.curve = limiterCurve();
+      input.connect(shaper);
+      shaper.connect(context.destination);
+      context.onstatechange = function () {
+        if (context.state === 'running') {
+          ranOnce = true;
+          restLater();  // a first tap that plays nothing still ends in a suspended context
+        }
+        report();
+      };
+      if (!Module._vt_web_audio_start(context.sampleRate)) {
+        context.close();
+        context = null;
+        return false;
+      }
+      return true;
+    }
+
+    function resume() {
+      var p = context.resume();
+      if (p && p.catch) p.catch(function () { /* not allowed yet: the next gesture tries again */ });
+    }
+
+    // A gesture: make the context, or ask it to run again if the browser has not let it.
+    function unlock() {
+      if (!status.ready) return;
+      if (!context && !make()) return;
+      if (context.state !== 'running' && !resting) {
+        resume();
+      } else if (context.state === 'running' && !ranOnce) {
+        ranOnce = true;
+        restLater();
+      }
+      report();
+    }
+
+    function restLater() {
+      if (restTimer) clearTimeout(restTimer);
+      var last = voices.reduce(function (t, v) { return Math.max(t, v.end); }, context.currentTime);
+      restTimer = setTimeout(function () {
+        restTimer = null;
+        voices = voices.filter(function (v) { return v.end > context.currentTime; });
+        if (voices.length) return restLater();
+        if (context.state === 'running') {
+          resting = true;
+          context.suspend().then(report, report);
+        }
+      }, 1000 * (last - context.currentTime + SILENCE_BEFORE_SUSPEND));
+    }
+
+    function play(name, volume) {
+      var buffer = clips[name];
+      if (!context || !buffer) return;
+      // Not allowed to run (no gesture yet): the clip is dropped, or it would play late, with
+      // others, once allowed. After a gesture the context is about to run: the clip waits for it.
+      var gestured = navigator.userActivation && navigator.userActivation.hasBeenActive;
+      if (!ranOnce && !gestured && context.state !== 'running') return;
+      if (context.state !== 'running') {
+        resting = false;
+        resume();
+      }
+      var now = context.currentTime;
+      voices = voices.filter(function (v) { return v.end > now; });
+      if (voices.length >= MAX_VOICES) {
+        var nearest = voices.reduce(function (a, b) { return b.end < a.end ? b : a; });
+        try { nearest.source.stop(); } catch (err) { /* ended already */ }
+        voices.splice(voices.indexOf(nearest), 1);
+      }
+      var source = context.createBufferSource();
+      source.buffer = buffer;
+      var gain = context.createGain();
+      gain.gain.value = volume;
+      source.connect(gain);
+      gain.connect(input);
+      source.start(now);
+      voices.push({ source: source, end: now + buffer.duration });
+      status.sounds++;
+      restLater();
+    }
+
+    function addClip(name, samples) {
+      var buffer = context.createBuffer(1, samples.length, context.sampleRate);
+      buffer.getChannelData(0).set(samples);
+      clips[name] = buffer;
+    }
+
+    // Nobody hears a hidden page: no audio thread then either.
+    function hidden() {
+      if (!context || context.state !== 'running') return;
+      resting = true;
+      context.suspend().then(report, report);
+    }
+
+    ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
+      document.addEventListener(type, unlock, { capture: true, passive: true });
+    });
+    report();
+    return { addClip: addClip, play: play, unlock: unlock, hidden: hidden };
+  })();
 
   // One pointer at a time, as the game's input has: a mouse, or the first finger down (the
   // primary pointer); further fingers are ignored.
@@ -108,7 +230,6 @@ var vtPage = (function () {
   canvas.addEventListener('pointerdown', function (e) {
     e.preventDefault();
     canvas.focus();
-    startAudio();
     if (!e.isPrimary || held !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
     held = e.pointerId;
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* released already */ }
@@ -146,26 +267,47 @@ var vtPage = (function () {
   document.addEventListener('keydown', function (e) {
     if (e.repeat || e.altKey || e.ctrlKey || e.metaKey || !(e.key in keys)) return;
     e.preventDefault();
-    startAudio();
     call('vt_web_key', e.key === 'Tab' && e.shiftKey ? 2 : keys[e.key]);
   });
 
   // Hidden (another tab, the phone's home screen) or closed: save and flush now.
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') call('vt_web_background');
+    if (document.visibilityState === 'hidden') {
+      call('vt_web_background');
+      vtSound.hidden();
+    }
   });
   window.addEventListener('pagehide', function () { call('vt_web_background'); });
+  // The game may be asleep (a still screen): a new size, or the page shown again, wakes it to
+  // draw its picture anew.
+  window.addEventListener('resize', function () { call('vt_web_wake'); });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'visible') call('vt_web_wake');
+  });
 
   // The first drawn frame hides the loading screen.
   var poll = setInterval(function () {
     if (status.ready || status.error) {
       clearInterval(poll);
       vtPage.loading.style.display = 'none';
+      window.dispatchEvent(new Event('voxtangle-ready'));  // register.js waits for it
+      // A gesture made while the game was loading already allows sound.
+      if (status.ready && navigator.userActivation && navigator.userActivation.hasBeenActive) vtSound.unlock();
     }
   }, 50);
 
-  var script = document.createElement('script');
-  script.src = 'voxtangle-web.js';
-  script.onerror = function () { vtPage.fail('The game could not be loaded. Check the connection and reload.'); };
-  document.body.appendChild(script);
+  // The game's module once the loading screen is on the screen: its download does not hold up the
+  // first picture of the page. (A page opened in the background gets no animation frames: the
+  // timer starts it there.)
+  var loadingModule = false;
+  function loadModule() {
+    if (loadingModule) return;
+    loadingModule = true;
+    var script = document.createElement('script');
+    script.src = 'voxtangle-web.js';
+    script.onerror = function () { vtPage.fail('The game could not be loaded. Check the connection and reload.'); };
+    document.body.appendChild(script);
+  }
+  requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(loadModule, 0); }); });
+  setTimeout(loadModule, 200);
 })();

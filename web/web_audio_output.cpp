@@ -1,33 +1,41 @@
 #include "web/web_audio_output.h"
 
-#include <algorithm>
+#include <emscripten.h>
 
+#include "audio/clip_synth.h"
 #include "common/log.h"
 
 namespace vt {
 
+namespace {
+
+// page.js copies the samples into a buffer of its audio context at once.
+EM_JS(void, pageAddClip, (const char* name, const float* samples, int count), {
+    vtSound.addClip(UTF8ToString(name), HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
+});
+EM_JS(void, pagePlayClip, (const char* name, float volume), { vtSound.play(UTF8ToString(name), volume); });
+
+}  // namespace
+
 void WebAudioOutput::playClip(const std::string& clip, float volume) {
-    if (!started()) return;
-    auto it = clips_.find(clip);
-    if (it == clips_.end()) {
+    if (!started_) return;
+    if (!names_.count(clip)) {
         if (unknownReported_.insert(clip).second && log_) log_->error("audio: no clip named " + clip);
         return;
     }
-    mixer_.play(it->second, volume);
+    if (!(volume > 0.0f)) return;
+    pagePlayClip(clip.c_str(), volume > 1.0f ? 1.0f : volume);
 }
 
-float* WebAudioOutput::start(int sampleRate, int maxFrames) {
-    if (started()) return buffer_.data();
-    clips_ = synthesizeClips(sampleRate);
-    buffer_.assign(static_cast<size_t>(std::max(maxFrames, 1)), 0.0f);
+void WebAudioOutput::start(int sampleRate) {
+    if (started_) return;
+    for (const auto& [name, samples] : synthesizeClips(sampleRate)) {
+        // An empty clip plays as nothing, as in the desktop mixer.
+        if (!samples.empty()) pageAddClip(name.c_str(), samples.data(), static_cast<int>(samples.size()));
+        names_.insert(name);
+    }
+    started_ = true;
     if (log_) log_->info("audio: Web Audio at " + std::to_string(sampleRate) + " Hz");
-    return buffer_.data();
-}
-
-void WebAudioOutput::mix(int frames) {
-    if (!started()) return;
-    size_t n = std::min(buffer_.size(), static_cast<size_t>(std::max(frames, 0)));
-    mixer_.mix(buffer_.data(), n);
 }
 
 }  // namespace vt

@@ -1,14 +1,13 @@
 #pragma once
-// The page's audio output: the synthesised clips mixed on the page's request. Browsers start sound
-// only from a tap or click, so until the page has made its audio context (on the first one) there
-// is no output and clips are dropped, as on a machine without a sound card.
-#include <map>
+// The page's audio output: the synthesised clips handed to the page once, then played by name.
+// The browser mixes them on its own audio thread (page.js: one source per clip through the same
+// soft limiter as the desktop mixer), so nothing is mixed on the page's main thread, and the page
+// suspends its audio context after a silent stretch. Browsers start sound only after a tap, a
+// click or a key, so until the page has made its audio context there is no output and clips are
+// dropped, as on a machine without a sound card.
 #include <set>
 #include <string>
-#include <vector>
 
-#include "audio/clip_mixer.h"
-#include "audio/clip_synth.h"
 #include "platform/sound.h"
 
 namespace vt {
@@ -21,20 +20,16 @@ public:
 
     void playClip(const std::string& clip, float volume) override;
 
-    // The page's audio context runs at sampleRate and asks for blocks of up to maxFrames samples.
-    // Returns the buffer mix() writes into.
-    float* start(int sampleRate, int maxFrames);
-    // The next frames mono samples into the buffer start() returned (Web Audio calls it on the
-    // main thread, between the game's frames).
-    void mix(int frames);
-    bool started() const { return !buffer_.empty(); }
+    // The page's audio context runs at sampleRate: the clips are made at that rate and handed to
+    // the page. Once only; later calls change nothing.
+    void start(int sampleRate);
+    bool started() const { return started_; }
 
 private:
     Log* log_;
-    std::map<std::string, Clip> clips_;
+    bool started_ = false;
+    std::set<std::string> names_;
     std::set<std::string> unknownReported_;
-    ClipMixer mixer_;
-    std::vector<float> buffer_;
 };
 
 }  // namespace vt

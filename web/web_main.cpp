@@ -2,7 +2,11 @@
 // player's data folder from the browser's IndexedDB, then builds the same platform and scenes as
 // the desktop game and runs them on the page's animation frames, drawing with WebGL2 through the
 // shared renderer. The page forwards the pointer, keys and audio requests to the vt_web_* calls.
+// As the desktop window does, it draws a frame only when the picture changed (the same frame
+// signature) and stops asking for animation frames while the game says nothing can change before
+// a deadline (the scene's nextDeadline): then only input, a page event or that deadline wakes it.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <GLES3/gl3.h>
@@ -21,11 +25,13 @@
 #include "engine/pointer_dispatch.h"
 #include "engine/scene.h"
 #include "engine/scene_stack.h"
+#include "engine/widgets.h"
 #include "levelmodel/stored_keys.h"
 #include "platform/local/atomic_file.h"
 #include "common/log.h"
 #include "platform/url_opener.h"
 #include "render/frame_renderer.h"
+#include "render/frame_signature.h"
 #include "screens/games_catalogue.h"
 #include "web/web_audio_output.h"
 
@@ -40,16 +46,32 @@ constexpr double kMaxCatchUp = 4 * kFrame;
 // Files written other than by an atomic save (the services' database, the log) reach IndexedDB
 // at least this often; a flush writes only what changed.
 constexpr double kFlushEvery = 10.0;
+// Drawing pixels per CSS pixel at most: a phone at 3 device pixels per CSS pixel would draw 2.25
+// times the pixels of 2 for a picture no one tells apart at arm's length, and lose frames doing it.
+constexpr double kMaxPixelRatio = 2.0;
+// From this ratio on, multisampling buys nothing the eye sees: edges are already a device pixel.
+constexpr double kNoAntialiasFrom = 2.0;
+
+double pixelRatio() { return std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio); }
 
 // The page's side (page.js): messages to the player, the status object, the file system's flush.
 EM_JS(void, pageFail, (const char* message), { vtPage.fail(UTF8ToString(message)); });
-EM_JS(void, pageStatus, (int ready, double frame, int level), {
+EM_JS(void, pageStatus, (int ready, double frame, double drawn, int level), {
     var s = window.voxtangle;
+    if (ready && !s.ready) vtPage.announce('Voxtangle is ready.');
+    else if (s.ready && level > s.level) vtPage.announce('A new level is unlocked.');
     s.ready = !!ready;
     s.frame = frame;
+    s.drawn = drawn;
     s.level = level;
 });
 EM_JS(void, pageEnded, (), { vtPage.ended(); });
+// wakeInMs: when the deadline wakes it, negative for none.
+EM_JS(void, pageAsleep, (int asleep, double wakeInMs), {
+    var s = window.voxtangle;
+    s.asleep = !!asleep;
+    s.wakeAt = asleep && wakeInMs >= 0 ? performance.now() + wakeInMs : null;
+});
 // With noopener the browser hands back no window, whether it opened one or blocked it.
 EM_JS(void, pageOpen, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 
@@ -87,9 +109,20 @@ struct WebGame {
     bool pointerHeld = false;
     bool mouseHeld = false;
     std::optional<vt::Vec2> hover;
-    bool drawnOnce = false;
     bool ended = false;
     unsigned long long frames = 0;
+    unsigned long long drawn = 0;
+    // The picture on the canvas: its signature, and whether the last frame changed it.
+    uint64_t lastSignature = 0;
+    bool forceDraw = true;
+    bool lastFrameDrawn = true;
+    vt::ObjectId hoveredDrawn = 0;
+    // Asleep: no animation frames are asked for until wake(); the first frame after it steps all
+    // the time slept at once, as the desktop window's does, so game time keeps up with the clock.
+    bool asleep = false;
+    bool waking = false;
+    double lastStep = -1.0;  // page time of the last frame stepped, in seconds
+    long deadlineTimer = 0;
     uint64_t placedSeen = 0;
     double lastFlush = 0.0;
     bool flushing = false;
@@ -103,12 +136,16 @@ vt::Scene* front() { return game && game->stack ? &game->stack->front() : nullpt
 void refreshSize() {
     double w = 0, h = 0;
     emscripten_get_element_css_size("#game", &w, &h);
-    double ratio = emscripten_get_device_pixel_ratio();
+    double ratio = pixelRatio();
     int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
     int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
     int cw = 0, ch = 0;
     emscripten_get_canvas_element_size("#game", &cw, &ch);
-    if (cw != pw || ch != ph) emscripten_set_canvas_element_size("#game", pw, ph);
+    if (cw != pw || ch != ph) {
+        // A new size clears the drawing buffer: the picture must be drawn again.
+        emscripten_set_canvas_element_size("#game", pw, ph);
+        game->forceDraw = true;
+    }
     game->drawable = vt::Vec2(static_cast<float>(pw), static_cast<float>(ph));
 }
 
@@ -130,21 +167,78 @@ int storedLevel() {
     return s && s->hasKey(vt::keys::kLevel) ? s->getInt(vt::keys::kLevel) : 0;
 }
 
-void stepOnce() {
-    if (game->stack->pending()) game->stack->apply();
+void stepOnce(double dt) {
+    if (game->stack->pending()) {
+        game->stack->apply();
+        game->forceDraw = true;
+    }
     vt::Scene& scene = game->stack->front();
     scene.setScreenSize(game->drawable);
-    scene.frame(kFrame);
+    scene.frame(dt);
     ++game->frames;
     if (scene.quitRequested()) game->ended = true;
 }
 
+// Draws the frame unless the canvas shows it already.
 void draw() {
     vt::Scene& scene = game->stack->front();
     const vt::Button* hovered = nullptr;
     if (game->hover && !game->pointerHeld) hovered = vt::PointerDispatch::buttonAt(scene, *game->hover);
+    vt::ObjectId hoveredId = hovered ? hovered->object().id() : 0;
+    if (hoveredId != game->hoveredDrawn) game->forceDraw = true;
+    game->hoveredDrawn = hoveredId;
+    uint64_t signature = vt::frameSignature(scene, game->drawable);
+    if (!game->forceDraw && signature == game->lastSignature) {
+        game->lastFrameDrawn = false;
+        return;
+    }
+    game->forceDraw = false;
+    game->lastSignature = signature;
+    game->lastFrameDrawn = true;
     game->renderer.draw(scene, game->drawable, hovered);
-    game->drawnOnce = true;
+    ++game->drawn;
+}
+
+EM_BOOL animationFrame(double timeMs, void*);
+
+// How long the loop may sleep after this frame, in milliseconds: 0 not at all, -1 until woken
+// (nothing is due). The same rules as the desktop window's.
+double sleepBudget() {
+    if (game->stack->pending() || game->local->answersWaiting()) return 0;
+    // A picture that still changes comes from something the scene cannot name: frames go on until
+    // it holds still.
+    if (game->lastFrameDrawn || game->forceDraw) return 0;
+    const vt::Scene& scene = game->stack->front();
+    double ahead = scene.nextDeadline() - scene.time();
+    if (!(ahead > 0)) return 0;
+    if (std::isinf(ahead)) return -1;
+    int fps = scene.targetFrameRate() > 0 ? scene.targetFrameRate() : 60;
+    double ms = ahead * 1000.0;
+    return ms < 1000.0 / fps ? 0 : ms;  // the next animation frame comes about as soon
+}
+
+void wake() {
+    if (!game || !game->asleep || game->ended) return;
+    game->asleep = false;
+    game->waking = true;
+    pageAsleep(0, -1);
+    if (game->deadlineTimer) emscripten_clear_timeout(game->deadlineTimer);
+    game->deadlineTimer = 0;
+    emscripten_request_animation_frame_loop(&animationFrame, nullptr);
+}
+
+void deadlineReached(void*) {
+    if (!game) return;
+    game->deadlineTimer = 0;
+    wake();
+}
+
+void fallAsleep(double budgetMs) {
+    game->asleep = true;
+    pageAsleep(1, budgetMs);
+    if (budgetMs > 0) game->deadlineTimer = emscripten_set_timeout(&deadlineReached, budgetMs, nullptr);
+    // What the last frames wrote reaches IndexedDB now: nothing writes while the game sleeps.
+    flushIfSaved(true);
 }
 
 void fail(const std::string& message) {
@@ -156,21 +250,32 @@ EM_BOOL animationFrame(double timeMs, void*) {
     if (!game || game->ended) return EM_FALSE;
     try {
         double now = timeMs / 1000.0;
-        if (game->lastTime < 0) game->lastTime = now - kFrame;
-        game->owed = std::min(game->owed + (now - game->lastTime), kMaxCatchUp);
-        game->lastTime = now;
         refreshSize();
         bool stepped = false;
-        // Whole frames of the game's fixed clock; the rest waits for the next animation frame, so
-        // a 120 Hz display steps every other one.
-        while (game->owed >= kFrame * 0.999 && !game->ended) {
-            stepOnce();
-            game->owed -= kFrame;
+        if (game->waking) {
+            // After a sleep: one frame for all the time since the last one (nothing could change
+            // meanwhile but what was due at the deadline, which is due now).
+            game->waking = false;
+            stepOnce(std::max(kFrame, now - game->lastStep));
+            game->owed = 0.0;
+            game->lastTime = now;
             stepped = true;
+        } else {
+            if (game->lastTime < 0) game->lastTime = now - kFrame;
+            game->owed = std::min(game->owed + (now - game->lastTime), kMaxCatchUp);
+            game->lastTime = now;
+            // Whole frames of the game's fixed clock; the rest waits for the next animation frame,
+            // so a 120 Hz display steps every other one.
+            while (game->owed >= kFrame * 0.999 && !game->ended) {
+                stepOnce(kFrame);
+                game->owed -= kFrame;
+                stepped = true;
+            }
         }
         if (stepped) {
+            game->lastStep = now;
             draw();
-            pageStatus(1, static_cast<double>(game->frames), storedLevel());
+            pageStatus(1, static_cast<double>(game->frames), static_cast<double>(game->drawn), storedLevel());
         }
         flushIfSaved(now - game->lastFlush >= kFlushEvery);
         if (game->ended) {
@@ -178,6 +283,13 @@ EM_BOOL animationFrame(double timeMs, void*) {
             flushIfSaved(true);
             pageEnded();
             return EM_FALSE;
+        }
+        if (stepped) {
+            double budget = sleepBudget();
+            if (budget != 0) {
+                fallAsleep(budget);
+                return EM_FALSE;
+            }
         }
     } catch (const std::exception& e) {
         fail(std::string("stopped by an error: ") + e.what());
@@ -206,7 +318,7 @@ EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
         attrs.alpha = EM_FALSE;
         attrs.depth = EM_TRUE;
         attrs.stencil = EM_FALSE;
-        attrs.antialias = EM_TRUE;
+        attrs.antialias = pixelRatio() < kNoAntialiasFrom ? EM_TRUE : EM_FALSE;
         EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attrs);
         if (context <= 0) {
             pageFail("This browser cannot draw the game: it has no WebGL 2.");
@@ -222,7 +334,7 @@ EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
         vt::LocalPlatform& local = *game->local;
         local.log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", drawing " +
                          std::to_string(static_cast<int>(game->drawable.x)) + "x" +
-                         std::to_string(static_cast<int>(game->drawable.y)));
+                         std::to_string(static_cast<int>(game->drawable.y)) + (attrs.antialias ? " multisampled" : ""));
         if (stale > 0) local.log().info("removed " + std::to_string(stale) + " temporary file(s) left by an interrupted write");
         std::string why, fontProblem;
         if (!game->renderer.init({"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"}, why, fontProblem)) {
@@ -246,6 +358,8 @@ EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
                                                           [] { return emscripten_get_now() / 1000.0; });
         game->placedSeen = vt::filesPutInPlace();
         game->lastFlush = emscripten_get_now() / 1000.0;
+        // An answer of a service arriving while the loop sleeps is seen in the next frame.
+        local.mainThread().setOnPost([] { wake(); });
         emscripten_request_animation_frame_loop(&animationFrame, nullptr);
     } catch (const std::exception& e) {
         fail(std::string("cannot start: ") + e.what());
@@ -279,6 +393,7 @@ EMSCRIPTEN_KEEPALIVE void vt_web_pointer(int kind, float x, float y, int mouse) 
         in.pointerRelease(p);
     }
     if (mouse) game->hover = p;
+    wake();
 }
 
 // A mouse over the canvas with no button down (inside 0: it left).
@@ -288,6 +403,7 @@ EMSCRIPTEN_KEEPALIVE void vt_web_hover(float x, float y, int inside) {
         game->hover = vt::Vec2(x, y);
     else
         game->hover.reset();
+    wake();
 }
 
 // 0 back (Escape), then the play keys: 1 tab, 2 previous, 3 left, 4 right, 5 up, 6 down, 7 confirm.
@@ -300,6 +416,15 @@ EMSCRIPTEN_KEEPALIVE void vt_web_key(int key) {
         scene->input().backKey();
     else if (key >= 1 && key <= 7)
         scene->input().keyPress(kKeys[key - 1]);
+    wake();
+}
+
+// Something the game does not see changed on the page (its size, its visibility): the next
+// animation frame looks, and draws the picture again.
+EMSCRIPTEN_KEEPALIVE void vt_web_wake() {
+    if (!game || !game->stack) return;
+    game->forceDraw = true;
+    wake();
 }
 
 // The page is hidden or closed: what is unsaved is saved and flushed, as a desktop game saves
@@ -310,12 +435,11 @@ EMSCRIPTEN_KEEPALIVE void vt_web_background() {
     flushIfSaved(true);
 }
 
-EMSCRIPTEN_KEEPALIVE float* vt_web_audio_start(int sampleRate, int maxFrames) {
-    return game && game->audio ? game->audio->start(sampleRate, maxFrames) : nullptr;
-}
-
-EMSCRIPTEN_KEEPALIVE void vt_web_audio_mix(int frames) {
-    if (game && game->audio) game->audio->mix(frames);
+// The page made its audio context (after a tap, a click or a key): 1 when the game took it.
+EMSCRIPTEN_KEEPALIVE int vt_web_audio_start(int sampleRate) {
+    if (!game || !game->audio || sampleRate <= 0) return 0;
+    game->audio->start(sampleRate);
+    return 1;
 }
 
 }  // extern "C"

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the game's icon (four blocks seen from above at an angle, on a rounded tile) as a PNG,
 with the standard library only:  make_icon.py OUT.png [SIZE]
-or as the same drawing in SVG:   make_icon.py OUT.svg"""
+or as the same drawing in SVG:   make_icon.py OUT.svg
+or for a launcher that cuts its own shape (a "maskable" web app icon): the tile fills the square
+and the blocks keep within its central circle of 80 %:  make_icon.py OUT.png SIZE maskable"""
 import math
 import struct
 import sys
@@ -9,6 +11,9 @@ import zlib
 
 SVG = sys.argv[1].endswith(".svg")
 S = 256 if SVG else (int(sys.argv[2]) if len(sys.argv) > 2 else 256)
+MASKABLE = len(sys.argv) > 3 and sys.argv[3] == "maskable"
+# The blocks reach 107/256 of the size from the centre; the launcher's circle is 0.4 of it.
+SHRINK = 0.88 if MASKABLE else 1.0
 SS = 4  # supersampling per axis, for smooth edges
 
 
@@ -57,10 +62,11 @@ if SVG:
 
 
 def colour_at(x, y):
-    # Rounded square tile; transparent outside it.
+    # Rounded square tile; transparent outside it. A maskable icon's tile is the whole square.
     qx, qy = max(abs(x - S / 2) - (S / 2 - radius), 0), max(abs(y - S / 2) - (S / 2 - radius), 0)
-    if qx * qx + qy * qy > radius * radius or abs(x - S / 2) > S / 2 or abs(y - S / 2) > S / 2:
+    if not MASKABLE and (qx * qx + qy * qy > radius * radius or abs(x - S / 2) > S / 2 or abs(y - S / 2) > S / 2):
         return None
+    x, y = S / 2 + (x - S / 2) / SHRINK, S / 2 + (y - S / 2) / SHRINK
     c = tile
     for poly, col in shapes:
         if inside_poly(x, y, poly):

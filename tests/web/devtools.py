@@ -41,7 +41,7 @@ class Browser:
         args = [CHROMIUM, "--headless=new", *GL_FLAGS, "--remote-debugging-port=0",
                 "--user-data-dir=" + self.profile, "--no-first-run", "--no-default-browser-check",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--mute-audio", "--autoplay-policy=no-user-gesture-required",
+                "--mute-audio",
                 "--window-size=%d,%d" % (width, height), "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses its sandbox to root
@@ -84,6 +84,21 @@ class Browser:
         page = next(t for t in targets if t["type"] == "page")
         return self.send("Target.attachToTarget", session=None, targetId=page["targetId"],
                          flatten=True)["sessionId"]
+
+    def cpu_seconds(self):
+        """The processor time, user and system, that the browser's processes (its session: the
+        renderer, the GPU process, the utilities) have used so far."""
+        ticks = os.sysconf("SC_CLK_TCK")
+        total = 0
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open("/proc/%s/stat" % pid) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[3]) == self.process.pid:  # fields[3]: the session id
+                total += int(fields[11]) + int(fields[12])
+        return total / ticks
 
     def log_tail(self, lines=30):
         self._stderr.seek(0)
@@ -168,10 +183,12 @@ class Browser:
 
     # --- the page -------------------------------------------------------------------------------
 
-    def evaluate(self, expression, timeout=None):
-        """The value of a JavaScript expression in the page (promises awaited); a thrown error raises."""
+    def evaluate(self, expression, timeout=None, gesture=False):
+        """The value of a JavaScript expression in the page (promises awaited); a thrown error raises.
+        The evaluation is no user gesture unless asked: a page that has had one may start audio from
+        then on, which would hide whether the page's own input handling unlocks it."""
         result = self.send("Runtime.evaluate", expression=expression, awaitPromise=True,
-                           returnByValue=True, timeout=timeout, userGesture=True)
+                           returnByValue=True, timeout=timeout, userGesture=gesture)
         if "exceptionDetails" in result:
             details = result["exceptionDetails"]
             raise DevToolsError("script failed: %s" % details.get("exception", {}).get(
@@ -255,6 +272,63 @@ class Browser:
 
 # --- a local HTTP server -----------------------------------------------------------------------
 
+def serve_web_handler():
+    """The request handler of tools/serve-web (make serve-web), so a test sees what a player gets."""
+    import importlib.machinery
+    import importlib.util
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "serve-web")
+    loader = importlib.machinery.SourceFileLoader("vt_serve_web", path)
+    spec = importlib.util.spec_from_loader("vt_serve_web", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module.Handler
+
+
+class _CountingWriter:
+    def __init__(self, raw, counter):
+        self._raw, self._counter = raw, counter
+
+    def write(self, data):
+        self._counter[0] += len(data)
+        return self._raw.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self._raw, name)
+
+
+def _recording(base):
+    """A handler that keeps every answer: path, status, bytes sent (headers and body) and the
+    body's Content-Encoding."""
+
+    class Recording(base):
+        def setup(self):
+            super().setup()
+            self._sent = [0]
+            self.wfile = _CountingWriter(self.wfile, self._sent)
+
+        def handle_one_request(self):
+            self._sent[0] = 0
+            self._status, self._encoding = None, None
+            super().handle_one_request()
+            if self._status is not None:
+                self.server.served.append({"path": self.path, "status": self._status,
+                                           "bytes": self._sent[0], "encoding": self._encoding})
+
+        def send_response(self, code, message=None):
+            self._status = code
+            super().send_response(code, message)
+
+        def send_header(self, keyword, value):
+            if keyword.lower() == "content-encoding":
+                self._encoding = value
+            super().send_header(keyword, value)
+
+        def log_message(self, fmt, *args):
+            self.server.requests.append(self.path)
+
+    return Recording
+
+
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
@@ -266,18 +340,20 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
-    def log_message(self, fmt, *args):
-        self.server.requests.append(self.path)
-
 
 class PageServer:
-    """Serves a folder on 127.0.0.1 at a free port (or the one given), on a thread, until stopped; every request's
-    path is kept in `requests`. A stopped server refuses connections: the port is closed."""
+    """Serves a folder on 127.0.0.1 at a free port (or the one given), on a thread, until stopped.
+    Every request's path is kept in `requests`, every answer in `served` (path, status, bytes sent,
+    encoding). With serve_web the answers are those of tools/serve-web (compressed, kept by the
+    browser's HTTP cache until revalidated); otherwise nothing may be kept. A stopped server
+    refuses connections: the port is closed."""
 
-    def __init__(self, folder, port=0):
-        handler = functools.partial(_QuietHandler, directory=folder)
+    def __init__(self, folder, port=0, serve_web=False):
+        handler = functools.partial(_recording(serve_web_handler() if serve_web else _QuietHandler),
+                                    directory=folder)
         self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self._httpd.requests = []
+        self._httpd.served = []
         self.port = self._httpd.server_address[1]
         self.url = "http://127.0.0.1:%d/" % self.port
         self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
@@ -286,6 +362,10 @@ class PageServer:
     @property
     def requests(self):
         return self._httpd.requests
+
+    @property
+    def served(self):
+        return self._httpd.served
 
     def stop(self):
         if self._thread is not None:

@@ -9,6 +9,7 @@ page_test.py.
 usage: offline_test.py SOURCE_DIR WEB_BUILD_DIR
 """
 
+import gzip
 import hashlib
 import json
 import os
@@ -88,6 +89,9 @@ try:
     with open(os.path.join(page, "service_worker.js")) as f:
         worker = f.read()
     checks.expect("the excluded file is not listed", "notes.tmp" not in worker)
+    with open(os.path.join(page, "voxtangle.wasm.gz"), "rb") as f, open(wasm, "rb") as g:
+        checks.expect("beside the wasm, its gzip copy for a server to send", gzip.decompress(f.read()) == g.read())
+    checks.expect("the compressed copies are not listed themselves", ".gz\"" not in worker and ".br\"" not in worker)
 
     with devtools.PageServer(page) as server, devtools.Browser() as browser:
         port = server.port
@@ -118,7 +122,8 @@ try:
         checks.equal("the browser finds the page installable", installable, [])
         listed = sorted("/" + rel for rel in ["", "index.html", "voxtangle.wasm", "levels/first.txt",
                                               "manifest.webmanifest", "register.js"]
-                        + ["icons/" + name for name in os.listdir(os.path.join(page, "icons"))])
+                        + ["icons/" + name for name in os.listdir(os.path.join(page, "icons"))
+                           if not name.endswith((".gz", ".br"))])
         checks.equal("one cache, named after the build, holds every file of the page",
                      browser.evaluate(CACHED), {first: listed})
 

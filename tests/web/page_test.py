@@ -1,11 +1,15 @@
 """The game's page in headless Chromium, played with touch events like a phone.
 
-The page is served on 127.0.0.1 by the test; a portrait phone screen (360 x 640 CSS pixels at 1.5
-device pixels each, so the game draws 540 x 960 like the desktop tests' window). The start screen
-appears, level 0 is completed by one-finger drags along the solver's moves (a second finger on
-RESTART meanwhile changes nothing), the level-end panel is on the screenshot, a reload keeps the
-progress (the data folder in IndexedDB), level 1 is completed with the mouse, and with the server
-gone and the network off the page starts again (its service worker) with that progress.
+The page is served on 127.0.0.1 by the test, with tools/serve-web's own answers, to a browser with
+its default autoplay policy (sound only after a user gesture) on a portrait phone screen (360 x
+640 CSS pixels at 1.5 device pixels each, so the game draws 540 x 960 like the desktop tests'
+window). The start screen appears and, left alone, is drawn no more; the tap on PLAY starts the
+sound (the button's click reaches the audio output), which is suspended after a silent stretch and
+comes back with the next clip; level 0 is completed by one-finger drags along the solver's moves (a
+second finger on RESTART meanwhile changes nothing), the level-end panel is on the screenshot, a
+reload keeps the progress (the data folder in IndexedDB), level 1 is completed with the mouse, and
+with the server gone and the network off the page starts again (its service worker) with that
+progress.
 
 usage: page_test.py SOURCE_DIR BIN_DIR PAGE_DIR
 """
@@ -37,6 +41,33 @@ subprocess.run([os.path.join(source, "tools", "web-offline"), page], check=True,
                stdout=subprocess.DEVNULL)
 
 STATUS = "window.voxtangle"
+# On every document: the WebGL draw calls, and the loudest sample that reached the audio output
+# since __vtPeak was last set to 0 (an analyser beside every connection to the destination).
+PROBE = """
+(function () {
+  window.__vtDraws = 0;
+  window.__vtPeak = 0;
+  const proto = WebGL2RenderingContext.prototype;
+  for (const name of ["drawArrays", "drawElements", "drawArraysInstanced", "drawElementsInstanced"]) {
+    const original = proto[name];
+    proto[name] = function () { window.__vtDraws++; return original.apply(this, arguments); };
+  }
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) {
+      const analyser = this.context.createAnalyser();
+      analyser.fftSize = 2048;
+      connect.call(this, analyser);
+      const samples = new Float32Array(analyser.fftSize);
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(samples);
+        for (const v of samples) window.__vtPeak = Math.max(window.__vtPeak, Math.abs(v));
+      }, 10);
+    }
+    return connect.call(this, target, ...rest);
+  };
+})();
+"""
 READY = "(window.voxtangle && window.voxtangle.ready && window.voxtangle.frame > 0)"
 # Points of the 540 x 960 screen the desktop tests use: the start screen's play button (its
 # orange off the label), the level-end panel's NEXT LEVEL button.
@@ -92,10 +123,12 @@ def wait_log(browser, text, timeout=30):
 
 
 def frames(browser, count):
-    """Waits until the game has stepped that many more frames: its animations count frames, and a
-    busy machine draws fewer of them a second."""
-    now = browser.evaluate(STATUS + ".frame")
-    browser.wait_for("%s.frame >= %d" % (STATUS, now + count), timeout=60, interval=0.02)
+    """Waits until the game has stepped that many more frames (its animations count frames, and a
+    busy machine draws fewer of them a second), or until it sleeps past the time those frames take:
+    then nothing changes until the next input or its deadline."""
+    now, since = browser.evaluate("[%s.frame, performance.now()]" % STATUS)
+    browser.wait_for("(s => s.frame >= %d || s.asleep && (s.wakeAt === null || s.wakeAt > %f))(%s)"
+                     % (now + count, since + count * 1000 / 60, STATUS), timeout=60, interval=0.02)
 
 
 def slide(browser, start, end, steps=8):
@@ -131,8 +164,10 @@ def at(point, screen):
 
 
 try:
-    with devtools.PageServer(page) as server, devtools.Browser(width=360, height=640, scale=1.5) as browser:
+    with devtools.PageServer(page, serve_web=True) as server, \
+            devtools.Browser(width=360, height=640, scale=1.5) as browser:
         port = server.port
+        browser.send("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
         browser.navigate(server.url, timeout=120)
         checks.expect("the game reports its first frames", browser.wait_for(READY, timeout=120))
         frames(browser, 60)  # the start screen fades in
@@ -149,11 +184,38 @@ try:
                           distinct >= 8)
             checks.equal("the start screen's play button is there", png(start, "hue", *at(PLAY_PIXEL, screen), *ORANGE), "yes")
         checks.expect("the game starts at level 0", browser.evaluate(STATUS + ".level") == 0)
+
+        # Left alone, the start screen settles (nothing is due any more) and the page stops stepping
+        # and drawing.
+        try:
+            browser.wait_for("%s.asleep && %s.wakeAt === null" % (STATUS, STATUS), timeout=20)
+        except devtools.DevToolsError:
+            pass  # the check below says what it does instead
+        before = browser.evaluate("[%s.frame, %s.drawn, window.__vtDraws]" % (STATUS, STATUS))
+        browser.pump(5)
+        after = browser.evaluate("[%s.frame, %s.drawn, window.__vtDraws]" % (STATUS, STATUS))
+        checks.equal("a still start screen: no game frame, no frame drawn, no WebGL draw call in 5 s",
+                     [b - a for a, b in zip(before, after)], [0, 0, 0])
+        checks.equal("no gesture yet: the status says there is no sound",
+                     browser.evaluate("[%s.audio, %s.audioState]" % (STATUS, STATUS)), [False, "none"])
         manifest = browser.send("Page.getAppManifest")
         checks.expect("the page links its manifest", manifest.get("url", "").endswith(
             "/manifest.webmanifest") and manifest.get("errors") == [], str(manifest.get("errors")))
         checks.equal("the browser finds the page installable",
                      browser.send("Page.getInstallabilityErrors")["installabilityErrors"], [])
+
+        # The first visit: the service worker took what the page had loaded, nothing came twice.
+        browser.wait_for("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
+                         timeout=60)
+        bodies = {}
+        for answer in server.served:
+            if answer["status"] == 200:
+                bodies.setdefault(answer["path"].split("?")[0], []).append(answer["encoding"])
+        checks.equal("the first visit fetched no file twice",
+                     {path: len(sent) for path, sent in bodies.items() if len(sent) > 1}, {})
+        checks.equal("the wasm, the data and the module came compressed",
+                     [bool(bodies.get(path, [None])[0]) for path in
+                      ("/voxtangle-web.wasm", "/voxtangle-web.data", "/voxtangle-web.js")], [True, True, True])
 
         moves = subprocess.run([os.path.join(bin_dir, "voxtangle-levels"), "solve", "0", "--pixels",
                                 "--screen", "%dx%d" % screen], capture_output=True, text=True,
@@ -161,8 +223,25 @@ try:
         x, y = to_css(geometry, *PLAY_BUTTON)
         browser.touch("start", x, y)
         frames(browser, 6)
+        checks.equal("a finger down is no gesture that may start sound", browser.evaluate(STATUS + ".audio"),
+                     False)
         browser.touch("end", x, y)
+        try:
+            browser.wait_for(STATUS + ".audio && window.__vtPeak > 0.01", timeout=10)
+        except devtools.DevToolsError:
+            pass
+        checks.equal("the tap started the sound and PLAY's click reached the output",
+                     browser.evaluate("[%s.audio, %s.audioState, %s.sounds > 0, window.__vtPeak > 0.01]"
+                                      % (STATUS, STATUS, STATUS)), [True, "running", True, True])
         frames(browser, 150)  # the board slides in
+        try:
+            browser.wait_for(STATUS + ".audioState === 'suspended'", timeout=15)
+        except devtools.DevToolsError:
+            pass
+        checks.equal("after a silent stretch the audio is suspended, and the status says so",
+                     browser.evaluate("[%s.audio, %s.audioState]" % (STATUS, STATUS)), [False, "suspended"])
+        sounds = browser.evaluate(STATUS + ".sounds")
+        browser.evaluate("window.__vtPeak = 0")
         for n, move in enumerate(filter(None, moves)):
             _, x0, y0, _, x1, y1 = move.split()
             start, end = to_css(geometry, int(x0), int(y0), screen), to_css(geometry, int(x1), int(y1), screen)
@@ -191,6 +270,8 @@ try:
                 slide(browser, start, end)
         checks.expect("the touch drags complete level 0",
                       wait_log(browser, "level unlocked progress for 1"))
+        checks.expect("the clips of the level resumed the sound and reached the output",
+                      browser.evaluate("%s.sounds > %d && window.__vtPeak > 0.01" % (STATUS, sounds)))
         frames(browser, 90)  # the panel comes up
         end = shot(browser, "level-end")
         if png_tool:

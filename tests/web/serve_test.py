@@ -1,15 +1,18 @@
 """tools/serve-web (make serve-web): it listens on 127.0.0.1 alone unless WEB_HOST names another
-address, and serves the page's files with the types a browser needs.
+address, and serves the page's files with the types a browser needs, compressed when the browser
+accepts it (the files written beside them when up to date, else gzipped by the server).
 
 usage: serve_test.py SOURCE_DIR
 """
 
+import gzip
 import os
 import shutil
 import socket
 import subprocess
 import sys
 import tempfile
+import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -21,10 +24,31 @@ checks = Checks()
 work = tempfile.mkdtemp(prefix="vt-serve-")
 page = os.path.join(work, "page")
 os.makedirs(page)
-for name, data in (("index.html", b"<!doctype html><title>x</title>"), ("game.wasm", b"\0asm\1\0\0\0"),
-                   ("manifest.webmanifest", b"{}")):
+WASM = b"\0asm\1\0\0\0" + bytes(range(256)) * 64
+for name, data in (("index.html", b"<!doctype html><title>x</title>"), ("game.wasm", WASM),
+                   ("manifest.webmanifest", b"{}"), ("icon.png", b"\x89PNG\r\n\x1a\n" + bytes(4000)),
+                   ("game.js", b"console.log('the file itself');\n" * 50)):
     with open(os.path.join(page, name), "wb") as f:
         f.write(data)
+# game.js has an up-to-date brotli copy (made by tools/web-offline; here a stand-in marked as the
+# copy) and an older gzip one, which must not be sent for the newer file.
+with open(os.path.join(page, "game.js.br"), "wb") as f:
+    f.write(b"the brotli copy")
+with open(os.path.join(page, "game.js.gz"), "wb") as f:
+    f.write(gzip.compress(b"an older build"))
+os.utime(os.path.join(page, "game.js.gz"), (1000, 1000))
+
+
+def get(port, name, encodings=None, headers=None):
+    """(status, headers, body) of a GET with that Accept-Encoding (None: the header left out)."""
+    request = urllib.request.Request("http://127.0.0.1:%d/%s" % (port, name), headers=headers or {})
+    if encodings is not None:
+        request.add_header("Accept-Encoding", encodings)
+    try:
+        with urllib.request.urlopen(request, timeout=5) as reply:
+            return reply.status, reply.headers, reply.read()
+    except urllib.error.HTTPError as error:
+        return error.code, error.headers, b""
 
 
 def start(host):
@@ -86,6 +110,31 @@ try:
                 checks.equal("/%s is served as %s and revalidated each load" % (name, wanted),
                              (reply.headers.get_content_type(), reply.headers["Cache-Control"]),
                              (wanted, "no-cache"))
+
+        status, headers, body = get(port, "game.wasm", "gzip, deflate")
+        checks.equal("the wasm goes gzipped to a browser that takes gzip, and says so",
+                     (status, headers["Content-Encoding"], headers["Vary"], int(headers["Content-Length"]),
+                      gzip.decompress(body) == WASM), (200, "gzip", "Accept-Encoding", len(body), True))
+        checks.expect("gzipped, it is smaller", len(body) < len(WASM) / 4, "%d bytes" % len(body))
+        for encodings in (None, "identity", "gzip;q=0"):
+            status, headers, body = get(port, "game.wasm", encodings)
+            checks.equal("Accept-Encoding %r: the wasm as it is" % encodings,
+                         (status, headers["Content-Encoding"], body == WASM), (200, None, True))
+        status, headers, body = get(port, "icon.png", "gzip")
+        checks.equal("a picture is sent as it is", (headers["Content-Encoding"], len(body)), (None, 4008))
+        status, headers, body = get(port, "game.js", "gzip, br")
+        checks.equal("an up-to-date brotli copy is sent to a browser that takes brotli",
+                     (headers["Content-Encoding"], body), ("br", b"the brotli copy"))
+        status, headers, body = get(port, "game.js", "gzip")
+        checks.equal("a gzip copy older than its file is not sent: the file is gzipped afresh",
+                     (headers["Content-Encoding"], gzip.decompress(body)[:31]),
+                     ("gzip", b"console.log('the file itself');"))
+        checks.equal("the copies themselves are not served", get(port, "game.js.br", "br")[0], 404)
+        modified = get(port, "game.wasm", "gzip")[1]["Last-Modified"]
+        checks.equal("unchanged since the browser's copy: 304",
+                     get(port, "game.wasm", "gzip", {"If-Modified-Since": modified})[0], 304)
+        checks.equal("the folder's own address is its index page, compressed",
+                     get(port, "", "gzip")[1]["Content-Encoding"], "gzip")
     finally:
         process.terminate()
         process.wait()

@@ -1,4 +1,4 @@
-#include "desktop/frame_signature.h"
+#include "render/frame_signature.h"
 
 #include <cstring>
 
