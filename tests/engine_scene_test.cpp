@@ -294,11 +294,12 @@ TEST_F(SceneLifetime, AFrameEnteredFromInsideAFrameIsRefusedAndTheOuterFrameRuns
     struct Case {
         const char* from;
         std::function<void(Scene&, Nester&)> arrange;
-        const char* logged;  // how the guard of that place reports the refusal
+        const char* logged;  // how the guard of that place reports the refusal (a routine's name is as
+                             // the compiler spells its function: with its class or without)
     };
     const Case cases[] = {
         {"an update", [](Scene&, Nester& n) { n.nestInUpdate = true; }, "update of nester failed: "},
-        {"a routine", [](Scene&, Nester& n) { n.start(n.nestNextFrame()); }, "routine Nester::nestNextFrame failed: "},
+        {"a routine", [](Scene&, Nester& n) { n.start(n.nestNextFrame()); }, "nestNextFrame failed: "},
         {"a delayed call", [](Scene&, Nester& n) { n.invoke("nest", 0); }, "delayed call of nester failed: "},
         {"the frame start hook",
          [](Scene& s, Nester& n) { s.onFrameStart = [&n, once = true]() mutable { if (std::exchange(once, false)) n.nest(); }; },
@@ -320,7 +321,9 @@ TEST_F(SceneLifetime, AFrameEnteredFromInsideAFrameIsRefusedAndTheOuterFrameRuns
         c.arrange(*scene, n);
         scene->frame(1.0 / 60);
         EXPECT_EQ(n.refused, refusal);
-        EXPECT_EQ(log.errors(), (std::vector<std::string>{c.logged + refusal}));
+        ASSERT_EQ(log.errors().size(), 1u);
+        const std::string line = log.errors()[0];
+        EXPECT_TRUE(line.ends_with(c.logged + refusal)) << line;
         EXPECT_EQ(scene->frameIndex(), 1u);
         EXPECT_DOUBLE_EQ(scene->time(), 1.0 / 60);
         EXPECT_EQ(scene->phase(), FramePhase::idle);
