@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/messages.h"
 #include "levelplay/game_config.h"
 #include "scenes/scene_sketch.h"
 
@@ -61,8 +62,11 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     worker_.setLatency(services.latencySeconds);
     games_.setOffline(services.gamesOffline);
     games_.setSignInDelay(services.gamesSignInDelaySeconds);
-    games_.open(dataDir / "games.db");
-    identity_.open(dataDir / "identity.db");
+    // A file that cannot be used now is kept for the next start; this session plays without the service.
+    if (!games_.open(dataDir / "games.db"))
+        notices_.post(tr("Achievements and leaderboards are unavailable\nTheir file could not be opened; it is kept"));
+    if (!identity_.open(dataDir / "identity.db"))
+        notices_.post(tr("Sign-in is unavailable\nIts file could not be opened; it is kept"));
     bundle_.documents = &documents_;
     bundle_.calendar = &calendar_;
 }

@@ -149,7 +149,7 @@ TEST_P(DamagedSettingsFile, IsReportedOnceMovedAsideAndTheStoreStartsEmptyAndWor
         EXPECT_NE(line.find(settingsFile.string()), std::string::npos) << line;
         EXPECT_EQ(line.find(key), std::string::npos);
         EXPECT_FALSE(store.hasKey("level"));
-        EXPECT_EQ(readBytes(fs::path(settingsFile.string() + ".corrupt")), damaged);
+        EXPECT_EQ(readBytes(keptAside(settingsFile)), damaged);
 
         store.setInt("dailylevel", 4);
         store.save();
@@ -204,7 +204,7 @@ TEST_F(EncryptedSettingsStoreTest, AnotherDevicesKeyIsTreatedAsAnUnreadableFile)
     EncryptedSettingsStore store(settingsFile, keyFile, log);
     EXPECT_EQ(log.errorCount(), 1u);
     EXPECT_FALSE(store.hasKey("level"));
-    EXPECT_TRUE(fs::exists(settingsFile.string() + ".corrupt"));
+    EXPECT_FALSE(keptAside(settingsFile).empty());
 }
 
 TEST_F(EncryptedSettingsStoreTest, ALostKeyFileGivesANewKeyAndKeepsTheOldSettingsAside) {
@@ -218,7 +218,7 @@ TEST_F(EncryptedSettingsStoreTest, ALostKeyFileGivesANewKeyAndKeepsTheOldSetting
         EncryptedSettingsStore store(settingsFile, keyFile, log);
         EXPECT_EQ(log.errorCount(), 1u);
         EXPECT_FALSE(store.hasKey("level"));
-        EXPECT_EQ(readBytes(settingsFile.string() + ".corrupt"), oldSettings);
+        EXPECT_EQ(readBytes(keptAside(settingsFile)), oldSettings);
         store.setInt("level", 2);
         store.save();
     }
@@ -237,8 +237,8 @@ TEST_F(EncryptedSettingsStoreTest, AMalformedKeyFileIsSetAsideAndReplacedByAPriv
     {
         EncryptedSettingsStore store(settingsFile, keyFile, log);
         EXPECT_EQ(log.errorCount(), 2u);  // the key file, then the settings it can no longer open
-        EXPECT_EQ(readBytes(keyFile.string() + ".corrupt"), "short");
-        EXPECT_TRUE(fs::exists(settingsFile.string() + ".corrupt"));
+        EXPECT_EQ(readBytes(keptAside(keyFile)), "short");
+        EXPECT_FALSE(keptAside(settingsFile).empty());
         EXPECT_EQ(readBytes(keyFile).size(), 32u);
         EXPECT_EQ(modeOf(keyFile), 0600u);
         store.setInt("level", 1);
@@ -380,7 +380,7 @@ TEST_P(DamagedPrefsFile, IsReportedOnceMovedAsideAndTheStoreStartsEmpty) {
     JsonPrefsStore prefs(prefsFile, log);
     ASSERT_EQ(log.errorCount(), 1u);
     EXPECT_NE(log.errors().front().find(prefsFile.string()), std::string::npos);
-    EXPECT_EQ(readBytes(prefsFile.string() + ".corrupt"), GetParam());
+    EXPECT_EQ(readBytes(keptAside(prefsFile)), GetParam());
     EXPECT_EQ(prefs.getInt("MutePreference", -1), -1);
 
     prefs.setInt("MutePreference", 1);

@@ -263,7 +263,7 @@ TEST_F(RemoteFetch, ADamagedRememberedFileIsReportedMovedAsideAndTheDefaultsAreI
         EXPECT_EQ(remote->getString("firstAD"), "8") << damaged;
         ASSERT_EQ(log.errors().size(), 1u) << damaged;
         EXPECT_NE(log.errors()[0].find("moved aside to"), std::string::npos) << log.errors()[0];
-        EXPECT_TRUE(fs::exists(dir / "remote_config.json.corrupt"));
+        EXPECT_EQ(readBytes(keptAside(dir / "remote_config.json")), damaged);
         EXPECT_FALSE(fs::exists(dir / "remote_config.json"));
         fetchAsTheGameDoes(*remote);
         EXPECT_EQ(remote->getString("firstAD"), "3") << "a later activation is remembered again";
