@@ -71,6 +71,12 @@ public:
     // Returns whether an outside answer ran.
     bool pump();
     // Answers wait for the next pump: a loop that sleeps between frames must not sleep now.
+    // Any thread (a signal came): no wait of the main thread on a worker goes on, running transfers and
+    // statements give up. What was saved stays; answers not yet delivered never are.
+    void interrupt() {
+        worker_.interrupt();
+        remote_.interrupt();
+    }
     bool answersWaiting() const { return mainThread_.pending() > 0 || worker_.inFlight() > 0; }
     LocalGamesService& games() { return games_; }
     // Where fetches go: the configured URL, else the built-in daily and weekly puzzles (app wiring).

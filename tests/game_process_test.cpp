@@ -3,7 +3,12 @@
 // the progress of before the completion or after it, never a damaged file, and the analytics records
 // stay whole. VT_KILL_TRIES sets the number of kills (bench/kill_loop.sh runs many).
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -147,6 +152,71 @@ TEST(GameProcess, TheEndOfARunSavesWhatNoCompletionSaved) {
             EXPECT_TRUE(waitForText(output, "stopped by signal " + std::to_string(c.signal))) << c.how;
         }
     }
+}
+
+// A signal is heard whatever a worker is doing: reading a pipe named as the remote configuration
+// (never opened for good), waiting for a server that accepts and never answers (the headless loop waits
+// for that answer every frame), or writing to a games.db whose trigger would spin for ever (the file is
+// set aside, and its trigger never runs). The run ends within two seconds, saying why.
+TEST(GameProcess, ASignalEndsTheRunWithinTwoSecondsWhateverAWorkerIsDoing) {
+    TempFolder scratch;
+    const fs::path dir = scratch.path();
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    // Accepted by the kernel into the backlog and never answered.
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string silent = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/config.json";
+
+    const fs::path play = dir / "play.txt";
+    std::ofstream(play) << "90 widget playButton\n";
+    struct Case {
+        const char* what;
+        std::string url;
+        bool slowTrigger;
+    };
+    for (const Case& c : {Case{"a pipe", "file://" + (dir / "pipe").string(), false}, Case{"a silent server", silent, false},
+                          Case{"a slow trigger", "", true}}) {
+        const fs::path folder = dir / c.what, output = dir / (std::string(c.what) + ".log");
+        fs::create_directories(folder);
+        if (c.slowTrigger) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((folder / "games.db").c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db,
+                                   "CREATE TABLE event (player TEXT NOT NULL, id TEXT NOT NULL, count INTEGER NOT NULL, "
+                                   "PRIMARY KEY (player, id)); CREATE TRIGGER slow BEFORE INSERT ON event BEGIN SELECT "
+                                   "count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                   "SELECT x FROM c); END;",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        std::vector<std::string> args = gameArgs(folder, play, 6000000);
+        if (!c.url.empty()) args.insert(args.end(), {"--remote-config", c.url});
+        pid_t pid = spawnQuiet(args, output);
+        ASSERT_GT(pid, 0);
+        // By then the fetch has begun (about a second in) and, but for a silent server, a level started.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        const auto signalled = std::chrono::steady_clock::now();
+        ::kill(pid, SIGTERM);
+        int status = waitFor(pid);
+        const auto took = std::chrono::steady_clock::now() - signalled;
+        EXPECT_LT(took, std::chrono::seconds(2)) << c.what;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": status " << status;
+        EXPECT_TRUE(waitForText(output, "stopped by signal 15")) << c.what;
+        if (c.url != silent) {
+            RecordingLog log;
+            EncryptedSettingsStore store(folder / "settings.bin", folder / "settings.key", log);
+            EXPECT_EQ(store.getInt("gameplayed"), 1) << c.what << ": the level start is saved first";
+        }
+    }
+    ::close(listener);
 }
 
 TEST(GameProcess, AKillAtAnyMomentOfACompletionLeavesTheOldOrTheNewProgress) {

@@ -1,6 +1,7 @@
 // The remote configuration fetched from a real HTTP server on 127.0.0.1: what each answer does to the
 // values in force and what the game writes about it. Runs under ThreadSanitizer in its own build.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,35 @@ TEST_F(RemoteFetch, AFileUrlIsReadAndAServiceClosedDuringATransferDropsItsAnswer
     queue.drain();
     EXPECT_FALSE(called) << "the owner is gone: its answer is dropped";
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s) << "closing does not wait for the transfer";
+}
+
+// Only a regular file is read, and nothing is waited on: a pipe with no writer, a device or a folder
+// is refused at once.
+TEST_F(RemoteFetch, AFileUrlNamingAPipeADeviceOrAFolderIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::ofstream(dir / "with space.json") << R"({"CRAZY": "spaced"})";
+    struct Case {
+        std::string url;
+        std::string logged;  // empty: fetched
+    };
+    const std::string d = dir.string();
+    for (const Case& c : {Case{"file://" + d + "/pipe", "is not a regular file"},
+                          Case{"file:///dev/zero", "is not a regular file"},
+                          Case{"file://" + d, "is a folder"},
+                          Case{"file://" + d + "/missing.json", "does not exist"},
+                          Case{"file://elsewhere" + d + "/with%20space.json", "not a local file URL"},
+                          Case{"file://localhost" + d + "/with%20space.json?x=1", ""}}) {
+        log.clear();
+        auto remote = service(c.url);
+        fetchAsTheGameDoes(*remote);
+        if (c.logged.empty()) {
+            EXPECT_EQ(remote->getString("CRAZY"), "spaced") << c.url;
+        } else {
+            EXPECT_EQ(remote->lastFetchFailureReason(), FetchFailureReason::error) << c.url;
+            EXPECT_TRUE(log.contains(c.logged)) << c.url;
+        }
+        fs::remove(dir / "remote_config.json");
+    }
 }
 
 TEST_F(RemoteFetch, TheGameFetchesTheUrlOfItsOptionElseThatOfItsPreferencesElseMakesTheDatesPuzzles) {

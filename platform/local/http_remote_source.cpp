@@ -8,6 +8,8 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/local/atomic_file.h"
+
 namespace vt {
 
 namespace {
@@ -105,6 +107,16 @@ FetchAnswer fetchOnce(const Curl& api, const HttpSourceOptions& opt, const std::
     std::string scheme = urlScheme(opt.url);
     if (scheme != "http" && scheme != "https" && scheme != "file")
         return FetchAnswer::failed("refused scheme \"" + scheme + "\": only http, https and file are fetched");
+    // A file is read here, not by libcurl: its open of a pipe or a device waits for a writer for good,
+    // past the time limit. Only a regular file is read; nothing is ever waited on.
+    if (scheme == "file") {
+        std::optional<std::string> path = fileUrlPath(opt.url);
+        if (!path) return FetchAnswer::failed("not a local file URL: only file:///path is read");
+        std::string why;
+        std::optional<std::string> body = readWholeFile(*path, why, opt.maxBytes);
+        if (!body) return FetchAnswer::failed(why.empty() ? *path + " does not exist" : why);
+        return parseRemoteDocument(*body);
+    }
     if (!api.problem.empty()) return FetchAnswer::failed(api.problem);
 
     std::unique_ptr<CURL, CurlDeleter> curl(api.easyInit(), CurlDeleter{api.easyCleanup});
@@ -115,7 +127,7 @@ FetchAnswer fetchOnce(const Curl& api, const HttpSourceOptions& opt, const std::
     t.stop = &stop;
     char errors[CURL_ERROR_SIZE] = {};
     api.easySetopt(h, CURLOPT_URL, opt.url.c_str());
-    api.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    api.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     api.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     api.easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     api.easySetopt(h, CURLOPT_MAXREDIRS, 5L);
@@ -150,8 +162,8 @@ FetchAnswer fetchOnce(const Curl& api, const HttpSourceOptions& opt, const std::
         a.problem = "the server answered HTTP 429 (too many requests)";
         return a;
     }
-    // file:// has no status; every http answer but 2xx is a failure.
-    if (scheme != "file" && (status < 200 || status > 299))
+    // Every http answer but 2xx is a failure.
+    if (status < 200 || status > 299)
         return FetchAnswer::failed("the server answered HTTP " + std::to_string(status));
     return parseRemoteDocument(t.body);
 }

@@ -204,6 +204,15 @@ void LocalRemoteConfig::runJob(Job job) {
     idle_.notify_all();
 }
 
+void LocalRemoteConfig::interrupt() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    idle_.notify_all();
+}
+
 void LocalRemoteConfig::waitForAnswers() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return unanswered_ == 0 || stop_; });

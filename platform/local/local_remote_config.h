@@ -59,6 +59,9 @@ public:
     // Blocks until the worker has posted the answer of every fetch started so far. The headless game
     // calls it before each frame's drain, so an answer arrives at the same frame on every run.
     void waitForAnswers();
+    // Any thread (the game is closing on a signal): a running transfer gives up, waitForAnswers returns
+    // at once from now on, and nothing more is fetched.
+    void interrupt();
 
 private:
     struct Job {
