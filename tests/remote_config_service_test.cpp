@@ -218,6 +218,32 @@ TEST_F(RemoteFetch, ATooManyRequestsAnswerThrottlesUntilItsRetryAfterWithoutAski
     EXPECT_EQ(asked, 2);
 }
 
+// A Retry-After of any size gives a sane throttle end: at most a day, never an overflow into the past;
+// one that means nothing waits the default minute.
+TEST_F(RemoteFetch, AHostileRetryAfterThrottlesForADayAtMost) {
+    std::string retryAfter;
+    server.routes().Get("/busy", [&retryAfter](const httplib::Request&, httplib::Response& res) {
+        res.status = 429;
+        res.set_header("Retry-After", retryAfter);
+    });
+    struct Case {
+        std::string value;
+        std::chrono::seconds wait;
+    };
+    for (const Case& c : {Case{"99999999999999999", 86400s}, Case{"99999999999999999999999", 86400s},
+                          Case{"86401", 86400s}, Case{"Fri, 31 Dec 9999 23:59:59 GMT", 86400s},
+                          Case{"-5", 60s}, Case{"soon", 60s}, Case{"Thu, 01 Jan 1970 00:00:00 GMT", 60s},
+                          Case{"3600", 3600s}}) {
+        retryAfter = c.value;
+        auto remote = service(server.url("/busy"));
+        log.clear();
+        fetchAsTheGameDoes(*remote);
+        EXPECT_EQ(remote->lastFetchFailureReason(), FetchFailureReason::throttled) << c.value;
+        EXPECT_EQ(remote->throttledEndTime(), kNow + c.wait) << c.value;
+        EXPECT_EQ(infoLines().back(), "Fetch throttled until " + localDateTimeText(kNow + c.wait)) << c.value;
+    }
+}
+
 TEST_F(RemoteFetch, FetchesTooCloseTogetherAreThrottledLocallyAndACachedAnswerIsUsedWithinItsExpiration) {
     auto remote = service(server.url("/config.json"), 30s);
     fetchAsTheGameDoes(*remote);

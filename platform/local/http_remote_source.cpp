@@ -85,17 +85,24 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->stop->load() ? 1 : 0;
 }
 
-// Retry-After is either a number of seconds or an HTTP date.
+// Retry-After is either a number of seconds or an HTTP date; anything longer than kMaxRetryAfter
+// (a number of any length, a date in year 9999) waits that long. 0: not said, or not understood.
 std::chrono::seconds retryAfterOf(const Curl& api, CURL* curl) {
     curl_header* header = nullptr;
     if (api.easyHeader(curl, "Retry-After", 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header) return {};
-    std::string value = header->value;
-    long long seconds = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    if (ec == std::errc() && end == value.data() + value.size()) return std::chrono::seconds(std::max(0LL, seconds));
-    std::time_t when = api.getdate(value.c_str(), nullptr);
-    if (when < 0) return {};
-    return std::chrono::seconds(std::max<long long>(0, static_cast<long long>(when - std::time(nullptr))));
+    const std::string value = header->value;
+    const long long cap = kMaxRetryAfter.count();
+    if (!value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        long long seconds = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+        if (ec == std::errc::result_out_of_range || seconds > cap) return kMaxRetryAfter;
+        return std::chrono::seconds(seconds);
+    }
+    const std::time_t when = api.getdate(value.c_str(), nullptr);
+    const std::time_t now = std::time(nullptr);
+    if (when < 0 || when <= now) return {};
+    // Compared before any sum: time_t of a far date minus now cannot overflow, but is kept in range.
+    return when - now > cap ? kMaxRetryAfter : std::chrono::seconds(static_cast<long long>(when - now));
 }
 
 struct CurlDeleter {

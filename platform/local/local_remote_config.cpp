@@ -1,5 +1,6 @@
 #include "platform/local/local_remote_config.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -235,7 +236,9 @@ void LocalRemoteConfig::deliver(FetchAnswer answer, const std::string& sourceNam
         outcome = FetchOutcome::completed;
         break;
     case FetchAnswer::Kind::throttled: {
-        std::chrono::seconds wait = answer.retryAfter.count() > 0 ? answer.retryAfter : options_.defaultThrottle;
+        // Clamped before the sum: a time point of a source's huge wait would overflow.
+        std::chrono::seconds wait = answer.retryAfter.count() > 0 ? std::min(answer.retryAfter, kMaxRetryAfter)
+                                                                  : options_.defaultThrottle;
         Clock::time_point end = now() + wait;
         if (end > throttleEnd_) throttleEnd_ = end;
         last_ = LastFetchStatus::failure;

@@ -28,6 +28,9 @@ struct FetchAnswer {
     }
 };
 
+// The longest a source may throttle us for: a longer Retry-After waits this long.
+inline constexpr std::chrono::seconds kMaxRetryAfter{24 * 60 * 60};
+
 // Runs on the worker thread. stop becomes true when the service shuts down: a long transfer gives up.
 using RemoteSource = std::function<FetchAnswer(const std::atomic<bool>& stop)>;
 
