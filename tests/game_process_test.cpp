@@ -219,6 +219,35 @@ TEST(GameProcess, ASignalEndsTheRunWithinTwoSecondsWhateverAWorkerIsDoing) {
     ::close(listener);
 }
 
+// The player's side of a broken remote level: it is refused when fetched, and level 0 plays from its
+// shipped text to its completion.
+TEST(GameProcess, ABrokenRemoteLevelLeavesTheShippedLevelPlayable) {
+    TempFolder scratch;
+    const fs::path dir = scratch.path();
+    writeSolveScript(0, dir / "solve.txt");
+    // Played two seconds later than the tool writes it, so that the fetch (a second in) comes first.
+    std::ifstream in(dir / "solve.txt");
+    std::ofstream late(dir / "late.txt");
+    for (std::string line; std::getline(in, line);) {
+        size_t space = line.find(' ');
+        if (line.empty() || line[0] == '#' || space == std::string::npos) {
+            late << line << "\n";
+            continue;
+        }
+        late << std::stol(line.substr(0, space)) + 120 << line.substr(space) << "\n";
+    }
+    late.close();
+    std::ofstream(dir / "served.json") << R"({"level0": "1111111111 1111 not a level", "CRAZY": ""})";
+    std::vector<std::string> args = gameArgs(dir / "data", dir / "late.txt", 1200);
+    args.insert(args.end(), {"--remote-config", "file://" + (dir / "served.json").string()});
+    const fs::path output = dir / "out.log";
+    ASSERT_EQ(waitFor(spawnQuiet(args, output)), 0);
+    EXPECT_TRUE(waitForText(output, "fetched value of \"level0\" refused (its level cannot be played"));
+    Seen seen = inspect(dir / "data");
+    ASSERT_TRUE(seen.ok) << seen.why;
+    EXPECT_EQ(seen.level, 1) << "level 0 was completed";
+}
+
 TEST(GameProcess, AKillAtAnyMomentOfACompletionLeavesTheOldOrTheNewProgress) {
     const char* env = std::getenv("VT_KILL_TRIES");
     const int tries = env ? std::atoi(env) : 30;

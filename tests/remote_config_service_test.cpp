@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/daily_puzzles.h"
 #include "app/local_platform.h"
 #include "app/remote_setup.h"
+#include "app/remote_values.h"
 #include "levelplay/remote_sync.h"
 #include "platform/local/http_remote_source.h"
 #include "platform/local/local_remote_config.h"
@@ -351,18 +353,23 @@ TEST_F(RemoteFetch, AFileUrlNamingAPipeADeviceOrAFolderIsRefusedAtOnce) {
 }
 
 TEST_F(RemoteFetch, TheGameFetchesTheUrlOfItsOptionElseThatOfItsPreferencesElseMakesTheDatesPuzzles) {
-    std::ofstream(dir / "served.json") << R"({"CRAZY": "from the preferences"})";
+    // The game keeps only playable levels: the ones served here are shipped ones.
+    DirResources shipped(VT_SOURCE_DATA_DIR);
+    const std::string level0 = *shipped.load("Levels/level0"), level1 = *shipped.load("Levels/level1");
+    std::ofstream(dir / "served.json") << nlohmann::json({{"CRAZY", level0}}).dump();
+    server.routes().Get("/daily.json", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(nlohmann::json({{"level6000", level1}}).dump(), "application/json");
+    });
     struct Case {
         std::optional<std::string> option;
         bool prefs;
         std::string crazy, daily;
     };
-    DirResources shipped(VT_SOURCE_DATA_DIR);
     PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
     const std::string daily = dailyPuzzle(pieces, *parseCalendarDate("2026-12-23"));
     const Case cases[] = {
-        {server.url("/config.json"), true, "", "served"},
-        {std::nullopt, true, "from the preferences", ""},
+        {server.url("/daily.json"), true, "", level1},
+        {std::nullopt, true, level0, ""},
         {std::nullopt, false, "", daily},
     };
     for (const Case& c : cases) {
@@ -392,6 +399,80 @@ TEST(RemoteUrl, TheLogShowsAUrlWithoutItsSecrets) {
     EXPECT_EQ(urlForLog("http://example.org/cfg@2.json"), "http://example.org/cfg@2.json");
     EXPECT_EQ(urlScheme("HTTPS://example.org"), "https");
     EXPECT_EQ(urlScheme("/no/scheme"), "");
+}
+
+// 100 free cells and two pieces: solvable in countless ways, so not a level.
+const char* const kOpenBoard = "0000000000 0000000000 0000000000 0000000000 0000000000 0000000000 0000000000 0000000000 "
+                               "0000000000 0000000000 0,1";
+
+TEST(RemoteValues, OnlyPlayableLevelsAndPacingInRangeAreKept) {
+    DirResources shipped(VT_SOURCE_DATA_DIR);
+    PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
+    const std::string level0 = *shipped.load("Levels/level0");
+    struct Case {
+        std::string key, value;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"level0", level0, true},
+        {"level6000", "", true},
+        {"CRAZY", level0, true},
+        {"level0", "not a level", false},
+        {"level12", kOpenBoard, false},
+        {"CRAZY", level0.substr(0, 50), false},
+        {"level3", level0 + std::string(1, '\0'), false},
+        {"firstAD", "8", true},
+        {"frequencyAD", "1440", true},
+        {"firstAD", "0", false},
+        {"frequencyAD", "-1", false},
+        {"frequencyAD", "1441", false},
+        {"firstAD", "12345678901234567890123", false},
+        {"firstAD", "eight", false},
+        {"firstAD", std::string("8\0", 2), false},
+        {"somethingElse", "anything", true},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> why = remoteValueRefusal(c.key, c.value, pieces);
+        EXPECT_EQ(!why.has_value(), c.kept) << c.key << " = " << c.value << ": " << why.value_or("kept");
+    }
+}
+
+// A broken or unsolvable level, fetched or remembered, is dropped with a line saying why: the shipped
+// text stays in force, and the remembered file no longer holds it.
+TEST_F(RemoteFetch, ABrokenOrUnsolvableRemoteLevelLeavesTheShippedOneInForce) {
+    DirResources shipped(VT_SOURCE_DATA_DIR);
+    const std::string level0 = *shipped.load("Levels/level0"), level1 = *shipped.load("Levels/level1");
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "remote_config.json")
+        << nlohmann::json({{"values", {{"level0", "1111 broken"}, {"firstAD", "3"}}}}).dump();
+    std::ofstream(dir / "served.json") << nlohmann::json({{"level1", kOpenBoard}, {"frequencyAD", "0"}, {"firstAD", "5"}}).dump();
+
+    LocalPlatform local(data, VT_SOURCE_DATA_DIR);
+    setUpRemoteConfig(local, {"file://" + (dir / "served.json").string(), std::nullopt});
+    RemoteConfig& remote = local.remoteConfig();
+    remote.setDefaults({{"level0", level0}, {"level1", level1}, {"firstAD", "8"}, {"frequencyAD", "12"}});
+    EXPECT_EQ(remote.getString("level0"), level0) << "the remembered broken text is dropped at once";
+    EXPECT_EQ(remote.getString("firstAD"), "3") << "and the rest of what was remembered stays";
+    EXPECT_EQ(readBytes(data / "remote_config.json").find("broken"), std::string::npos);
+
+    bool done = false;
+    remote.fetch(0s, [&](FetchOutcome o) {
+        onFetchComplete(remote, local.log(), o);
+        done = true;
+    });
+    local.setAnswersEveryFrame(true);
+    local.pump();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(remote.getString("level1"), level1);
+    EXPECT_EQ(remote.getString("frequencyAD"), "12");
+    EXPECT_EQ(remote.getString("firstAD"), "5");
+    std::string logged = readBytes(data / "voxtangle.log");
+    EXPECT_NE(logged.find("remembered value of \"level0\" refused (its level cannot be played"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("fetched value of \"level1\" refused (its level has more than one solution)"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("fetched value of \"frequencyAD\" refused (it is outside 1 to 1440 minutes)"), std::string::npos)
+        << logged;
 }
 
 }  // namespace

@@ -35,6 +35,35 @@ void LocalRemoteConfig::setSource(RemoteSource source, std::string sourceName) {
     sourceName_ = std::move(sourceName);
 }
 
+void LocalRemoteConfig::setValueCheck(RemoteValueCheck check) {
+    check_ = std::move(check);
+    std::vector<std::string> refused = dropRefused(active_, check_);
+    for (const std::string& line : refused) log_.error("remote configuration: remembered " + line);
+    // Kept without them, so the next start does not meet them again.
+    if (!refused.empty()) remember(active_);
+}
+
+std::vector<std::string> LocalRemoteConfig::dropRefused(std::map<std::string, std::string>& values,
+                                                        const RemoteValueCheck& check) {
+    std::vector<std::string> lines;
+    if (!check) return lines;
+    for (auto it = values.begin(); it != values.end();) {
+        std::optional<std::string> why;
+        try {
+            why = check(it->first, it->second);
+        } catch (const std::exception& e) {
+            why = std::string("its check failed: ") + e.what();
+        }
+        if (!why) {
+            ++it;
+            continue;
+        }
+        lines.push_back("value of \"" + it->first + "\" refused (" + *why + "); what it would replace stays in force");
+        it = values.erase(it);
+    }
+    return lines;
+}
+
 // ---- values ---------------------------------------------------------------------------------
 
 void LocalRemoteConfig::setDefaults(const std::vector<std::pair<std::string, std::string>>& given) {
@@ -139,6 +168,7 @@ void LocalRemoteConfig::fetch(std::chrono::seconds cacheExpiration, FetchDone do
     lastRequest_ = t;
     Job job;
     job.source = source_;
+    job.check = check_;
     job.deliver = life_.guard([this, name = sourceName_, done = std::move(done)](FetchAnswer answer) {
         deliver(std::move(answer), name, done);
     });
@@ -192,6 +222,7 @@ void LocalRemoteConfig::runJob(Job job) {
     FetchAnswer answer;
     try {
         answer = job.source ? job.source(stop_) : FetchAnswer::failed("no source is configured");
+        if (answer.kind == FetchAnswer::Kind::values) answer.refused = dropRefused(answer.values, job.check);
     } catch (const std::exception& e) {
         answer = FetchAnswer::failed(e.what());
     }
@@ -226,6 +257,7 @@ void LocalRemoteConfig::deliver(FetchAnswer answer, const std::string& sourceNam
     case FetchAnswer::Kind::values:
         log_.info("remote configuration: " + std::to_string(answer.values.size()) + " values fetched from " +
                   sourceName);
+        for (const std::string& line : answer.refused) log_.error("remote configuration: fetched " + line);
         cached_ = answer.values;
         cachedRemember_ = answer.remember;
         fetched_ = std::move(answer.values);
