@@ -131,6 +131,12 @@ void GameController::Reset() {
     if (unavailableNotice) unavailableNotice->setEnabled(false);
     destroyPieces();
     lowerColumns();
+    // A level started within the first second stopped the sync before it fetched anything: the
+    // start screen coming back gives it one more try, at once, so the session still gets its values.
+    if (!synchBegun && !synchRetried) {
+        synchRetried = true;
+        start(synch());
+    }
 }
 
 // The start screen shows a clean board, not the holes of the level just left. The columns sink
@@ -404,7 +410,8 @@ void GameController::progressNumbered() {
 // ---- remote configuration -------------------------------------------------------------------
 
 Routine GameController::synch() {
-    co_await seconds(1);
+    if (!synchRetried) co_await seconds(1);
+    synchBegun = true;
     std::vector<std::pair<std::string, std::string>> defaults;
     for (NamedText& t : require(platform().resources, "resources").list("Levels"))
         defaults.emplace_back(t.name, std::move(t.text));
