@@ -25,6 +25,7 @@ std::optional<TokenPublicKey> readTokenKey(const std::filesystem::path& file, Lo
 LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog,
                              LocalServiceOptions services)
     : log_(dataDir / "voxtangle.log", echoLog),
+      journal_(dataDir / "progress.journal", log_),
       resources_(resourceDir),
       settings_(dataDir / "settings.bin", dataDir / "settings.key", log_),
       prefs_(dataDir / "prefs.json", log_),
@@ -41,6 +42,9 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       cloud_([this](std::function<void()> answer) { worker_.answerLater(std::move(answer)); }, services.cloudStatus),
       identity_(log_, worker_, games_, readTokenKey(resourceDir / "identity-token.pub", log_)),
       documents_(dataDir, log_) {
+    // The stored progress and the statistics (and the options) are saved as one unit.
+    settings_.setJournal(&journal_);
+    documents_.setJournal(&journal_);
     bundle_.log = &log_;
     bundle_.resources = &resources_;
     bundle_.settings = &settings_;
@@ -76,7 +80,10 @@ void LocalPlatform::attachScene(Scene& scene) {
     ads_.setClock([&scene] { return scene.realTimeSinceStart(); });
 }
 
+LocalPlatform::~LocalPlatform() { journal_.commit(); }
+
 bool LocalPlatform::pump() {
+    journal_.commitWhenSettled();
     if (waitForAnswers_) remote_.waitForAnswers();
     bool answered = mainThread_.drain() > 0;
     answered = worker_.pump() || answered;

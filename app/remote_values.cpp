@@ -22,8 +22,8 @@ std::optional<std::string> remoteValueRefusal(const std::string& key, const std:
     if (key == "firstAD" || key == "frequencyAD") {
         std::optional<int32_t> minutes = parseWholeNumber(value);
         if (!minutes) return "it is not a whole number of minutes";
-        if (*minutes < 1 || *minutes > kMaxAdMinutes)
-            return "it is outside 1 to " + std::to_string(kMaxAdMinutes) + " minutes";
+        if (*minutes < 0 || *minutes > kMaxAdMinutes)
+            return "it is outside 0 to " + std::to_string(kMaxAdMinutes) + " minutes";
         return std::nullopt;
     }
     if (!isLevelKey(key) || value.empty()) return std::nullopt;

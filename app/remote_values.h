@@ -2,7 +2,8 @@
 // What the game accepts from the remote configuration, checked before a value is kept or put in force:
 // a level text ("CRAZY", "level" + a number) must parse and have exactly one solution within the
 // solver's step budget, else the shipped level (or the one in force) stays; the advert pacing
-// ("firstAD", "frequencyAD") must be a whole number of minutes from 1 to kMaxAdMinutes; no value may
+// ("firstAD", "frequencyAD") must be a whole number of minutes from 0 (an advert at once) to
+// kMaxAdMinutes (a day); no value may
 // hold a NUL. An empty level text is kept: it means "no such level here", and the fallbacks apply.
 #include <optional>
 #include <string>

@@ -24,8 +24,10 @@
 #include <sstream>
 #include <thread>
 
+#include "levelplay/player_stats.h"
 #include "platform/local/encrypted_settings_store.h"
 #include "platform/local/jsonl_analytics.h"
+#include "platform/local/progress_journal.h"
 #include "platform/testing/recording_log.h"
 #include "tests/temp_folder.h"
 
@@ -76,8 +78,14 @@ std::vector<std::string> gameArgs(const fs::path& data, const fs::path& script, 
 struct Seen {
     bool ok = false;
     int32_t level = -1;
+    int solvesOfLevel1 = 0;  // in the statistics
     std::string why;
 };
+
+std::optional<std::string> readText(const fs::path& file) {
+    if (!fs::exists(file)) return std::nullopt;
+    return readBytes(file);
+}
 
 // What the next start of the game would find in folder.
 Seen inspect(const fs::path& folder) {
@@ -90,12 +98,23 @@ Seen inspect(const fs::path& folder) {
         }
     }
     RecordingLog log;
+    // As the next start does first: a save the kill cut short after it was decided is completed.
+    ProgressJournal journal(folder / "progress.journal", log);
     EncryptedSettingsStore store(folder / "settings.bin", folder / "settings.key", log);
     if (log.errorCount() != 0) {
         seen.why = "the settings did not open: " + log.errors().front();
         return seen;
     }
     seen.level = store.getInt("level");
+    if (std::optional<std::string> stats = readText(folder / "stats.json")) {
+        TextResult<PlayerStats> parsed = PlayerStats::parse(*stats);
+        if (!parsed) {
+            seen.why = "stats.json does not read: " + parsed.error();
+            return seen;
+        }
+        const LevelRecord* one = parsed->level(1);
+        seen.solvesOfLevel1 = one ? one->solves : 0;
+    }
     {
         RecordingLog analyticsLog;
         JsonlAnalytics reopen(folder / "analytics.jsonl", analyticsLog);  // cuts a torn last record
@@ -269,6 +288,7 @@ TEST(GameProcess, AKillAtAnyMomentOfACompletionLeavesTheOldOrTheNewProgress) {
     ASSERT_EQ(waitFor(spawnQuiet(gameArgs(whole, dir / "level1.txt", kFrames))), 0);
     const auto span = std::chrono::steady_clock::now() - started;
     ASSERT_EQ(inspect(whole).level, 2) << "the script completes level 1";
+    ASSERT_EQ(inspect(whole).solvesOfLevel1, 1);
 
     std::mt19937_64 random(std::random_device{}());
     std::uniform_int_distribution<long long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
@@ -284,6 +304,9 @@ TEST(GameProcess, AKillAtAnyMomentOfACompletionLeavesTheOldOrTheNewProgress) {
         Seen seen = inspect(folder);
         ASSERT_TRUE(seen.ok) << "try " << t << ": " << seen.why;
         ASSERT_TRUE(seen.level == 1 || seen.level == 2) << "try " << t << ": level " << seen.level;
+        // The stored progress and the statistics are one unit: level 2 unlocked and level 1's solve
+        // recorded, or neither.
+        ASSERT_EQ(seen.solvesOfLevel1, seen.level - 1) << "try " << t << ": level " << seen.level;
         (seen.level == 1 ? foundOld : foundNew)++;
         fs::remove_all(folder);
     }

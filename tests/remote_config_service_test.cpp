@@ -423,7 +423,7 @@ TEST(RemoteValues, OnlyPlayableLevelsAndPacingInRangeAreKept) {
         {"level3", level0 + std::string(1, '\0'), false},
         {"firstAD", "8", true},
         {"frequencyAD", "1440", true},
-        {"firstAD", "0", false},
+        {"firstAD", "0", true},
         {"frequencyAD", "-1", false},
         {"frequencyAD", "1441", false},
         {"firstAD", "12345678901234567890123", false},
@@ -446,7 +446,7 @@ TEST_F(RemoteFetch, ABrokenOrUnsolvableRemoteLevelLeavesTheShippedOneInForce) {
     fs::create_directories(data);
     std::ofstream(data / "remote_config.json")
         << nlohmann::json({{"values", {{"level0", "1111 broken"}, {"firstAD", "3"}}}}).dump();
-    std::ofstream(dir / "served.json") << nlohmann::json({{"level1", kOpenBoard}, {"frequencyAD", "0"}, {"firstAD", "5"}}).dump();
+    std::ofstream(dir / "served.json") << nlohmann::json({{"level1", kOpenBoard}, {"frequencyAD", "-1"}, {"firstAD", "5"}}).dump();
 
     LocalPlatform local(data, VT_SOURCE_DATA_DIR);
     setUpRemoteConfig(local, {"file://" + (dir / "served.json").string(), std::nullopt});
@@ -471,7 +471,7 @@ TEST_F(RemoteFetch, ABrokenOrUnsolvableRemoteLevelLeavesTheShippedOneInForce) {
     EXPECT_NE(logged.find("remembered value of \"level0\" refused (its level cannot be played"), std::string::npos) << logged;
     EXPECT_NE(logged.find("fetched value of \"level1\" refused (its level has more than one solution)"), std::string::npos)
         << logged;
-    EXPECT_NE(logged.find("fetched value of \"frequencyAD\" refused (it is outside 1 to 1440 minutes)"), std::string::npos)
+    EXPECT_NE(logged.find("fetched value of \"frequencyAD\" refused (it is outside 0 to 1440 minutes)"), std::string::npos)
         << logged;
 }
 
