@@ -220,8 +220,14 @@ TEST(GameProcess, ASignalEndsTheRunWithinTwoSecondsWhateverAWorkerIsDoing) {
         if (!c.url.empty()) args.insert(args.end(), {"--remote-config", c.url});
         pid_t pid = spawnQuiet(args, output);
         ASSERT_GT(pid, 0);
-        // By then the fetch has begun (about a second in) and, but for a silent server, a level started.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        // A level starts after the fetch began (about a second in), but for a silent server, whose
+        // answer the loop waits for from then on.
+        if (c.url == silent) {
+            ASSERT_TRUE(waitForText(output, "GameController Start()")) << c.what;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        } else {
+            ASSERT_TRUE(waitForText(output, "level: 0")) << c.what;
+        }
         const auto signalled = std::chrono::steady_clock::now();
         ::kill(pid, SIGTERM);
         int status = waitFor(pid);
