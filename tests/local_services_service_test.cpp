@@ -386,7 +386,8 @@ TEST_F(LocalServices, TokensAreAcceptedOnlyWhenSignedByTheConfiguredKeyAndNotExp
     for (const Case& c : {Case{"good", good, true}, Case{"tampered claims", tampered, false},
                           Case{"another key", signToken({"sub-7", "Grace", later}, otherSecret), false},
                           Case{"expired", signToken({"sub-7", "Grace", unixNow - 1}, secret), false},
-                          Case{"not a token", "v1.nonsense", false}, Case{"empty", "", false}}) {
+                          Case{"not a token", "v1.nonsense", false}, Case{"empty", "", false},
+                          Case{"an empty signature", "v1.hv1.", false}}) {
         UserTaskResult custom = wait([&](auto done) { identity->signInWithCustomToken(c.token, done); });
         UserTaskResult social = wait([&](auto done) {
             identity->signInWithCredential(IdentityService::socialCredential(c.token), done);
