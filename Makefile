@@ -38,10 +38,11 @@ build-clang: deps
 	@CC=clang-16 CXX=clang++-16 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-clang -j $(JOBS) --target $(CLANG_TARGETS)
 
-# The threaded service code under ThreadSanitizer: only the service tests are built.
+# The threaded service code under ThreadSanitizer: the service tests, and the headless game for its
+# threaded stories (tests/game_stories_tsan.sh).
 build-tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVT_TSAN=ON -DVT_DESKTOP=OFF -DVT_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build build-tsan -j $(JOBS) --target voxtangle_service_tests
+	@cmake --build build-tsan -j $(JOBS) --target voxtangle_service_tests voxtangle
 
 # clang-tidy's bugprone checks (.clang-tidy) over every source file, with the clang build's
 # compile commands; a finding fails the run. tools/tidy-file bounds each file's time (TIDY_SECONDS).

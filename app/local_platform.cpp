@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/messages.h"
 #include "levelmodel/game_config.h"
 #include "scenes/scene_sketch.h"
 
@@ -24,6 +25,7 @@ std::optional<TokenPublicKey> readTokenKey(const std::filesystem::path& file, Lo
 LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog,
                              LocalServiceOptions services)
     : log_(dataDir / "voxtangle.log", echoLog),
+      journal_(dataDir / "progress.journal", log_),
       resources_(resourceDir),
       settings_(dataDir / "settings.bin", dataDir / "settings.key", log_),
       prefs_(dataDir / "prefs.json", log_),
@@ -40,6 +42,9 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
       cloud_([this](std::function<void()> answer) { worker_.answerLater(std::move(answer)); }, services.cloudStatus),
       identity_(log_, worker_, games_, readTokenKey(resourceDir / "identity-token.pub", log_)),
       documents_(dataDir, log_) {
+    // The stored progress and the statistics (and the options) are saved as one unit.
+    settings_.setJournal(&journal_);
+    documents_.setJournal(&journal_);
     bundle_.log = &log_;
     bundle_.resources = &resources_;
     bundle_.settings = &settings_;
@@ -61,8 +66,11 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     worker_.setLatency(services.latencySeconds);
     games_.setOffline(services.gamesOffline);
     games_.setSignInDelay(services.gamesSignInDelaySeconds);
-    games_.open(dataDir / "games.db");
-    identity_.open(dataDir / "identity.db");
+    // A file that cannot be used now is kept for the next start; this session plays without the service.
+    if (!games_.open(dataDir / "games.db"))
+        notices_.post(tr("Achievements and leaderboards are unavailable\nTheir file could not be opened; it is kept"));
+    if (!identity_.open(dataDir / "identity.db"))
+        notices_.post(tr("Sign-in is unavailable\nIts file could not be opened; it is kept"));
     bundle_.documents = &documents_;
     bundle_.calendar = &calendar_;
 }
@@ -72,7 +80,10 @@ void LocalPlatform::attachScene(Scene& scene) {
     ads_.setClock([&scene] { return scene.realTimeSinceStart(); });
 }
 
+LocalPlatform::~LocalPlatform() { journal_.commit(); }
+
 bool LocalPlatform::pump() {
+    journal_.commitWhenSettled();
     if (waitForAnswers_) remote_.waitForAnswers();
     bool answered = mainThread_.drain() > 0;
     answered = worker_.pump() || answered;

@@ -47,6 +47,8 @@ public:
     // resourceDir/identity-token.pub (64 hex digits); without that file they are refused.
     LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog = true,
                   LocalServiceOptions services = {});
+    // Commits what is staged in the progress journal.
+    ~LocalPlatform();
     LocalPlatform(const LocalPlatform&) = delete;
     LocalPlatform& operator=(const LocalPlatform&) = delete;
 
@@ -71,7 +73,13 @@ public:
     // Returns whether an outside answer ran.
     bool pump();
     // Answers wait for the next pump: a loop that sleeps between frames must not sleep now.
-    bool answersWaiting() const { return mainThread_.pending() > 0 || worker_.inFlight() > 0; }
+    // Any thread (a signal came): no wait of the main thread on a worker goes on, running transfers and
+    // statements give up. What was saved stays; answers not yet delivered never are.
+    void interrupt() {
+        worker_.interrupt();
+        remote_.interrupt();
+    }
+    bool answersWaiting() const { return mainThread_.pending() > 0 || worker_.inFlight() > 0 || journal_.pending(); }
     LocalGamesService& games() { return games_; }
     // Where fetches go: the configured URL, else the built-in daily and weekly puzzles (app wiring).
     LocalRemoteConfig& remoteConfig() { return remote_; }
@@ -90,6 +98,8 @@ private:
     void writeHeadlessCaptures();
 
     FileLog log_;
+    // Before the stores: a save cut short is completed before they read their files.
+    ProgressJournal journal_;
     MainThreadQueue mainThread_;
     NoticeBoard notices_;  // before the services that post to it
     DirResources resources_;

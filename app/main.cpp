@@ -17,6 +17,7 @@
 #include "app/local_platform.h"
 #include "app/options.h"
 #include "app/remote_setup.h"
+#include "app/stop_signals.h"
 #include "common/messages.h"
 #include "levelgen/daily_puzzles.h"
 #include "platform/local/atomic_file.h"
@@ -101,16 +102,6 @@ PlayerFiles openPlayerFiles(const vt::Options& opt, const std::filesystem::path&
     if (staleRemoved > 0)
         local.log().info("removed " + std::to_string(staleRemoved) + " temporary file(s) left by an interrupted write");
     return files;
-}
-
-// Set by SIGINT, SIGTERM or SIGHUP: the headless run ends after the frame in progress and saves, as at quit.
-volatile std::sig_atomic_t stopSignal = 0;
-
-void watchStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = [](int signal) { stopSignal = signal; };
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 // The input script, read before anything else so a bad one costs nothing.
@@ -205,10 +196,16 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     local.mainThread().setOnPost(window.waker());
     window.setWorkPending([&local] { return local.answersWaiting(); });
     window.setAudio(&audio);
+    // A signal closes the window as its close button does (SDL leaves our handlers in place).
+    vt::StopSignals::setOnStop([&local, close = window.closer()] {
+        local.interrupt();
+        close();
+    });
     window.run(stack);
     local.mainThread().setOnPost({});
-    // Quit and window close both end here; SDL turns SIGINT and SIGTERM into a close as well.
+    // Quit, window close and a signal all end here.
     settings->saveIfUnsaved();
+    vt::StopSignals::setOnStop({});
     return 0;
 }
 #endif
@@ -233,13 +230,17 @@ int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped
     else
         run.maxFrames = static_cast<long long>(std::llround((opt.seconds ? *opt.seconds : 10.0) * 60.0));
     run.script = std::move(script);
-    run.stop = &stopSignal;
-    watchStopSignals();
+    // A signal ends the frame loop (the flag) and every wait on a worker in it (the hook): the run then
+    // ends after the frame in progress and saves, as at quit.
+    run.stop = vt::StopSignals::flag();
+    vt::StopSignals::setOnStop([&local] { local.interrupt(); });
     long long frames = vt::runHeadless(stack, run);
     local.platform().settings->saveIfUnsaved();
+    const int signal = vt::StopSignals::received();
     local.log().info("headless run ended after " + std::to_string(frames) + " frames" +
                      (stack.front().quitRequested() ? " (the game asked to end)" : "") +
-                     (stopSignal != 0 ? " (stopped by signal " + std::to_string(stopSignal) + ")" : ""));
+                     (signal != 0 ? " (stopped by signal " + std::to_string(signal) + ")" : ""));
+    vt::StopSignals::setOnStop({});
     return 0;
 }
 
@@ -292,10 +293,14 @@ int runMain(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts, and before the data folder is touched: a signal is heard from the start.
+    vt::StopSignals::watch();
     // Anything that escapes (an allocation that fails, a library that throws) ends the game with one line
     // and a failure status, never with an abort and no word.
     try {
-        return runMain(argc, argv);
+        int status = runMain(argc, argv);
+        vt::StopSignals::shutdownDone();
+        return status;
     } catch (const std::exception& e) {
         std::cerr << "voxtangle: " << e.what() << "\n";
     } catch (...) {

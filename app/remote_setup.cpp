@@ -1,6 +1,7 @@
 #include "app/remote_setup.h"
 
 #include "app/local_platform.h"
+#include "app/remote_values.h"
 #include "platform/local/http_remote_source.h"
 #include "levelmodel/level_numbers.h"
 
@@ -20,6 +21,10 @@ RemoteSource builtInPuzzleSource(PieceSet pieces, std::optional<CalendarDate> fi
 
 void setUpRemoteConfig(LocalPlatform& local, const RemoteSetup& setup) {
     Platform& p = local.platform();
+    std::optional<std::string> text = p.resources->load("pieces");
+    TextResult<PieceSet> pieces = text ? PieceSet::parse(*text) : TextResult<PieceSet>::failure("no piece set is shipped");
+    // Without a piece set no level can be checked, nor played: values are then kept unchecked.
+    if (pieces) local.remoteConfig().setValueCheck(remoteValueCheck(pieces.value()));
     std::string url = setup.url ? *setup.url : p.prefs->getString("remoteConfigUrl");
     if (!url.empty()) {
         std::string shown = urlForLog(url);
@@ -27,8 +32,6 @@ void setUpRemoteConfig(LocalPlatform& local, const RemoteSetup& setup) {
         local.log().info("remote configuration: fetched from " + shown);
         return;
     }
-    std::optional<std::string> text = p.resources->load("pieces");
-    TextResult<PieceSet> pieces = text ? PieceSet::parse(*text) : TextResult<PieceSet>::failure("no piece set is shipped");
     if (!pieces) {
         local.log().error("remote configuration: the built-in puzzles cannot be made (" + pieces.error() + ")");
         return;

@@ -454,6 +454,14 @@ std::function<void()> DesktopWindow::waker() const {
     };
 }
 
+std::function<void()> DesktopWindow::closer() const {
+    return [] {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    };
+}
+
 int DesktopWindow::sleepBudget(const Scene& scene, double sinceFrameBegan) const {
     if (workPending_ && workPending_()) return 0;
     // A frame counted for a screenshot comes in its frame, not after a sleep.

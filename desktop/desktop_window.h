@@ -73,6 +73,8 @@ public:
     // sleep at once (give it to whatever posts answers from a worker thread).
     void setWorkPending(std::function<bool()> pending) { workPending_ = std::move(pending); }
     std::function<void()> waker() const;
+    // Safe from any thread once the window is open: ends the loop as the window's close button does.
+    std::function<void()> closer() const;
     // The audio output whose device the loop closes once it has been silent for a while: an idle
     // sleep ends when the close falls due, closes it, and sleeps on. May be null.
     void setAudio(SdlAudioOutput* audio) { audio_ = audio; }

@@ -1,12 +1,13 @@
 // The plain preferences file: whatever it holds, the store opens, answers every kind of read, and a
 // value set afterwards is written so that a new store reads it back.
 #include "fuzz/fuzz_support.h"
+#include "platform/local/atomic_file.h"
 #include "platform/local/json_prefs_store.h"
 #include "platform/testing/recording_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto file = vt::fuzz::scratchFolder() / "prefs.json";
-    std::filesystem::remove(file.string() + ".corrupt");
+    for (const auto& copy : vt::keptAsideCopies(file)) std::filesystem::remove(copy);
     vt::fuzz::writeFile(file, vt::fuzz::textOf(data, size));
     vt::RecordingLog log;
     {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/local/atomic_file.h"
 #include "platform/local/encrypted_settings_store.h"
 #include "platform/testing/recording_log.h"
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const unsigned char key[crypto_aead_xchacha20poly1305_ietf_KEYBYTES] = {7, 1, 2, 3};
     const auto& dir = vt::fuzz::scratchFolder();
     const auto file = dir / "settings.bin", keyFile = dir / "settings.key";
-    std::filesystem::remove(file.string() + ".corrupt");
+    for (const auto& copy : vt::keptAsideCopies(file)) std::filesystem::remove(copy);
     vt::fuzz::writeFile(keyFile, vt::fuzz::textOf(key, sizeof key));
     std::string_view rest = vt::fuzz::textOf(data + 1, size - 1);
     vt::fuzz::writeFile(file, data[0] % 2 == 0 ? std::string(rest) : seal(rest, key));

@@ -122,6 +122,12 @@ void GameController::Reset() {
         inLevel_ = false;
         publish(LevelLeft{startedLevel_, kind_});
     }
+    // A level started within the first second stopped the sync before it fetched anything: the
+    // start screen coming back gives it one more try, at once, so the session still gets its values.
+    if (!synchBegun && !synchRetried) {
+        synchRetried = true;
+        start(synch());
+    }
 }
 
 // The start screen shows a clean board, not the holes of the level just left. The columns sink
@@ -376,7 +382,8 @@ bool GameController::progressNumbered() {
 // ---- remote configuration -------------------------------------------------------------------
 
 Routine GameController::synch() {
-    co_await seconds(1);
+    if (!synchRetried) co_await seconds(1);
+    synchBegun = true;
     std::vector<std::pair<std::string, std::string>> defaults;
     for (NamedText& t : require(service<Platform>().resources, "resources").list("Levels"))
         defaults.emplace_back(t.name, std::move(t.text));

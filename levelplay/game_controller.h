@@ -82,6 +82,9 @@ public:
     std::string gpgsId(const char* suffix) const { return GPLAYprefix + suffix; }
 
 private:
+    bool synchBegun = false;    // synch got past its first second (or was retried)
+    bool synchRetried = false;  // the one retry of the session, when the start screen returned
+
     Routine startSequence();
     void enterMode(bool daily, bool weekly, int32_t index);
     std::vector<std::string> prepareLevel(int32_t l);

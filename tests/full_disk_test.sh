@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game on a disk that is full: a first run and a completion on a full disk lose nothing that was
 # saved before, leave no temporary files and end normally; once there is room again, the progress the
-# failed save held reaches the disk at the end of the run. Runs on a small tmpfs in a mount namespace
+# failed save held reaches the disk at the end of the run; a folder gone read-only keeps its files and
+# says so. Runs on a small tmpfs in a mount namespace
 # of its own; where no tmpfs can be mounted it is skipped with a message.
 # $1: the folder of the executables.
 set -u
@@ -56,5 +57,21 @@ check "stopped, the run ends normally" "[ $rc -eq 0 ]"
 check "and its last save reaches the disk" "grep -q 'saved again after an earlier failure' '$tmp/full.out'"
 "$bin/voxtangle" --headless --data-dir "$data" --script "$tmp/play.txt" --frames 120 >"$tmp/next.out" 2>&1
 check "the next start plays on from level 1's completion" "grep -q 'level: 2' '$tmp/next.out'"
+
+# A folder that has gone read-only: nothing is moved aside or called damaged, the files stay as they
+# were, and the log says what happened.
+if mount --bind "$data" "$data" 2>/dev/null && mount -o remount,bind,ro "$data" 2>/dev/null; then
+  sums() { sha256sum "$data"/games.db "$data"/identity.db "$data"/settings.bin; }
+  before=$(sums)
+  "$bin/voxtangle" --headless --data-dir "$data" --script "$tmp/play.txt" --frames 120 >"$tmp/ro.out" 2>&1; rc=$?
+  check "on a read-only folder the game plays and ends normally" "[ $rc -eq 0 ] && grep -q 'level: 2' '$tmp/ro.out'"
+  check "and says the databases cannot be used now and are kept" \
+    "grep -q 'games.db cannot be used now' '$tmp/ro.out' && grep -q 'identity.db cannot be used now' '$tmp/ro.out' && grep -q 'kept as it is' '$tmp/ro.out'"
+  check "nothing is called damaged or kept aside" "! grep -qE 'damaged|kept aside|moved aside' '$tmp/ro.out'"
+  check "and the files are as they were" "[ \"\$(sums)\" = \"\$before\" ]"
+  umount "$data"
+else
+  echo "skipped: no read-only bind mount here"
+fi
 
 exit $fail

@@ -27,7 +27,8 @@ python3 "$src/tools/check-layers" "$tmp/layers.txt" "$base" >/dev/null
 cases=(
   'engine/scene.h|#include "platform/platform.h"|engine/scene.h:4: vt_engine includes platform/platform.h of vt_platform, which vt_engine does not link'
   'engine/scene.cpp|#include <SDL.h>|engine/scene.cpp:2: includes <SDL.h> of SDL, which only desktop/ may include'
-  'tests/scene_test.cpp|#include <sqlite3.h>|tests/scene_test.cpp:2: includes <sqlite3.h> of SQLite, which only platform/local/ may include'
+  'tests/scene_test.cpp|#include <curl/curl.h>|tests/scene_test.cpp:2: includes <curl/curl.h> of libcurl, which only platform/local/ may include'
+  'engine/scene.cpp|#include <sqlite3.h>|engine/scene.cpp:2: includes <sqlite3.h> of SQLite, which only platform/local/, tests/ may include'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file line want <<<"$c"

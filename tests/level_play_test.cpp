@@ -428,13 +428,38 @@ TEST_F(LevelPlay, AnswersThatComeAfterTheSceneIsGoneAreDropped) {
     EXPECT_EQ(f.tp.prefs.getString("APPRATED"), "");
 }
 
-TEST_F(LevelPlay, ALevelStartedInTheFirstSecondStopsSynchBeforeItSetsDefaults) {
+// The first-second rule holds for the first attempt; the start screen coming back syncs once more,
+// at once, and only once in the session.
+TEST_F(LevelPlay, ALevelStartedInTheFirstSecondStopsSynchUntilTheStartScreenReturnsOnce) {
     GameFixture f;
     f.setLevel(0, flatLevel("0"));
     f.frames(30);
     f.gc->initeLevel();
     f.frames(120);
     EXPECT_TRUE(f.tp.remote.defaultsSet.empty());
+    EXPECT_TRUE(f.tp.remote.fetches.empty());
+    f.gc->Reset();
+    EXPECT_EQ(f.tp.remote.defaultsSet.size(), 1u) << "the retry does not wait another second";
+    EXPECT_EQ(f.tp.remote.fetches.size(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        f.gc->initeLevel();
+        f.frames(30);
+        f.gc->Reset();
+        f.frames(120);
+    }
+    EXPECT_EQ(f.tp.remote.fetches.size(), 1u) << "once a session";
+}
+
+TEST_F(LevelPlay, ASynchThatGotPastItsFirstSecondIsNotRetried) {
+    GameFixture f;
+    f.setLevel(0, flatLevel("0"));
+    f.frames(62);
+    ASSERT_EQ(f.tp.remote.fetches.size(), 1u);
+    f.gc->initeLevel();
+    f.frames(30);
+    f.gc->Reset();
+    f.frames(120);
+    EXPECT_EQ(f.tp.remote.fetches.size(), 1u);
 }
 
 TEST_F(LevelPlay, TheFetchCompletionSaysHowItWentAndActivatesOnlyASuccess) {

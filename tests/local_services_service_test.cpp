@@ -1,7 +1,11 @@
 // The local games and identity services on their SQLite files, with the worker thread that does their
 // blocking work and the main-thread hand-over of every answer. Built with ThreadSanitizer too.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <filesystem>
@@ -15,6 +19,7 @@
 #include "platform/local/signed_token.h"
 #include "platform/local/sqlite_db.h"
 #include "platform/testing/recording_log.h"
+#include "tests/sqlite_faults.h"
 #include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -381,7 +386,8 @@ TEST_F(LocalServices, TokensAreAcceptedOnlyWhenSignedByTheConfiguredKeyAndNotExp
     for (const Case& c : {Case{"good", good, true}, Case{"tampered claims", tampered, false},
                           Case{"another key", signToken({"sub-7", "Grace", later}, otherSecret), false},
                           Case{"expired", signToken({"sub-7", "Grace", unixNow - 1}, secret), false},
-                          Case{"not a token", "v1.nonsense", false}, Case{"empty", "", false}}) {
+                          Case{"not a token", "v1.nonsense", false}, Case{"empty", "", false},
+                          Case{"an empty signature", "v1.hv1.", false}}) {
         UserTaskResult custom = wait([&](auto done) { identity->signInWithCustomToken(c.token, done); });
         UserTaskResult social = wait([&](auto done) {
             identity->signInWithCredential(IdentityService::socialCredential(c.token), done);
@@ -400,17 +406,196 @@ TEST_F(LocalServices, TokensAreAcceptedOnlyWhenSignedByTheConfiguredKeyAndNotExp
     for (const LogLine& l : log.lines()) EXPECT_EQ(l.text.find(good), std::string::npos) << l.text;
 }
 
-TEST_F(LocalServices, ADamagedFileIsKeptAsideAndTheServiceStartsAfresh) {
-    stop();
-    for (const char* file : {"games.db", "identity.db"}) {
-        std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << "this is not a database, just some text.....";
-    }
-    start();
-    EXPECT_GE(log.errorCount(), 2u);
-    EXPECT_TRUE(fs::exists(dir / "games.db.corrupt"));
-    EXPECT_TRUE(fs::exists(dir / "identity.db.corrupt"));
+TEST_F(LocalServices, ADamagedOrTamperedFileIsKeptAsideAndTheServiceStartsAfresh) {
     ASSERT_TRUE(signInToGames());
-    EXPECT_EQ(signInWithGames().status, TaskStatus::succeeded);
+    stop();
+    const std::string healthy = readBytes(dir / "games.db");
+    // A trigger that would spin for ever at the first event written: it must never run.
+    auto withTrigger = [&] {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "games.db").c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TRIGGER slow AFTER INSERT ON event BEGIN SELECT count(*) FROM (WITH RECURSIVE "
+                               "c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c); END;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"text", [&] { writeBytes(dir / "games.db", "this is not a database, just some text....."); }, "is damaged"},
+        {"a cut page", [&] { writeBytes(dir / "games.db", healthy.substr(0, 100) + std::string(4000, 'x') + healthy.substr(4100)); },
+         "is damaged"},
+        {"a trigger", withTrigger, "which this game never makes"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        writeBytes(dir / "games.db", healthy);
+        c.damage();
+        const std::string before = readBytes(dir / "games.db");
+        log.clear();
+        start();
+        EXPECT_TRUE(log.contains(c.logged)) << c.what;
+        ASSERT_EQ(keptAsideCopies(dir / "games.db").size(), 1u) << c.what;
+        EXPECT_EQ(readBytes(keptAside(dir / "games.db")), before) << c.what;
+        ASSERT_TRUE(signInToGames()) << c.what;
+        games->incrementEvent("ev.played", 1);
+        settle();
+        stop();
+    }
+}
+
+TEST_F(LocalServices, ASetAsideCopyNeverReplacesAnEarlierOneAndOnlyTheNewestFewAreKept) {
+    stop();
+    for (int i = 0; i < kKeptAside + 2; ++i) {
+        writeBytes(dir / "identity.db", "damaged file number " + std::to_string(i) + std::string(100, '.'));
+        start();
+        stop();
+    }
+    std::vector<fs::path> copies = keptAsideCopies(dir / "identity.db");
+    ASSERT_EQ(copies.size(), static_cast<size_t>(kKeptAside));
+    for (int i = 0; i < kKeptAside; ++i)
+        EXPECT_EQ(readBytes(copies[i]).substr(0, 21), "damaged file number " + std::to_string(i + 2)) << copies[i];
+}
+
+// What passes (a full disk, a failing read, a file another program holds, a file that cannot be opened)
+// keeps the file as it is: the service is unavailable for the session, and the next start has every row.
+TEST_F(LocalServices, APassingFaultKeepsTheFileAndTheServiceIsUnavailableUntilItPasses) {
+    ASSERT_TRUE(signInToGames());
+    games->reportScore(7, "lb.levels", nullptr);
+    settle();
+    stop();
+    struct Case {
+        const char* what;
+        SqliteFaults::Fault fault;
+        bool holdLock;
+    };
+    for (const Case& c : {Case{"a read error", SqliteFaults::Fault::ioErrorOnRead, false},
+                          Case{"no open", SqliteFaults::Fault::cannotOpen, false},
+                          Case{"a lock held elsewhere", SqliteFaults::Fault::none, true}}) {
+        sqlite3* holder = nullptr;
+        if (c.holdLock) {
+            // Another program's exclusive lock: with the file in rollback mode no reader gets in.
+            ASSERT_EQ(sqlite3_open((dir / "games.db").c_str(), &holder), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(holder, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        log.clear();
+        {
+            SqliteFaults faults(dir.string());
+            faults.set(c.fault);
+            start();
+            EXPECT_FALSE(signInToGames()) << c.what;
+            stop();
+        }
+        if (holder) {
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        }
+        EXPECT_TRUE(log.contains("games.db cannot be used now")) << c.what;
+        EXPECT_TRUE(log.contains("kept as it is")) << c.what;
+        EXPECT_FALSE(log.contains("damaged")) << c.what;
+        EXPECT_TRUE(keptAsideCopies(dir / "games.db").empty()) << c.what;
+        EXPECT_TRUE(keptAsideCopies(dir / "identity.db").empty()) << c.what;
+
+        start();
+        ASSERT_TRUE(signInToGames()) << c.what;
+        GamesOverview o = shownOverview();
+        ASSERT_EQ(o.leaderboards.size(), 1u);
+        EXPECT_EQ(o.leaderboards[0].best, 7) << c.what;
+        stop();
+    }
+}
+
+// A full disk lets the file be read: the service signs in, and every write fails, said once.
+TEST_F(LocalServices, AFullDiskAtStartOrMidSessionIsSaidOnceAndKeepsWhatTheFileHad) {
+    stop();
+    SqliteFaults faults(dir.string());  // under every file from the start, failing only when told
+    start();
+    ASSERT_TRUE(signInToGames());
+    games->reportScore(7, "lb.levels", nullptr);
+    settle();
+    for (bool atStart : {true, false}) {
+        screen.popUps.clear();
+        log.clear();
+        if (atStart) {
+            stop();
+            faults.set(SqliteFaults::Fault::fullOnWrite);
+            start();
+            ASSERT_TRUE(signInToGames()) << "the file reads as before";
+        } else {
+            faults.set(SqliteFaults::Fault::fullOnWrite);
+        }
+        bool first = true, second = true;
+        games->reportScore(9, "lb.levels", [&](bool ok) { first = ok; });
+        games->reportProgress("ach.first", 100, [&](bool ok) { second = ok; });
+        settle();
+        EXPECT_FALSE(first) << atStart;
+        EXPECT_FALSE(second) << atStart;
+        EXPECT_EQ(std::count(screen.popUps.begin(), screen.popUps.end(), "Games service unavailable: progress not recorded"),
+                  1)
+            << atStart;
+        EXPECT_TRUE(log.contains("cannot write games.db")) << atStart;
+        stop();
+        faults.set(SqliteFaults::Fault::none);
+        EXPECT_TRUE(keptAsideCopies(dir / "games.db").empty()) << atStart;
+        start();
+        ASSERT_TRUE(signInToGames());
+        GamesOverview o = shownOverview();
+        ASSERT_EQ(o.leaderboards.size(), 1u);
+        EXPECT_EQ(o.leaderboards[0].best, 7) << atStart;
+        EXPECT_FALSE(o.achievements[0].completed) << atStart;
+    }
+    stop();
+}
+
+TEST(SqliteFile, AStatementIsStoppedAtItsTimeLimitAndTheConnectionGoesOn) {
+    TempFolder scratch;
+    RecordingLog log;
+    SqliteDb db;
+    ASSERT_TRUE(db.open(scratch.path() / "a.db", "CREATE TABLE IF NOT EXISTS a (x INTEGER)", log));
+    EXPECT_FALSE(db.query("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
+    EXPECT_EQ(db.lastError(), "interrupted");
+    EXPECT_TRUE(db.run("INSERT INTO a VALUES (1)"));
+    std::atomic<bool> cancel{true};
+    db.setCancel(&cancel);
+    EXPECT_FALSE(db.run("INSERT INTO a SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                        "LIMIT 100000) SELECT x FROM c)"));
+    cancel = false;
+    auto rows = db.query("SELECT count(*) FROM a");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(sqlInt(rows->front().front()), 1);
+}
+
+TEST(SqliteFile, OnlyThePlayerCanReadTheFileAndItsLogsEvenOnesAnOlderGameMadeWider) {
+    TempFolder scratch;
+    RecordingLog log;
+    const fs::path file = scratch.path() / "a.db";
+    auto modes = [&] {
+        std::vector<unsigned> m;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            struct stat st {};
+            m.push_back(::stat((file.string() + suffix).c_str(), &st) == 0 ? st.st_mode & 0777 : 0);
+        }
+        return m;
+    };
+    const std::vector<unsigned> ownerOnly{0600, 0600, 0600};
+    {
+        SqliteDb db;
+        ASSERT_TRUE(db.open(file, "CREATE TABLE IF NOT EXISTS a (x INTEGER)", log));
+        ASSERT_TRUE(db.run("INSERT INTO a VALUES (1)"));
+        EXPECT_EQ(modes(), ownerOnly);
+        for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((file.string() + suffix).c_str(), 0644);
+    }
+    SqliteDb again;
+    ASSERT_TRUE(again.open(file, "CREATE TABLE IF NOT EXISTS a (x INTEGER)", log));
+    ASSERT_TRUE(again.run("INSERT INTO a VALUES (2)"));
+    EXPECT_EQ(modes(), ownerOnly);
 }
 
 // A new file is made without a sync per step, then put on the disk whole: the main file alone

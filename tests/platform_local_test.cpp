@@ -294,7 +294,7 @@ TEST_F(LocalFolderTest, DocumentsAreReplacedWholeAndOneThatCannotBeReadIsKeptAsi
     fs::create_directories(dir / "other.json");  // a folder where the file should be
     EXPECT_FALSE(docs.load("other"));
     EXPECT_TRUE(log.contains("other.json cannot be read"));
-    EXPECT_TRUE(fs::exists(dir / "other.json.corrupt"));
+    EXPECT_FALSE(keptAside(dir / "other.json").empty());
     EXPECT_TRUE(docs.save("other", "{}\n")) << "the place is free again";
 }
 

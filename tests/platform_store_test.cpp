@@ -12,6 +12,7 @@
 #include "platform/local/atomic_file.h"
 #include "platform/local/encrypted_settings_store.h"
 #include "platform/local/json_prefs_store.h"
+#include "platform/local/progress_journal.h"
 #include "platform/testing/recording_log.h"
 #include "tests/temp_folder.h"
 
@@ -149,7 +150,7 @@ TEST_P(DamagedSettingsFile, IsReportedOnceMovedAsideAndTheStoreStartsEmptyAndWor
         EXPECT_NE(line.find(settingsFile.string()), std::string::npos) << line;
         EXPECT_EQ(line.find(key), std::string::npos);
         EXPECT_FALSE(store.hasKey("level"));
-        EXPECT_EQ(readBytes(fs::path(settingsFile.string() + ".corrupt")), damaged);
+        EXPECT_EQ(readBytes(keptAside(settingsFile)), damaged);
 
         store.setInt("dailylevel", 4);
         store.save();
@@ -204,7 +205,7 @@ TEST_F(EncryptedSettingsStoreTest, AnotherDevicesKeyIsTreatedAsAnUnreadableFile)
     EncryptedSettingsStore store(settingsFile, keyFile, log);
     EXPECT_EQ(log.errorCount(), 1u);
     EXPECT_FALSE(store.hasKey("level"));
-    EXPECT_TRUE(fs::exists(settingsFile.string() + ".corrupt"));
+    EXPECT_FALSE(keptAside(settingsFile).empty());
 }
 
 TEST_F(EncryptedSettingsStoreTest, ALostKeyFileGivesANewKeyAndKeepsTheOldSettingsAside) {
@@ -218,7 +219,7 @@ TEST_F(EncryptedSettingsStoreTest, ALostKeyFileGivesANewKeyAndKeepsTheOldSetting
         EncryptedSettingsStore store(settingsFile, keyFile, log);
         EXPECT_EQ(log.errorCount(), 1u);
         EXPECT_FALSE(store.hasKey("level"));
-        EXPECT_EQ(readBytes(settingsFile.string() + ".corrupt"), oldSettings);
+        EXPECT_EQ(readBytes(keptAside(settingsFile)), oldSettings);
         store.setInt("level", 2);
         store.save();
     }
@@ -237,8 +238,8 @@ TEST_F(EncryptedSettingsStoreTest, AMalformedKeyFileIsSetAsideAndReplacedByAPriv
     {
         EncryptedSettingsStore store(settingsFile, keyFile, log);
         EXPECT_EQ(log.errorCount(), 2u);  // the key file, then the settings it can no longer open
-        EXPECT_EQ(readBytes(keyFile.string() + ".corrupt"), "short");
-        EXPECT_TRUE(fs::exists(settingsFile.string() + ".corrupt"));
+        EXPECT_EQ(readBytes(keptAside(keyFile)), "short");
+        EXPECT_FALSE(keptAside(settingsFile).empty());
         EXPECT_EQ(readBytes(keyFile).size(), 32u);
         EXPECT_EQ(modeOf(keyFile), 0600u);
         store.setInt("level", 1);
@@ -380,7 +381,7 @@ TEST_P(DamagedPrefsFile, IsReportedOnceMovedAsideAndTheStoreStartsEmpty) {
     JsonPrefsStore prefs(prefsFile, log);
     ASSERT_EQ(log.errorCount(), 1u);
     EXPECT_NE(log.errors().front().find(prefsFile.string()), std::string::npos);
-    EXPECT_EQ(readBytes(prefsFile.string() + ".corrupt"), GetParam());
+    EXPECT_EQ(readBytes(keptAside(prefsFile)), GetParam());
     EXPECT_EQ(prefs.getInt("MutePreference", -1), -1);
 
     prefs.setInt("MutePreference", 1);
@@ -412,6 +413,85 @@ TEST_F(JsonPrefsStoreTest, AFailedWriteLeavesTheOldFileAndKeepsTheValue) {
     EXPECT_EQ(prefs.getInt("MutePreference", -1), 1);
     EXPECT_EQ(readBytes(prefsFile), before);
     EXPECT_EQ(filesInDir(), (std::vector<fs::path>{"prefs.json"}));
+}
+
+// ---- files saved as one unit ------------------------------------------------------------------
+
+// Two files staged together, with the k-th write of the commit failing as a kill there would cut it:
+// whatever k, the next start finds both old or both new.
+TEST(ProgressJournalTest, AUnitCutShortAnywhereIsWholeOldOrWholeNewAtTheNextStart) {
+    for (int failAt = 1; failAt <= 4; ++failAt) {
+        TempFolder scratch;
+        const fs::path dir = scratch.path(), a = dir / "a.bin", b = dir / "b.json";
+        writeBytes(a, "old a");
+        writeBytes(b, "old b");
+        RecordingLog log;
+        {
+            int writes = 0;
+            ProgressJournal journal(dir / "progress.journal", log, [&](int fd, std::string_view bytes) {
+                if (++writes == failAt) {
+                    errno = EIO;
+                    return false;
+                }
+                return writeAllBytes(fd, bytes);
+            });
+            std::vector<bool> ok;
+            journal.stage(a, "new a", 0600, [&](const std::optional<std::string>& e) { ok.push_back(!e); });
+            journal.stage(b, "new b", 0600, [&](const std::optional<std::string>& e) { ok.push_back(!e); });
+            journal.commit();
+            EXPECT_EQ(ok.size(), 2u) << failAt;
+        }
+        // The commit itself is done by the failing disk of a killed run; this one starts clean.
+        ProgressJournal restart(dir / "progress.journal", log);
+        const std::string seenA = readBytes(a), seenB = readBytes(b);
+        EXPECT_TRUE((seenA == "old a" && seenB == "old b") || (seenA == "new a" && seenB == "new b"))
+            << failAt << ": " << seenA << ", " << seenB;
+        EXPECT_EQ(seenA == "new a", failAt >= 2) << "once the journal is in place the unit is decided";
+        EXPECT_FALSE(fs::exists(dir / "progress.journal")) << failAt;
+        if (seenA == "new a") {
+            EXPECT_EQ(fs::status(a).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        }
+    }
+}
+
+TEST(ProgressJournalTest, ItCommitsOnceAFrameGoesByWithoutAStageAndHoldsNoLongerThanItsLimit) {
+    TempFolder scratch;
+    const fs::path a = scratch.path() / "a";
+    RecordingLog log;
+    ProgressJournal journal(scratch.path() / "progress.journal", log);
+    journal.stage(a, "1", 0600, nullptr);  // frame 1
+    journal.commitWhenSettled();            // frame 2 starts
+    journal.stage(a, "2", 0600, nullptr);
+    journal.commitWhenSettled();            // frame 3 starts: still staging
+    EXPECT_FALSE(fs::exists(a));
+    journal.commitWhenSettled();            // frame 4 starts: a quiet frame went by
+    EXPECT_EQ(readBytes(a), "2");
+    EXPECT_FALSE(journal.pending());
+    for (int frame = 1; frame < ProgressJournal::kMaxFramesHeld; ++frame) {
+        journal.stage(a, std::to_string(frame), 0600, nullptr);
+        journal.commitWhenSettled();
+        EXPECT_TRUE(journal.pending()) << frame;
+    }
+    journal.stage(a, "last", 0600, nullptr);
+    journal.commitWhenSettled();
+    EXPECT_EQ(readBytes(a), "last") << "saves every frame are still held no longer than the limit";
+}
+
+TEST(ProgressJournalTest, AJournalThatIsNotOneIsKeptAsideAndTouchesNothing) {
+    TempFolder scratch;
+    const fs::path dir = scratch.path();
+    writeBytes(dir / "a", "old");
+    const std::string whole = journalText({{"a", 0600, "new"}});
+    ASSERT_TRUE(parseJournal(whole));
+    for (const std::string& bad : {whole.substr(0, whole.size() - 2), whole.substr(0, 40) + "x" + whole.substr(41),
+                                   std::string("not a journal"), journalText({{"../a", 0600, "new"}})}) {
+        writeBytes(dir / "progress.journal", bad);
+        RecordingLog log;
+        ProgressJournal journal(dir / "progress.journal", log);
+        EXPECT_EQ(readBytes(dir / "a"), "old");
+        EXPECT_TRUE(log.contains("is damaged")) << bad;
+        EXPECT_FALSE(fs::exists(dir / "progress.journal"));
+    }
 }
 
 }  // namespace

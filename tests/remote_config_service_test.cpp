@@ -1,13 +1,16 @@
 // The remote configuration fetched from a real HTTP server on 127.0.0.1: what each answer does to the
 // values in force and what the game writes about it. Runs under ThreadSanitizer in its own build.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/local_platform.h"
 #include "app/remote_setup.h"
 #include "levelgen/daily_puzzles.h"
+#include "app/remote_values.h"
 #include "levelplay/remote_sync.h"
 #include "platform/local/http_remote_source.h"
 #include "platform/local/local_remote_config.h"
@@ -217,6 +220,32 @@ TEST_F(RemoteFetch, ATooManyRequestsAnswerThrottlesUntilItsRetryAfterWithoutAski
     EXPECT_EQ(asked, 2);
 }
 
+// A Retry-After of any size gives a sane throttle end: at most a day, never an overflow into the past;
+// one that means nothing waits the default minute.
+TEST_F(RemoteFetch, AHostileRetryAfterThrottlesForADayAtMost) {
+    std::string retryAfter;
+    server.routes().Get("/busy", [&retryAfter](const httplib::Request&, httplib::Response& res) {
+        res.status = 429;
+        res.set_header("Retry-After", retryAfter);
+    });
+    struct Case {
+        std::string value;
+        std::chrono::seconds wait;
+    };
+    for (const Case& c : {Case{"99999999999999999", 86400s}, Case{"99999999999999999999999", 86400s},
+                          Case{"86401", 86400s}, Case{"Fri, 31 Dec 9999 23:59:59 GMT", 86400s},
+                          Case{"-5", 60s}, Case{"soon", 60s}, Case{"Thu, 01 Jan 1970 00:00:00 GMT", 60s},
+                          Case{"3600", 3600s}}) {
+        retryAfter = c.value;
+        auto remote = service(server.url("/busy"));
+        log.clear();
+        fetchAsTheGameDoes(*remote);
+        EXPECT_EQ(remote->lastFetchFailureReason(), FetchFailureReason::throttled) << c.value;
+        EXPECT_EQ(remote->throttledEndTime(), kNow + c.wait) << c.value;
+        EXPECT_EQ(infoLines().back(), "Fetch throttled until " + localDateTimeText(kNow + c.wait)) << c.value;
+    }
+}
+
 TEST_F(RemoteFetch, FetchesTooCloseTogetherAreThrottledLocallyAndACachedAnswerIsUsedWithinItsExpiration) {
     auto remote = service(server.url("/config.json"), 30s);
     fetchAsTheGameDoes(*remote);
@@ -263,7 +292,7 @@ TEST_F(RemoteFetch, ADamagedRememberedFileIsReportedMovedAsideAndTheDefaultsAreI
         EXPECT_EQ(remote->getString("firstAD"), "8") << damaged;
         ASSERT_EQ(log.errors().size(), 1u) << damaged;
         EXPECT_NE(log.errors()[0].find("moved aside to"), std::string::npos) << log.errors()[0];
-        EXPECT_TRUE(fs::exists(dir / "remote_config.json.corrupt"));
+        EXPECT_EQ(readBytes(keptAside(dir / "remote_config.json")), damaged);
         EXPECT_FALSE(fs::exists(dir / "remote_config.json"));
         fetchAsTheGameDoes(*remote);
         EXPECT_EQ(remote->getString("firstAD"), "3") << "a later activation is remembered again";
@@ -294,19 +323,53 @@ TEST_F(RemoteFetch, AFileUrlIsReadAndAServiceClosedDuringATransferDropsItsAnswer
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s) << "closing does not wait for the transfer";
 }
 
+// Only a regular file is read, and nothing is waited on: a pipe with no writer, a device or a folder
+// is refused at once.
+TEST_F(RemoteFetch, AFileUrlNamingAPipeADeviceOrAFolderIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::ofstream(dir / "with space.json") << R"({"CRAZY": "spaced"})";
+    struct Case {
+        std::string url;
+        std::string logged;  // empty: fetched
+    };
+    const std::string d = dir.string();
+    for (const Case& c : {Case{"file://" + d + "/pipe", "is not a regular file"},
+                          Case{"file:///dev/zero", "is not a regular file"},
+                          Case{"file://" + d, "is a folder"},
+                          Case{"file://" + d + "/missing.json", "does not exist"},
+                          Case{"file://elsewhere" + d + "/with%20space.json", "not a local file URL"},
+                          Case{"file://localhost" + d + "/with%20space.json?x=1", ""}}) {
+        log.clear();
+        auto remote = service(c.url);
+        fetchAsTheGameDoes(*remote);
+        if (c.logged.empty()) {
+            EXPECT_EQ(remote->getString("CRAZY"), "spaced") << c.url;
+        } else {
+            EXPECT_EQ(remote->lastFetchFailureReason(), FetchFailureReason::error) << c.url;
+            EXPECT_TRUE(log.contains(c.logged)) << c.url;
+        }
+        fs::remove(dir / "remote_config.json");
+    }
+}
+
 TEST_F(RemoteFetch, TheGameFetchesTheUrlOfItsOptionElseThatOfItsPreferencesElseMakesTheDatesPuzzles) {
-    std::ofstream(dir / "served.json") << R"({"CRAZY": "from the preferences"})";
+    // The game keeps only playable levels: the ones served here are shipped ones.
+    DirResources shipped(VT_SOURCE_DATA_DIR);
+    const std::string level0 = *shipped.load("Levels/level0"), level1 = *shipped.load("Levels/level1");
+    std::ofstream(dir / "served.json") << nlohmann::json({{"CRAZY", level0}}).dump();
+    server.routes().Get("/daily.json", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(nlohmann::json({{"level6000", level1}}).dump(), "application/json");
+    });
     struct Case {
         std::optional<std::string> option;
         bool prefs;
         std::string crazy, daily;
     };
-    DirResources shipped(VT_SOURCE_DATA_DIR);
     PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
     const std::string daily = dailyPuzzle(pieces, *parseCalendarDate("2026-12-23"));
     const Case cases[] = {
-        {server.url("/config.json"), true, "", "served"},
-        {std::nullopt, true, "from the preferences", ""},
+        {server.url("/daily.json"), true, "", level1},
+        {std::nullopt, true, level0, ""},
         {std::nullopt, false, "", daily},
     };
     for (const Case& c : cases) {
@@ -336,6 +399,80 @@ TEST(RemoteUrl, TheLogShowsAUrlWithoutItsSecrets) {
     EXPECT_EQ(urlForLog("http://example.org/cfg@2.json"), "http://example.org/cfg@2.json");
     EXPECT_EQ(urlScheme("HTTPS://example.org"), "https");
     EXPECT_EQ(urlScheme("/no/scheme"), "");
+}
+
+// 100 free cells and two pieces: solvable in countless ways, so not a level.
+const char* const kOpenBoard = "0000000000 0000000000 0000000000 0000000000 0000000000 0000000000 0000000000 0000000000 "
+                               "0000000000 0000000000 0,1";
+
+TEST(RemoteValues, OnlyPlayableLevelsAndPacingInRangeAreKept) {
+    DirResources shipped(VT_SOURCE_DATA_DIR);
+    PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
+    const std::string level0 = *shipped.load("Levels/level0");
+    struct Case {
+        std::string key, value;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"level0", level0, true},
+        {"level6000", "", true},
+        {"CRAZY", level0, true},
+        {"level0", "not a level", false},
+        {"level12", kOpenBoard, false},
+        {"CRAZY", level0.substr(0, 50), false},
+        {"level3", level0 + std::string(1, '\0'), false},
+        {"firstAD", "8", true},
+        {"frequencyAD", "1440", true},
+        {"firstAD", "0", true},
+        {"frequencyAD", "-1", false},
+        {"frequencyAD", "1441", false},
+        {"firstAD", "12345678901234567890123", false},
+        {"firstAD", "eight", false},
+        {"firstAD", std::string("8\0", 2), false},
+        {"somethingElse", "anything", true},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> why = remoteValueRefusal(c.key, c.value, pieces);
+        EXPECT_EQ(!why.has_value(), c.kept) << c.key << " = " << c.value << ": " << why.value_or("kept");
+    }
+}
+
+// A broken or unsolvable level, fetched or remembered, is dropped with a line saying why: the shipped
+// text stays in force, and the remembered file no longer holds it.
+TEST_F(RemoteFetch, ABrokenOrUnsolvableRemoteLevelLeavesTheShippedOneInForce) {
+    DirResources shipped(VT_SOURCE_DATA_DIR);
+    const std::string level0 = *shipped.load("Levels/level0"), level1 = *shipped.load("Levels/level1");
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "remote_config.json")
+        << nlohmann::json({{"values", {{"level0", "1111 broken"}, {"firstAD", "3"}}}}).dump();
+    std::ofstream(dir / "served.json") << nlohmann::json({{"level1", kOpenBoard}, {"frequencyAD", "-1"}, {"firstAD", "5"}}).dump();
+
+    LocalPlatform local(data, VT_SOURCE_DATA_DIR);
+    setUpRemoteConfig(local, {"file://" + (dir / "served.json").string(), std::nullopt});
+    RemoteConfig& remote = local.remoteConfig();
+    remote.setDefaults({{"level0", level0}, {"level1", level1}, {"firstAD", "8"}, {"frequencyAD", "12"}});
+    EXPECT_EQ(remote.getString("level0"), level0) << "the remembered broken text is dropped at once";
+    EXPECT_EQ(remote.getString("firstAD"), "3") << "and the rest of what was remembered stays";
+    EXPECT_EQ(readBytes(data / "remote_config.json").find("broken"), std::string::npos);
+
+    bool done = false;
+    remote.fetch(0s, [&](FetchOutcome o) {
+        onFetchComplete(remote, local.log(), o);
+        done = true;
+    });
+    local.setAnswersEveryFrame(true);
+    local.pump();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(remote.getString("level1"), level1);
+    EXPECT_EQ(remote.getString("frequencyAD"), "12");
+    EXPECT_EQ(remote.getString("firstAD"), "5");
+    std::string logged = readBytes(data / "voxtangle.log");
+    EXPECT_NE(logged.find("remembered value of \"level0\" refused (its level cannot be played"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("fetched value of \"level1\" refused (its level has more than one solution)"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("fetched value of \"frequencyAD\" refused (it is outside 0 to 1440 minutes)"), std::string::npos)
+        << logged;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/local/atomic_file.h"
+
 namespace vt {
 
 class TempFolder {
@@ -43,6 +45,12 @@ inline std::string readBytes(const std::filesystem::path& file) {
 // Replaces the file's content with bytes.
 inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The newest copy of file that moveAside kept; empty when there is none.
+inline std::filesystem::path keptAside(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> copies = keptAsideCopies(file);
+    return copies.empty() ? std::filesystem::path() : copies.back();
 }
 
 }  // namespace vt

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <algorithm>
 
 namespace vt {
 
@@ -210,12 +212,87 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
     return text;
 }
 
-std::filesystem::path moveAside(const std::filesystem::path& file) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
+namespace {
+
+// The order of a kept-aside name after "<name>.corrupt-": its stamp and its same-second number;
+// nullopt for anything else (a copy's own "-wal", a file of the player's).
+std::optional<std::pair<std::string, long>> asideOrder(const std::string& rest) {
+    constexpr size_t kStamp = 16;  // YYYYMMDDTHHMMSSZ
+    if (rest.size() < kStamp || rest[8] != 'T' || rest[kStamp - 1] != 'Z') return std::nullopt;
+    long n = 1;
+    if (rest.size() > kStamp) {
+        if (rest[kStamp] != '-' || rest.size() > kStamp + 4) return std::nullopt;
+        n = 0;
+        for (size_t i = kStamp + 1; i < rest.size(); ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return std::nullopt;
+            n = n * 10 + (rest[i] - '0');
+        }
+    }
+    return std::pair<std::string, long>{rest.substr(0, kStamp), n};
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> keptAsideCopies(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string legacy = file.filename().string() + ".corrupt";
+    const std::string prefix = legacy + "-";
+    std::vector<std::pair<std::pair<std::string, long>, std::filesystem::path>> found;
     std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) return {};
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name == legacy) {
+            found.push_back({{"", 0}, entry.path()});
+        } else if (name.compare(0, prefix.size(), prefix) == 0) {
+            if (auto order = asideOrder(name.substr(prefix.size()))) found.push_back({*order, entry.path()});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::filesystem::path> copies;
+    for (auto& f : found) copies.push_back(std::move(f.second));
+    return copies;
+}
+
+std::filesystem::path moveAside(const std::filesystem::path& file, std::initializer_list<const char*> sidecars) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::filesystem::path base = file;
+    base += std::string(".corrupt-") + stamp;
+    // A name after every copy of the same second, so the new copy is the newest: the folder has one
+    // writer (the data folder lock), so nothing takes it meanwhile.
+    long n = 0;
+    const std::string stampName = base.filename().string();
+    for (const std::filesystem::path& copy : keptAsideCopies(file)) {
+        std::string name = copy.filename().string();
+        if (name.compare(0, stampName.size(), stampName) != 0) continue;
+        n = std::max(n, name.size() == stampName.size() ? 1L : std::strtol(name.c_str() + stampName.size() + 1, nullptr, 10));
+    }
+    if (n >= 999) return {};
+    std::filesystem::path aside = base;
+    if (n > 0) aside += "-" + std::to_string(n + 1);
+    std::error_code ec;
+    if (std::filesystem::exists(aside, ec) || ec) return {};
+    if (::rename(file.c_str(), aside.c_str()) != 0) return {};
+    for (const char* suffix : sidecars) {
+        std::filesystem::path from = file, to = aside;
+        from += suffix;
+        to += suffix;
+        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+    }
+    std::vector<std::filesystem::path> copies = keptAsideCopies(file);
+    for (size_t i = 0; i + kKeptAside < copies.size(); ++i) {
+        std::filesystem::remove(copies[i], ec);
+        for (const char* suffix : sidecars) {
+            std::filesystem::path side = copies[i];
+            side += suffix;
+            std::filesystem::remove(side, ec);
+        }
+    }
+    syncFolder(file);
     return aside;
 }
 

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vt {
 
@@ -47,8 +49,15 @@ inline constexpr size_t kMaxStoredFileBytes = size_t{1024} * 1024;
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error,
                                          size_t maxBytes = kMaxStoredFileBytes);
 
-// Moves a file the game cannot use out of the way as "<name>.corrupt" (replacing an older one), so the
-// player's data is kept for inspection while the game starts from empty. The new path, or empty on failure.
-std::filesystem::path moveAside(const std::filesystem::path& file);
+// Moves a file the game cannot use out of the way as "<name>.corrupt-<UTC date and time>" (a second
+// one in the same second gets "-2", "-3"...), so the player's data is kept for inspection while the game
+// starts from empty. An earlier copy is never overwritten; only the kKeptAside newest copies of a name
+// stay (an old "<name>.corrupt" counts as the oldest). The new path, or empty on failure.
+// sidecars: suffixes of files that belong with it ("-wal"): each moves along as "<new path><suffix>".
+inline constexpr int kKeptAside = 3;
+std::filesystem::path moveAside(const std::filesystem::path& file, std::initializer_list<const char*> sidecars = {});
+
+// The copies moveAside keeps of file, oldest first.
+std::vector<std::filesystem::path> keptAsideCopies(const std::filesystem::path& file);
 
 }  // namespace vt

@@ -180,6 +180,7 @@ void EncryptedSettingsStore::setInt(const std::string& name, int32_t value) {
 
 void EncryptedSettingsStore::saveIfUnsaved() {
     if (unsaved || lastSaveFailed) save();
+    if (journal_) journal_->commit();
 }
 
 void EncryptedSettingsStore::save() {
@@ -199,15 +200,26 @@ void EncryptedSettingsStore::save() {
     crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonceSize, &sealedSize, bytesOf(plain), plain.size(),
                                                bytesOf(head), head.size(), nullptr, nonce, key.data());
     blob.resize(kHeaderSize + kNonceSize + static_cast<size_t>(sealedSize));
+    // Set again if the write fails; with a journal the write comes at its commit, and a value set
+    // before then is staged again with it.
+    unsaved = false;
+    if (journal_) {
+        journal_->stage(file, std::move(blob), kOwnerOnly, [this](const std::optional<std::string>& error) { saved(error); });
+        return;
+    }
     errno = 0;
-    if (auto error = writeFileAtomically(file, blob, kOwnerOnly, writer)) {
+    saved(writeFileAtomically(file, blob, kOwnerOnly, writer));
+}
+
+void EncryptedSettingsStore::saved(const std::optional<std::string>& error) {
+    if (error) {
         const int why = errno;
         log.error("stored settings not saved (" + *error + "); values are kept in memory and saved again later");
         noteFailure(reasonForPlayer(why));
+        unsaved = true;
         return;
     }
     if (lastSaveFailed) log.info("stored settings saved again after an earlier failure");
-    unsaved = false;
     lastSaveFailed = false;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/local/atomic_file.h"
+#include "platform/local/progress_journal.h"
 #include "common/log.h"
 #include "platform/settings_store.h"
 
@@ -34,8 +35,12 @@ public:
     void save() override;
     void saveIfUnsaved() override;
     SaveTrouble saveTrouble() const override { return trouble; }
+    // From now on a save is staged in journal and lands with the files staged beside it (see
+    // progress_journal.h); saveIfUnsaved commits at once. Null: each save writes the file itself.
+    void setJournal(ProgressJournal* journal) { journal_ = journal; }
 
 private:
+    void saved(const std::optional<std::string>& error);
     void loadOrCreateKey();
     void loadValues();
     void discardUnreadable(const std::string& why);
@@ -51,6 +56,7 @@ private:
     bool unsaved = false;     // a value changed since the last save that reached the device
     bool lastSaveFailed = false;
     SaveTrouble trouble;
+    ProgressJournal* journal_ = nullptr;
 };
 
 }  // namespace vt

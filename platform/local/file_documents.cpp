@@ -19,6 +19,13 @@ std::optional<std::string> FileDocuments::load(const std::string& name) {
 }
 
 bool FileDocuments::save(const std::string& name, std::string_view text) {
+    if (journal_) {
+        journal_->stage(fileOf(name), std::string(text), S_IRUSR | S_IWUSR,
+                        [this, file = fileOf(name)](const std::optional<std::string>& error) {
+                            if (error) log_.error("document " + file.string() + " not saved (" + *error + ")");
+                        });
+        return true;
+    }
     if (auto error = writeFileAtomically(fileOf(name), text, S_IRUSR | S_IWUSR)) {
         log_.error("document " + fileOf(name).string() + " not saved (" + *error + ")");
         return false;

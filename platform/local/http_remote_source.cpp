@@ -8,6 +8,8 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/local/atomic_file.h"
+
 namespace vt {
 
 namespace {
@@ -85,17 +87,24 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->stop->load() ? 1 : 0;
 }
 
-// Retry-After is either a number of seconds or an HTTP date.
+// Retry-After is either a number of seconds or an HTTP date; anything longer than kMaxRetryAfter
+// (a number of any length, a date in year 9999) waits that long. 0: not said, or not understood.
 std::chrono::seconds retryAfterOf(const Curl& api, CURL* curl) {
     curl_header* header = nullptr;
     if (api.easyHeader(curl, "Retry-After", 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header) return {};
-    std::string value = header->value;
-    long long seconds = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    if (ec == std::errc() && end == value.data() + value.size()) return std::chrono::seconds(std::max(0LL, seconds));
-    std::time_t when = api.getdate(value.c_str(), nullptr);
-    if (when < 0) return {};
-    return std::chrono::seconds(std::max<long long>(0, static_cast<long long>(when - std::time(nullptr))));
+    const std::string value = header->value;
+    const long long cap = kMaxRetryAfter.count();
+    if (!value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        long long seconds = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+        if (ec == std::errc::result_out_of_range || seconds > cap) return kMaxRetryAfter;
+        return std::chrono::seconds(seconds);
+    }
+    const std::time_t when = api.getdate(value.c_str(), nullptr);
+    const std::time_t now = std::time(nullptr);
+    if (when < 0 || when <= now) return {};
+    // Compared before any sum: time_t of a far date minus now cannot overflow, but is kept in range.
+    return when - now > cap ? kMaxRetryAfter : std::chrono::seconds(static_cast<long long>(when - now));
 }
 
 struct CurlDeleter {
@@ -107,6 +116,16 @@ FetchAnswer fetchOnce(const Curl& api, const HttpSourceOptions& opt, const std::
     std::string scheme = urlScheme(opt.url);
     if (scheme != "http" && scheme != "https" && scheme != "file")
         return FetchAnswer::failed("refused scheme \"" + scheme + "\": only http, https and file are fetched");
+    // A file is read here, not by libcurl: its open of a pipe or a device waits for a writer for good,
+    // past the time limit. Only a regular file is read; nothing is ever waited on.
+    if (scheme == "file") {
+        std::optional<std::string> path = fileUrlPath(opt.url);
+        if (!path) return FetchAnswer::failed("not a local file URL: only file:///path is read");
+        std::string why;
+        std::optional<std::string> body = readWholeFile(*path, why, opt.maxBytes);
+        if (!body) return FetchAnswer::failed(why.empty() ? *path + " does not exist" : why);
+        return parseRemoteDocument(*body);
+    }
     if (!api.problem.empty()) return FetchAnswer::failed(api.problem);
 
     std::unique_ptr<CURL, CurlDeleter> curl(api.easyInit(), CurlDeleter{api.easyCleanup});
@@ -117,7 +136,7 @@ FetchAnswer fetchOnce(const Curl& api, const HttpSourceOptions& opt, const std::
     t.stop = &stop;
     char errors[CURL_ERROR_SIZE] = {};
     api.easySetopt(h, CURLOPT_URL, opt.url.c_str());
-    api.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    api.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     api.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     api.easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     api.easySetopt(h, CURLOPT_MAXREDIRS, 5L);
@@ -152,8 +171,8 @@ FetchAnswer fetchOnce(const Curl& api, const HttpSourceOptions& opt, const std::
         a.problem = "the server answered HTTP 429 (too many requests)";
         return a;
     }
-    // file:// has no status; every http answer but 2xx is a failure.
-    if (scheme != "file" && (status < 200 || status > 299))
+    // Every http answer but 2xx is a failure.
+    if (status < 200 || status > 299)
         return FetchAnswer::failed("the server answered HTTP " + std::to_string(status));
     return parseRemoteDocument(t.body);
 }

@@ -6,6 +6,7 @@
 // transfer has a time limit and the body a size cap, and nothing is followed past five redirects.
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/local/remote_source.h"
@@ -29,5 +30,9 @@ std::string urlForLog(const std::string& url);
 
 // The scheme of a URL in lower case, empty when it has none.
 std::string urlScheme(const std::string& url);
+
+// The local path a file URL names ("file:///p" or "file://localhost/p", %XX decoded, without query or
+// fragment); nullopt for another host, a relative path or a NUL.
+std::optional<std::string> fileUrlPath(const std::string& url);
 
 }  // namespace vt

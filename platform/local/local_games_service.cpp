@@ -60,7 +60,20 @@ LocalGamesService::LocalGamesService(Log& log, ServiceWorker& worker, GamesCatal
         };
 }
 
-void LocalGamesService::open(const std::filesystem::path& file) { db_.open(file, kSchema, log_); }
+bool LocalGamesService::open(const std::filesystem::path& file) {
+    db_.setCancel(&worker_.cancelled());
+    return db_.open(file, kSchema, log_);
+}
+
+// The first failed write of a session is said once; later ones fail quietly, as a service that is
+// unreachable does. Nothing is set aside: the file keeps what it had.
+void LocalGamesService::writeFailed(const std::string& why) {
+    if (writeFailureSaid_) return;
+    writeFailureSaid_ = true;
+    log_.error("games service: cannot write games.db (" + why + "); achievements, scores and events are not recorded "
+               "while it fails");
+    if (screen_ && !config_.hidePopups) screen_->popUp("Games service unavailable: progress not recorded");
+}
 
 bool LocalGamesService::knows(const std::vector<GamesCatalogue::Entry>& list, const std::string& id) const {
     return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.id == id; });
@@ -146,10 +159,11 @@ void LocalGamesService::incrementEvent(const std::string& eventId, uint32_t step
         return;
     }
     worker_.submit([this, player = playerId_, eventId, steps]() -> ServiceWorker::Answer {
-        db_.run("INSERT INTO event (player, id, count) VALUES (?, ?, ?) "
+        bool ok = db_.run("INSERT INTO event (player, id, count) VALUES (?, ?, ?) "
                 "ON CONFLICT (player, id) DO UPDATE SET count = count + excluded.count",
                 {player, eventId, static_cast<int64_t>(steps)});
-        return nullptr;
+        if (ok) return nullptr;
+        return [this, why = db_.lastError()] { writeFailed(why); };
     });
 }
 
@@ -169,7 +183,8 @@ void LocalGamesService::reportProgress(const std::string& id, double progress, D
             "completed = MAX(completed, excluded.completed), "
             "updated_at = CASE WHEN excluded.percent > percent THEN excluded.updated_at ELSE updated_at END",
             {player, id, percent, static_cast<int64_t>(percent >= 100.0), at});
-        return [done = std::move(done), ok] {
+        return [this, done = std::move(done), ok, why = ok ? std::string() : db_.lastError()] {
+            if (!ok) writeFailed(why);
             if (done) done(ok);
         };
     });
@@ -188,7 +203,8 @@ void LocalGamesService::reportScore(int64_t score, const std::string& leaderboar
             "ON CONFLICT (player, leaderboard) DO UPDATE SET best = excluded.best, set_at = excluded.set_at "
             "WHERE excluded.best > best",
             {player, leaderboardId, score, at});
-        return [done = std::move(done), ok] {
+        return [this, done = std::move(done), ok, why = ok ? std::string() : db_.lastError()] {
+            if (!ok) writeFailed(why);
             if (done) done(ok);
         };
     });

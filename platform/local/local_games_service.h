@@ -32,8 +32,9 @@ public:
     // unixNow: seconds since 1970, for the times kept in the file (any thread may call it).
     LocalGamesService(Log& log, ServiceWorker& worker, GamesCatalogue catalogue, std::string playerName,
                       std::function<int64_t()> unixNow = {});
-    // Main thread: opens the file (a damaged one is kept aside and replaced).
-    void open(const std::filesystem::path& file);
+    // Main thread: opens the file (a damaged one is kept aside and replaced). False when the file cannot
+    // be used this session (it is kept as it is): every call then fails the way an unreachable service does.
+    bool open(const std::filesystem::path& file);
 
     void setOffline(bool offline) { offline_ = offline; }
     // How long the local player takes to sign in, beyond the services' common delay (on a phone the
@@ -62,6 +63,7 @@ public:
 private:
     bool knows(const std::vector<GamesCatalogue::Entry>& list, const std::string& id) const;
     void answer(Done done, bool ok);
+    void writeFailed(const std::string& why);  // main thread
     std::optional<GamesPlayer> localPlayer();  // worker
     GamesOverview overview(const std::string& playerId);  // worker
 
@@ -78,6 +80,7 @@ private:
     bool debugLog_ = false;
     bool active_ = false;
     bool offline_ = false;
+    bool writeFailureSaid_ = false;
     double signInDelay_ = 0;
     bool signedIn_ = false;
     std::string playerId_;

@@ -41,8 +41,9 @@ LocalIdentityService::LocalIdentityService(Log& log, ServiceWorker& worker, Loca
         };
 }
 
-void LocalIdentityService::open(const std::filesystem::path& file) {
-    db_.open(file, kSchema, log_);
+bool LocalIdentityService::open(const std::filesystem::path& file) {
+    db_.setCancel(&worker_.cancelled());
+    const bool opened = db_.open(file, kSchema, log_);
     worker_.submit([this]() -> ServiceWorker::Answer {
         auto rows = db_.query("SELECT user FROM session WHERE slot = 0");
         UserRef restored = rows && !rows->empty() ? loadUser(sqlText(rows->front()[0])) : nullptr;
@@ -50,6 +51,7 @@ void LocalIdentityService::open(const std::filesystem::path& file) {
             if (restored) setCurrent(restored);
         };
     });
+    return opened;
 }
 
 IdentityService::SubscriptionId LocalIdentityService::subscribeStateChanged(std::function<void()> handler) {

@@ -29,8 +29,9 @@ class LocalIdentityService final : public IdentityService {
 public:
     LocalIdentityService(Log& log, ServiceWorker& worker, LocalGamesService& games,
                          std::optional<TokenPublicKey> tokenKey, std::function<int64_t()> unixNow = {});
-    // Main thread: opens the file and starts restoring the last session.
-    void open(const std::filesystem::path& file);
+    // Main thread: opens the file and starts restoring the last session. False when the file cannot be
+    // used this session (it is kept as it is): sign-ins then fail.
+    bool open(const std::filesystem::path& file);
 
     UserRef currentUser() const override { return current_; }
     SubscriptionId subscribeStateChanged(std::function<void()> handler) override;

@@ -1,5 +1,6 @@
 #include "platform/local/local_remote_config.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -32,6 +33,35 @@ LocalRemoteConfig::~LocalRemoteConfig() {
 void LocalRemoteConfig::setSource(RemoteSource source, std::string sourceName) {
     source_ = std::move(source);
     sourceName_ = std::move(sourceName);
+}
+
+void LocalRemoteConfig::setValueCheck(RemoteValueCheck check) {
+    check_ = std::move(check);
+    std::vector<std::string> refused = dropRefused(active_, check_);
+    for (const std::string& line : refused) log_.error("remote configuration: remembered " + line);
+    // Kept without them, so the next start does not meet them again.
+    if (!refused.empty()) remember(active_);
+}
+
+std::vector<std::string> LocalRemoteConfig::dropRefused(std::map<std::string, std::string>& values,
+                                                        const RemoteValueCheck& check) {
+    std::vector<std::string> lines;
+    if (!check) return lines;
+    for (auto it = values.begin(); it != values.end();) {
+        std::optional<std::string> why;
+        try {
+            why = check(it->first, it->second);
+        } catch (const std::exception& e) {
+            why = std::string("its check failed: ") + e.what();
+        }
+        if (!why) {
+            ++it;
+            continue;
+        }
+        lines.push_back("value of \"" + it->first + "\" refused (" + *why + "); what it would replace stays in force");
+        it = values.erase(it);
+    }
+    return lines;
 }
 
 // ---- values ---------------------------------------------------------------------------------
@@ -138,6 +168,7 @@ void LocalRemoteConfig::fetch(std::chrono::seconds cacheExpiration, FetchDone do
     lastRequest_ = t;
     Job job;
     job.source = source_;
+    job.check = check_;
     job.deliver = life_.guard([this, name = sourceName_, done = std::move(done)](FetchAnswer answer) {
         deliver(std::move(answer), name, done);
     });
@@ -191,6 +222,7 @@ void LocalRemoteConfig::runJob(Job job) {
     FetchAnswer answer;
     try {
         answer = job.source ? job.source(stop_) : FetchAnswer::failed("no source is configured");
+        if (answer.kind == FetchAnswer::Kind::values) answer.refused = dropRefused(answer.values, job.check);
     } catch (const std::exception& e) {
         answer = FetchAnswer::failed(e.what());
     }
@@ -201,6 +233,15 @@ void LocalRemoteConfig::runJob(Job job) {
         std::lock_guard lock(mutex_);
         --unanswered_;
     }
+    idle_.notify_all();
+}
+
+void LocalRemoteConfig::interrupt() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
     idle_.notify_all();
 }
 
@@ -216,6 +257,7 @@ void LocalRemoteConfig::deliver(FetchAnswer answer, const std::string& sourceNam
     case FetchAnswer::Kind::values:
         log_.info("remote configuration: " + std::to_string(answer.values.size()) + " values fetched from " +
                   sourceName);
+        for (const std::string& line : answer.refused) log_.error("remote configuration: fetched " + line);
         cached_ = answer.values;
         cachedRemember_ = answer.remember;
         fetched_ = std::move(answer.values);
@@ -226,7 +268,9 @@ void LocalRemoteConfig::deliver(FetchAnswer answer, const std::string& sourceNam
         outcome = FetchOutcome::completed;
         break;
     case FetchAnswer::Kind::throttled: {
-        std::chrono::seconds wait = answer.retryAfter.count() > 0 ? answer.retryAfter : options_.defaultThrottle;
+        // Clamped before the sum: a time point of a source's huge wait would overflow.
+        std::chrono::seconds wait = answer.retryAfter.count() > 0 ? std::min(answer.retryAfter, kMaxRetryAfter)
+                                                                  : options_.defaultThrottle;
         Clock::time_point end = now() + wait;
         if (end > throttleEnd_) throttleEnd_ = end;
         last_ = LastFetchStatus::failure;

@@ -56,19 +56,29 @@ public:
 
     // Replaces the source, for fetches from now on (the built-in one is swapped for a URL, in tests).
     void setSource(RemoteSource source, std::string sourceName);
+    // What a value must pass to be kept: fetched values are checked on the worker before they can be
+    // activated, and the values in force (the remembered ones) are checked here, at once; a refused
+    // value is dropped with one log line, so what it would replace (a default) stays in force.
+    void setValueCheck(RemoteValueCheck check);
     // Blocks until the worker has posted the answer of every fetch started so far. The headless game
     // calls it before each frame's drain, so an answer arrives at the same frame on every run.
     void waitForAnswers();
+    // Any thread (the game is closing on a signal): a running transfer gives up, waitForAnswers returns
+    // at once from now on, and nothing more is fetched.
+    void interrupt();
 
 private:
     struct Job {
         RemoteSource source;
+        RemoteValueCheck check;
         std::function<void(FetchAnswer)> deliver;  // guarded; runs on the main thread
     };
 
     Clock::time_point now() const { return options_.now ? options_.now() : Clock::now(); }
     void loadRemembered();
     void remember(const std::map<std::string, std::string>& values);
+    // Drops the values check refuses; one line for each, why.
+    static std::vector<std::string> dropRefused(std::map<std::string, std::string>& values, const RemoteValueCheck& check);
     void deliver(FetchAnswer answer, const std::string& sourceName, const FetchDone& done);
     void answerHere(FetchAnswer answer, FetchDone done);
     void work();
@@ -79,6 +89,7 @@ private:
     Log& log_;
     LocalRemoteConfigOptions options_;
     RemoteSource source_;
+    RemoteValueCheck check_;  // main thread; each job takes a copy
 
     // Main thread only.
     std::map<std::string, std::string> defaults_;

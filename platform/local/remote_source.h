@@ -6,8 +6,10 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vt {
 
@@ -17,6 +19,7 @@ struct FetchAnswer {
     std::map<std::string, std::string> values;  // values: the configuration
     std::chrono::seconds retryAfter{0};         // throttled: how long the source asked us to wait (0: not said)
     std::string problem;                        // throttled, error: what happened, for the log
+    std::vector<std::string> refused;           // values: what the value check dropped and why, for the log
     // Activated values are kept for the next start only when this is set: a source that can always answer
     // again (the built-in puzzles) has nothing worth keeping, and a stale day's puzzle would be wrong.
     bool remember = true;
@@ -27,6 +30,13 @@ struct FetchAnswer {
         return a;
     }
 };
+
+// Why a fetched or remembered value is refused (it is then dropped, and what it would replace stays);
+// nullopt when it is kept. Runs on the worker thread, or on the main thread for remembered values.
+using RemoteValueCheck = std::function<std::optional<std::string>(const std::string& key, const std::string& value)>;
+
+// The longest a source may throttle us for: a longer Retry-After waits this long.
+inline constexpr std::chrono::seconds kMaxRetryAfter{24 * 60 * 60};
 
 // Runs on the worker thread. stop becomes true when the service shuts down: a long transfer gives up.
 using RemoteSource = std::function<FetchAnswer(const std::atomic<bool>& stop)>;

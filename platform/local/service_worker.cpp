@@ -27,6 +27,14 @@ ServiceWorker::~ServiceWorker() {
     if (thread_.joinable()) thread_.join();
 }
 
+void ServiceWorker::interrupt() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cancelled_ = true;
+    }
+    finished_.notify_all();
+}
+
 void ServiceWorker::setClock(std::function<double()> clock) {
     const double before = clock_();
     const double after = clock();
@@ -100,7 +108,7 @@ bool ServiceWorker::pump() {
     if (due.empty()) return false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        finished_.wait(lock, [&] { return finishedThrough_ >= due.back(); });
+        finished_.wait(lock, [&] { return finishedThrough_ >= due.back() || cancelled_; });
     }
     answers_.drain();
     for (uint64_t id : due) {

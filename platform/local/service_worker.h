@@ -9,6 +9,7 @@
 // answers in the same frames on any machine.
 //
 // Jobs touch only what the worker owns (the database connections); answers touch the main thread's state.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -47,6 +48,11 @@ public:
     bool pump();
     size_t inFlight() const { return inFlight_.size(); }
 
+    // Any thread (the game is closing on a signal): no pump waits for the worker any more, and the jobs'
+    // statements stop at once (cancelled() is their flag). Answers not yet run never run.
+    void interrupt();
+    const std::atomic<bool>& cancelled() const { return cancelled_; }
+
 private:
     void loop();
     void runNext();  // the first queued job: on the worker, or in submit() where there are no threads
@@ -61,6 +67,7 @@ private:
     std::deque<std::pair<uint64_t, Job>> jobs_;
     uint64_t finishedThrough_ = 0;
     bool stopping_ = false;
+    std::atomic<bool> cancelled_{false};
     MainThreadQueue answers_;  // the worker posts here; pump() drains
 
     // Main thread only.

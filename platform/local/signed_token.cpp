@@ -22,6 +22,8 @@ std::string toBase64(const unsigned char* data, size_t n) {
 }
 
 std::optional<std::vector<unsigned char>> fromBase64(std::string_view text) {
+    // An empty part ("v1.x."): libsodium must not be given the null buffer an empty vector has.
+    if (text.empty()) return std::vector<unsigned char>{};
     std::vector<unsigned char> out(text.size());
     size_t len = 0;
     if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, nullptr,

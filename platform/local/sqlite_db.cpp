@@ -1,12 +1,48 @@
 #include "platform/local/sqlite_db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <algorithm>
+#include <set>
 #include <system_error>
+#include <thread>
 
+#include "platform/local/atomic_file.h"
 #include "common/log.h"
 
 namespace vt {
+
+namespace {
+
+// The busy wait of a statement once the file is open: another program may hold the file briefly.
+constexpr int kBusyMilliseconds = 2000;
+
+void configure(sqlite3* db, int option, int value) { sqlite3_db_config(db, option, value, nullptr); }
+
+// The triggers and views a schema makes: the only ones a file of it may hold.
+std::set<std::string> codeObjectsOf(std::string_view schema) {
+    std::set<std::string> names;
+    sqlite3* mem = nullptr;
+    if (sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_exec(mem, std::string(schema).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(mem, "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view')", -1,
+                               &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                names.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(mem);
+    return names;
+}
+
+}  // namespace
 
 SqliteDb::~SqliteDb() { close(); }
 
@@ -15,79 +51,170 @@ void SqliteDb::close() {
     db_ = nullptr;
 }
 
-bool SqliteDb::openFile(const std::filesystem::path& file, std::string_view schema) {
+int SqliteDb::onProgress(void* self) {
+    auto* db = static_cast<SqliteDb*>(self);
+    if (db->cancel_ && db->cancel_->load(std::memory_order_relaxed)) return 1;
+    return std::chrono::steady_clock::now() > db->deadline_ ? 1 : 0;
+}
+
+SqliteDb::Fault SqliteDb::faultOfLastError() {
+    if (errorCode_ == SQLITE_NOTADB) return Fault::damaged;
+    if (errorCode_ != SQLITE_CORRUPT) return Fault::passing;
+    // SQLite met a bad page; the file is damaged only if the integrity check agrees (a page read
+    // wrong by a failing disk once is not reason enough to drop the player's data).
+    std::string why = error_;
+    int code = errorCode_;
+    auto check = query("PRAGMA quick_check");
+    const int checkCode = errorCode_;
+    error_ = why;
+    errorCode_ = code;
+    if (check) return !check->empty() && sqlText(check->front().front()) == "ok" ? Fault::passing : Fault::damaged;
+    return checkCode == SQLITE_CORRUPT || checkCode == SQLITE_NOTADB ? Fault::damaged : Fault::passing;
+}
+
+SqliteDb::Fault SqliteDb::openFile(const std::filesystem::path& file, std::string_view schema, double busyWaitSeconds) {
     close();
     std::error_code ec;
     const bool created = !std::filesystem::exists(file, ec);
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (ec) {
+        error_ = ec.message();
+        errorCode_ = SQLITE_CANTOPEN;
+        return Fault::passing;
+    }
+    // Only the player reads the file: it is made 0600 here (SQLite would make it 0644), and its
+    // write-ahead log and shared memory file take the main file's mode when SQLite makes them.
+    if (created) {
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno != EEXIST) {
+            error_ = std::strerror(errno);
+            errorCode_ = SQLITE_CANTOPEN;
+            return Fault::passing;
+        }
+        if (fd >= 0) ::close(fd);
+    } else {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::path f = file;
+            f += suffix;
+            struct stat st {};
+            if (::stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+                ::chmod(f.c_str(), st.st_mode & (S_IRUSR | S_IWUSR));
+        }
+    }
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
         error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        errorCode_ = rc & 0xff;
         close();
-        return false;
+        return Fault::passing;
     }
-    sqlite3_busy_timeout(db_, 2000);
-    // A damaged file shows here: the integrity check or the schema fails.
+    sqlite3_extended_result_codes(db_, 1);
+    // The file may come from anyone: no statement can write the schema by hand or corrupt the file on
+    // purpose, functions a schema names must be harmless, and no trigger or view ever runs (our
+    // schemas have none; a file that has some is refused below).
+    configure(db_, SQLITE_DBCONFIG_DEFENSIVE, 1);
+    configure(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    configure(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
+    configure(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
+    configure(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0);
+    sqlite3_progress_handler(db_, 1000, &SqliteDb::onProgress, this);
+    sqlite3_busy_timeout(db_, static_cast<int>(busyWaitSeconds * 1000));
+
+    auto fail = [&] {
+        Fault f = faultOfLastError();
+        close();
+        return f;
+    };
+    // A damaged file shows here: the integrity check fails, or SQLite cannot read it at all.
     auto check = query("PRAGMA quick_check");
-    if (!check || check->empty() || sqlText(check->front().front()) != "ok") {
-        if (check) error_ = "integrity check failed";
+    if (!check) return fail();
+    if (check->empty() || sqlText(check->front().front()) != "ok") {
+        error_ = "integrity check failed: " + (check->empty() ? std::string("no answer") : sqlText(check->front().front()));
         close();
-        return false;
+        return Fault::damaged;
     }
+    auto code = query("SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view')");
+    if (!code) return fail();
+    const std::set<std::string> known = codeObjectsOf(schema);
+    for (const auto& row : *code)
+        if (!known.count(sqlText(row.front()))) {
+            error_ = "it holds the " + sqlText(row.front()) + ", which this game never makes";
+            close();
+            return Fault::tampered;
+        }
     // A file made just now holds nothing of the player's until its schema is in: the steps of
     // making it are not synced one by one, and once it is whole one checkpoint puts all of it on
     // the disk (3 syncs instead of 6). Cut short by a crash, it is completed at the next start,
     // or kept aside as damaged and made again, which loses nothing. Later writes are synced in full.
-    if ((created && !run("PRAGMA synchronous=OFF")) || !run("PRAGMA journal_mode=WAL")) {
-        close();
-        return false;
-    }
+    if ((created && !run("PRAGMA synchronous=OFF")) || !run("PRAGMA journal_mode=WAL")) return fail();
     // One transaction for the whole schema: a new file is written once, not once per table.
     char* message = nullptr;
     std::string script = "BEGIN;\n" + std::string(schema) + ";\nCOMMIT;";
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(kStatementSeconds));
     if (sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         error_ = message ? message : "schema failed";
+        errorCode_ = sqlite3_errcode(db_) & 0xff;
         sqlite3_free(message);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        close();
-        return false;
+        return fail();
     }
-    if (!run("PRAGMA synchronous=FULL") || (created && !query("PRAGMA wal_checkpoint(FULL)"))) {
-        close();
-        return false;
-    }
-    return true;
+    if (!run("PRAGMA synchronous=FULL") || (created && !query("PRAGMA wal_checkpoint(FULL)"))) return fail();
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+    return Fault::none;
 }
 
 bool SqliteDb::open(const std::filesystem::path& file, std::string_view schema, Log& log) {
-    if (openFile(file, schema)) return true;
-    if (!std::filesystem::exists(file)) {
-        log.error("cannot create " + file.string() + ": " + error_);
+    setAside_ = false;
+    // A passing fault is tried again for a bounded time: another program holding the file a moment,
+    // a disk that has just been given room.
+    const auto start = std::chrono::steady_clock::now();
+    auto waited = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    Fault fault = openFile(file, schema, kOpenPatienceSeconds / 2);
+    for (double pause = 0.05; fault == Fault::passing && waited() + pause < kOpenPatienceSeconds; pause *= 4) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(pause));
+        fault = openFile(file, schema, std::max(0.0, kOpenPatienceSeconds - waited()) / 2);
+    }
+    if (fault == Fault::none) return true;
+    std::error_code ec;
+    if (fault == Fault::passing) {
+        if (std::filesystem::exists(file, ec))
+            log.error(file.string() + " cannot be used now (" + error_ + "): it is kept as it is, and the service is "
+                      "unavailable until the next start");
+        else
+            log.error("cannot create " + file.string() + " (" + error_ + "): the service is unavailable until the next start");
         return false;
     }
-    log.error(file.string() + " is damaged (" + error_ + "): kept aside as " + file.filename().string() +
-              ".corrupt, starting from empty");
-    std::error_code ec;
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
-    std::filesystem::rename(file, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = file;
-        side += suffix;
-        std::filesystem::remove(side, ec);
+    const std::string why = error_;
+    std::filesystem::path aside = moveAside(file, {"-wal"});
+    if (aside.empty()) {
+        log.error(file.string() + " is " + (fault == Fault::tampered ? "not ours" : "damaged") + " (" + why +
+                  ") and cannot be moved aside: it is kept as it is, and the service is unavailable until the next start");
+        error_ = why;
+        return false;
     }
-    if (openFile(file, schema)) return true;
-    log.error("cannot create " + file.string() + ": " + error_);
+    std::filesystem::path shm = file;
+    shm += "-shm";
+    std::filesystem::remove(shm, ec);
+    setAside_ = true;
+    log.error(file.string() + " is " + (fault == Fault::tampered ? "not ours" : "damaged") + " (" + why +
+              "): kept aside as " + aside.filename().string() + ", starting from empty");
+    if (openFile(file, schema, kOpenPatienceSeconds / 2) == Fault::none) return true;
+    log.error("cannot create " + file.string() + " (" + error_ + "): the service is unavailable until the next start");
     return false;
 }
 
 std::optional<std::vector<std::vector<SqlValue>>> SqliteDb::query(std::string_view sql, const std::vector<SqlValue>& args) {
     if (!db_) {
         error_ = "the database is not open";
+        errorCode_ = SQLITE_MISUSE;
         return std::nullopt;
     }
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(kStatementSeconds));
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+    if (int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr); rc != SQLITE_OK) {
         error_ = sqlite3_errmsg(db_);
+        errorCode_ = rc & 0xff;
         return std::nullopt;
     }
     for (size_t i = 0; i < args.size(); ++i) {
@@ -119,7 +246,10 @@ std::optional<std::vector<std::vector<SqlValue>>> SqliteDb::query(std::string_vi
         }
         rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
+    if (rc != SQLITE_DONE) {
+        error_ = sqlite3_errmsg(db_);
+        errorCode_ = rc & 0xff;
+    }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return std::nullopt;
     return rows;

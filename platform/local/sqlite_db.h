@@ -1,9 +1,20 @@
 #pragma once
 // A small wrapper of one SQLite connection: statements with bound values only (outside text never
-// becomes SQL), and opening that survives a damaged file: it is reported, kept aside as *.corrupt,
-// and a fresh database is made.
+// becomes SQL), and opening that tells damage from a passing fault.
+//
+// Only a file SQLite itself calls damaged (not a database, or corrupt, which the integrity check
+// confirms) or tampered with (it holds triggers or views our schemas never make) is kept aside
+// (moveAside: a time-stamped copy, the newest few kept) and replaced by a fresh database. Anything
+// else (busy, locked, full, an I/O error, no permission) keeps the file as it is: the open is tried
+// again for a bounded time, then the database stays closed, every statement fails, and the service
+// runs as unavailable for the session.
+//
+// The file is outside input: the connection runs in defensive mode with an untrusted schema, with
+// triggers and views switched off, and no statement runs longer than kStatementSeconds.
 //
 // A connection is used by one thread at a time: the local services use theirs on their worker only.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,10 +39,19 @@ public:
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
 
-    // Opens (or creates) the file and runs the schema. A file that is not a usable database is moved
-    // aside and replaced; false only when even a fresh file cannot be made (the reason is logged).
+    // Longest a statement runs before it is interrupted (it fails as "interrupted").
+    static constexpr double kStatementSeconds = 1.0;
+    // How long an open that meets a passing fault keeps trying.
+    static constexpr double kOpenPatienceSeconds = 2.0;
+
+    // Opens (or creates) the file and runs the schema. A damaged or tampered file is moved aside and
+    // replaced (setAside() tells); false when the file cannot be used now (kept as it is) or even a
+    // fresh file cannot be made; the reason is logged and kept in lastError().
     bool open(const std::filesystem::path& file, std::string_view schema, Log& log);
     bool isOpen() const { return db_ != nullptr; }
+    bool setAside() const { return setAside_; }
+    // Any thread: while *cancel is true, statements stop at once (shutting down).
+    void setCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
     // Runs one statement with its values bound in order; the result rows, or none on an error (kept in
     // lastError()). Throws nothing.
@@ -42,11 +62,18 @@ public:
     const std::string& lastError() const { return error_; }
 
 private:
-    bool openFile(const std::filesystem::path& file, std::string_view schema);
+    enum class Fault { none, damaged, tampered, passing };
+    Fault openFile(const std::filesystem::path& file, std::string_view schema, double busyWaitSeconds);
+    Fault faultOfLastError();
     void close();
+    static int onProgress(void* self);
 
     sqlite3* db_ = nullptr;
     std::string error_;
+    int errorCode_ = 0;  // the primary result code of the last failure
+    bool setAside_ = false;
+    const std::atomic<bool>* cancel_ = nullptr;
+    std::chrono::steady_clock::time_point deadline_{};  // of the statement running now
 };
 
 // Row helpers: a column as a number or a text, with a fallback for NULL or another type.
