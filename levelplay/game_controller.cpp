@@ -13,32 +13,17 @@
 #include "engine/scene.h"
 #include "levelmodel/game_config.h"
 #include "levelmodel/gpgs_ids.h"
+#include "levelmodel/level_numbers.h"
 #include "levelmodel/level_text.h"
 #include "levelmodel/piece_set.h"
 #include "levelmodel/stored_keys.h"
 #include "levelplay/level_events.h"
 #include "levelplay/level_screens.h"
 #include "levelplay/remote_sync.h"
-#include "services/share_components.h"
-#include "services/social_actions.h"
 #include "platform/platform.h"
-#include "levelmodel/level_numbers.h"
+#include "services/share_components.h"
 
 namespace vt {
-
-
-namespace {
-
-std::string trueFalse(bool b) { return b ? "True" : "False"; }
-
-// A double as it prints by default: up to 15 significant digits, no trailing zeros.
-std::string formatDouble(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
-
-}  // namespace
 
 GameController::GameController() : GPLAYprefix(config::kGamesIdPrefix), baseurl(config::kAchievementBaseUrl),
                                    braglink(config::kBragLink) {
@@ -51,7 +36,15 @@ GameController::GameController() : GPLAYprefix(config::kGamesIdPrefix), baseurl(
     bindOperation("_quitNow", &GameController::_quitNow);
 }
 
+// The level start, the completion check and the remote sync stop together: a level start or a
+// return to the start screen ends whatever of them runs.
+void GameController::stopPlay() {
+    stopAllRoutines();
+    if (RemoteSync* sync = sync_.get()) sync->stopAllRoutines();
+}
+
 void GameController::awake() {
+    sync_ = object().get<RemoteSync>();
     // The completion reports what the level took: its placements and the hints asked for.
     listen<PiecePlaced>([this](const PiecePlaced&) { ++placements_; });
     listen<HintUsed>([this](const HintUsed&) { ++hints_; });
@@ -83,7 +76,7 @@ Routine GameController::startSequence() {
         }
         if (store.hasKey(keys::kGamePlayed)) gameplayed = store.getInt(keys::kGamePlayed);
     }
-    start(synch());
+    if (RemoteSync* sync = sync_.get()) sync->begin();
 }
 
 void GameController::update() {
@@ -110,7 +103,7 @@ void GameController::destroyPieces() {
 }
 
 void GameController::Reset() {
-    stopAllRoutines();
+    stopPlay();
     isPlaying = false;
     require(instanceOf<ScreenModes>(), "screen manager").setStartMode();
     require(require(ground, "board base").get<moveUp>(), "column behaviour of the board base").resetPos();
@@ -124,10 +117,7 @@ void GameController::Reset() {
     }
     // A level started within the first second stopped the sync before it fetched anything: the
     // start screen coming back gives it one more try, at once, so the session still gets its values.
-    if (!synchBegun && !synchRetried) {
-        synchRetried = true;
-        start(synch());
-    }
+    if (RemoteSync* sync = sync_.get()) sync->startScreenReturned();
 }
 
 // The start screen shows a clean board, not the holes of the level just left. The columns sink
@@ -156,7 +146,7 @@ bool GameController::hasLevel(int32_t l) {
 // The three entry operations differ only in their mode and index; the level's start event says
 // which, and the reports count it (level_reports.h).
 void GameController::enterMode(bool daily, bool weekly, int32_t index) {
-    stopAllRoutines();
+    stopPlay();
     isDailyLevel = daily;
     isWeeklyLevel = weekly;
     replaying_ = false;
@@ -187,7 +177,7 @@ bool GameController::selectLevel(int32_t l) {
         initeLevel();
         return true;
     }
-    stopAllRoutines();
+    stopPlay();
     isDailyLevel = false;
     isWeeklyLevel = false;
     replaying_ = true;
@@ -379,53 +369,7 @@ bool GameController::progressNumbered() {
     return true;
 }
 
-// ---- remote configuration -------------------------------------------------------------------
 
-Routine GameController::synch() {
-    if (!synchRetried) co_await seconds(1);
-    synchBegun = true;
-    std::vector<std::pair<std::string, std::string>> defaults;
-    for (NamedText& t : require(service<Platform>().resources, "resources").list("Levels"))
-        defaults.emplace_back(t.name, std::move(t.text));
-    defaults.emplace_back(levels::remoteKey(levels::kDaily), "");
-    defaults.emplace_back(levels::remoteKey(levels::kWeekly), "");
-    defaults.emplace_back("firstAD", "8");
-    defaults.emplace_back("frequencyAD", "12");
-    std::set<std::string> seen;
-    for (auto& [key, value] : defaults)
-        if (!seen.insert(key).second) throw std::runtime_error("remote default " + key + " is given twice");
-    RemoteConfig& remote = require(service<Platform>().remote, "remote configuration");
-    remote.setDefaults(defaults);
-    // The completion touches only the service and the log, which outlive the scene; the service
-    // delivers it on the main thread.
-    Log* logp = &log();
-    remote.fetch(std::chrono::seconds(0), [remotep = &remote, logp](FetchOutcome outcome) {
-        onFetchComplete(*remotep, *logp, outcome);
-    });
 
-    GamesService& games = require(service<Platform>().games, "games service");
-    for (;;) {
-        if (games.isActive() && games.isSignedIn()) {
-            games.loadAchievements(whileAlive([this](std::vector<AchievementRecord> list) {
-                ProcessLoadedAchievements(std::move(list));
-            }));
-            co_return;
-        }
-        co_await pollAgain();
-    }
-}
-
-void GameController::ProcessLoadedAchievements(std::vector<AchievementRecord> list) {
-    achievements.clear();
-    if (list.empty()) {
-        log().info("Error: no achievements found");
-        return;
-    }
-    log().info("got " + std::to_string(list.size()) + " achievements");
-    achievements = std::move(list);
-    for (const AchievementRecord& a : achievements)
-        log().info("Achievement " + a.id + " " + formatDouble(a.percentCompleted) + "% is completed:" +
-                   trueFalse(a.completed));
-}
 
 }  // namespace vt

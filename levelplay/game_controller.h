@@ -1,7 +1,9 @@
 #pragma once
 // The spine of the game: the state of play, the back key, and the operations that start a level.
-// The level start, the completion check and the remote configuration sync are step routines of
-// this behaviour, so stopping its routines stops all of them.
+// The level start and the completion check are step routines of this behaviour; the remote
+// configuration sync is its companion on the same object (remote_sync.h), stopped with them. What
+// happens to a level goes out as level events (level_events.h): the reports, the statistics and
+// the assists listen to those.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
 #include "levelplay/level_events.h"
+#include "levelplay/remote_sync.h"
 #include "platform/games_service.h"
 
 namespace vt {
@@ -30,7 +33,6 @@ public:
     Ref<TextLabel> levelnumber;
     bool levelCompleted = false;
     std::vector<Ref<SceneObject>> cols;
-    std::vector<AchievementRecord> achievements;
     std::vector<std::string> pieces;  // declared for the scene; nothing reads it
     bool isPlaying = false;
     bool isWeeklyLevel = false;
@@ -67,8 +69,6 @@ public:
     Routine initLevel(int32_t l);
     Routine initPieces(std::vector<std::string> ents);
     Routine checkForComplete();
-    Routine synch();
-    void ProcessLoadedAchievements(std::vector<AchievementRecord> list);
 
     // Whether a numbered level has a text to start from (a remote value, the remote fallback or a
     // shipped text), so that the screens offer no level that would only say it is not available.
@@ -82,15 +82,13 @@ public:
     std::string gpgsId(const char* suffix) const { return GPLAYprefix + suffix; }
 
 private:
-    bool synchBegun = false;    // synch got past its first second (or was retried)
-    bool synchRetried = false;  // the one retry of the session, when the start screen returned
-
     Routine startSequence();
     void enterMode(bool daily, bool weekly, int32_t index);
     std::vector<std::string> prepareLevel(int32_t l);
     std::string resolveLevelText(int32_t l);
     void completeLevel();
     bool progressNumbered();  // false for a level completed before, which unlocks nothing
+    void stopPlay();
     void destroyPieces();
     void lowerColumns();
 
@@ -102,6 +100,7 @@ private:
     double piecesShownAt_ = -1;  // game time of the first piece, -1 before it
     int placements_ = 0;
     int hints_ = 0;
+    Ref<RemoteSync> sync_;  // on this object; none: nothing is synced
 };
 
 }  // namespace vt

@@ -8,6 +8,7 @@
 #include "levelmodel/piece_set.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_reports.h"
+#include "levelplay/remote_sync.h"
 #include "screens/interstitial_behaviour.h"
 #include "screens/notice_toast.h"
 #include "screens/save_notice.h"
@@ -67,6 +68,7 @@ GameSceneRefs buildGameScene(Scene& scene) {
     gc.unavailableNotice = r.screens.unavailableNotice;
     controllerObj.add<interstitialBehaviour>();
     controllerObj.add<LevelReports>();
+    controllerObj.add<RemoteSync>();
     r.controller = &gc;
 
     SceneObject& uiObj = scene.create("UIManager");

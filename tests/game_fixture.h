@@ -11,6 +11,7 @@
 #include "levelmodel/gpgs_ids.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_reports.h"
+#include "levelplay/remote_sync.h"
 #include "run/player_controller.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
@@ -75,6 +76,7 @@ struct GameFixture {
         gc->unavailableNotice = screens.unavailableNotice;
         ctrl.add<interstitialBehaviour>();
         ctrl.add<LevelReports>();
+        ctrl.add<RemoteSync>();
 
         ui = &scene->create("UIManager").add<UIManager>();
         ui->muteButton = screens.muteButton;
