@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # No class or struct of the game keeps a raw pointer or reference to a scene object, a component,
 # a behaviour or a widget (each is a Ref<T>); and the checker does catch such fields, of every
-# spelling, in a planted tree, while it lets locals, parameters, statics and other pointers pass.
+# spelling, class-wide ones too, in a planted tree, while it lets locals, parameters and other
+# pointers pass.
 set -euo pipefail
 src="$2"
 python3 "$src/tools/check-ref-fields" "$src"
@@ -35,7 +36,8 @@ namespace vt {
 struct Service {};
 class Page final : public BehaviourBase<Page> {
 public:
-    static Page* instance;  // class-wide, not a field
+    static constexpr int kPerPage = 20;
+    static Page& of(Scene& scene);
     Ref<SceneObject> panel;
     std::vector<Ref<Button>> cells;
     Scene* scene = nullptr;
@@ -74,6 +76,7 @@ class Dialog final : public BehaviourBase<Dialog> {
     void show() {}
     Scene* scene_ = nullptr;
     Image *icon, *badge;
+    static inline Dialog* open = nullptr;
 };
 }  // namespace vt
 EOF
@@ -97,7 +100,8 @@ screens/dialog.h:13: raw pointer field \`faces\` to destroyable type \`Image\`; 
 screens/dialog.h:14: raw pointer field \`focus\` to destroyable type \`Widget\`; use Ref<Widget>
 screens/dialog.h:17: raw pointer field \`icon\` to destroyable type \`Image\`; use Ref<Image>
 screens/dialog.h:17: raw pointer field \`badge\` to destroyable type \`Image\`; use Ref<Image>
-8 raw field(s) to destroyable objects"
+screens/dialog.h:18: raw pointer field \`open\` to destroyable type \`Dialog\`; use Ref<Dialog>
+9 raw field(s) to destroyable objects"
 if [[ "$out" != "$expected" ]]; then
   diff <(echo "$expected") <(echo "$out") >&2 || true
   exit 1
