@@ -130,8 +130,10 @@ Seen inspect(const fs::path& folder) {
     return seen;
 }
 
+// Up to a minute: a sanitizer build on a busy machine takes seconds to make the day's puzzles
+// before its first level starts. What the tests time is what comes after the wait.
 bool waitForText(const fs::path& file, const std::string& text) {
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 2400; ++i) {
         std::ifstream in(file);
         std::stringstream s;
         s << in.rdbuf();
