@@ -12,7 +12,13 @@ namespace vt {
 
 class StopSignals {
 public:
+#ifdef VT_SANITIZED_BUILD
+    // The sanitizers slow the whole shutdown (freeing every object, the window, the databases), not
+    // only a worker: the limit is for a hang, so it grows with them.
+    static constexpr double kStopSeconds = 6.0;
+#else
     static constexpr double kStopSeconds = 1.5;
+#endif
 
     // Call first in main, before any other thread starts. Later calls do nothing.
     static void watch();
