@@ -41,8 +41,8 @@ Scene::~Scene() {
             r->finished = true;
         }
     routines_.clear();
-    // Every object is freed with the scene: behaviours see their destroy hook (and drop the
-    // class-wide instances they registered) while all objects still exist. A hook may still add
+    // Every object is freed with the scene: behaviours see their destroy hook (and give back the
+    // single instances they registered) while all objects still exist. A hook may still add
     // components to its object (index loops: the vectors may grow), but no new object: creation
     // is refused from here on.
     tearingDown_ = true;

@@ -357,7 +357,6 @@ Claims checkQuietClaims(Game& g, double until) {
     return c;
 }
 
-// The game keeps class-wide instances: one game at a time.
 TEST(QuietClaims, TheStartScreenAnimatesThenSleepsForGood) {
     Game g;
     g.scene->frame(kFrame);
