@@ -1,6 +1,5 @@
 #include "levelplay/level_reports.h"
 
-#include <cstdio>
 #include <string>
 
 #include "common/require.h"
@@ -8,6 +7,7 @@
 #include "levelmodel/gpgs_ids.h"
 #include "levelmodel/stored_keys.h"
 #include "levelplay/game_controller.h"
+#include "levelplay/log_text.h"
 #include "platform/platform.h"
 #include "services/social_actions.h"
 
@@ -15,14 +15,6 @@ namespace vt {
 
 namespace {
 
-std::string trueFalse(bool b) { return b ? "True" : "False"; }
-
-// A double as it prints by default: up to 15 significant digits, no trailing zeros.
-std::string formatDouble(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
 
 struct Threshold {
     int32_t unlocked;

@@ -1,7 +1,6 @@
 #include "levelplay/remote_sync.h"
 
 #include <chrono>
-#include <cstdio>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -10,22 +9,10 @@
 #include "common/require.h"
 #include "engine/scene.h"
 #include "levelmodel/level_numbers.h"
+#include "levelplay/log_text.h"
 #include "platform/platform.h"
 
 namespace vt {
-
-namespace {
-
-std::string trueFalse(bool b) { return b ? "True" : "False"; }
-
-// A double as it prints by default: up to 15 significant digits, no trailing zeros.
-std::string formatDouble(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
-
-}  // namespace
 
 void onFetchComplete(RemoteConfig& remote, Log& log, FetchOutcome outcome) {
     switch (outcome) {
