@@ -69,7 +69,9 @@ public:
     T& service() const {
         return game().get<T>();
     }
-    // The one T of this scene, else of the running game; null when there is none or it is gone.
+    // The one T of this scene, else of the running game; null when there is none or it is gone. A
+    // game's instance may live in another scene of the game: look it up when it is needed rather
+    // than keep its Ref past that scene's life.
     template <class T>
     auto instanceOf() const {
         auto here = sceneInstances().template get<T>();
