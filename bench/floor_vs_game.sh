@@ -5,6 +5,7 @@
 # round by round, medians of ROUNDS rounds, printed as ratios.
 #
 #   bench/floor_vs_game.sh [ROUNDS]      (default 3; the programs are those of build/bin)
+#   VT_SHOTS=DIR bench/floor_vs_game.sh   also keeps the pictures before and after each click
 #
 # Each round runs, one after the other:
 #   floor   once with a warm shader cache (first picture, peak RSS), once with an empty one (first
@@ -26,10 +27,12 @@
 #     first swap is a plain clear before the renderer is ready, like the floor's only one), the floor's
 #     first swap; a warm cache is one that a run of the same program filled before the rounds, an
 #     empty one a fresh MESA_SHADER_CACHE_DIR;
-#   - click to answer: bench/frame_watch waits until the window's picture has held still for 0.5 s,
-#     then times from the left button's press reaching the X server (XInput2 raw event) to the first
-#     copy of the window's pixels that differs; it reports its resolution (the longest step of its
-#     copy-and-compare loop, about 1 ms);
+#   - click to answer: the pointer rests on the button, bench/frame_watch waits until the window's
+#     picture has held still for 0.5 s, xdotool clicks (press and release back to back), and
+#     frame_watch times from the press reaching the X server (XInput2 raw event) to the first copy of
+#     the window's pixels that differs; it reports its resolution (the longest step of its
+#     copy-and-compare loop, 1-2 ms). The game: PLAY on the start screen, the whole window watched.
+#     quadrapassel: its play button, its board watched (a tooltip comes up over the button);
 #   - peak RSS: VmHWM. The floor's is from its single picture.
 # Goals, as ratios: peak RSS above the floor <= 0.5x the peer's above the floor; CPU per frame while
 # dragging <= 2.5x the floor's loop, the run <= 2x; no frame gap over 33 ms while dragging; first
@@ -118,7 +121,9 @@ nth_swap() {
 game_first_picture() {
   local data=$1 at i
   for ((i = 0; i < 1000; i++)); do
-    at=$(grep -ho 'first frame drawn at [0-9.]*' "$data"/*.log "$work/game.out" 2>/dev/null | head -1 | awk '{print $5}')
+    # The data folder is a copy: its log holds the lines of the start that made it, before t0.
+    at=$(grep -ho 'first frame drawn at [0-9.]*' "$data"/*.log "$work/game.out" 2>/dev/null |
+      awk -v a="$t0" '$5 >= a { print $5; exit }')
     [ -n "$at" ] && break
     sleep 0.01
   done
@@ -136,12 +141,17 @@ stretch_end() {
           printf "%.3f %.1f %.1f %d %d\n", c / 1e6 / n, n / (b - a), max, o25, o33 }' "$1"
 }
 
-# Click at window pixel (x, y) once its picture holds still: milliseconds to the changed picture.
+# Click at window pixel (x, y) once its picture holds still: "milliseconds_to_the_changed_picture
+# resolution_ms". REGION (WxH+X+Y), when given, is the part of the window watched; with VT_SHOTS set,
+# the pictures before and after go to $VT_SHOTS/click-NAME-{before,after}.ppm.
 click_answer() {
   local x=$1 y=$2 out=$work/watch.out i
+  local region=()
+  [ -n "${3:-}" ] && region=(--region "$3")
+  [ -n "${VT_SHOTS:-}" ] && mkdir -p "$VT_SHOTS" && region+=(--save "$VT_SHOTS/click-$4")
   xdotool mousemove --window "$wid" "$x" "$y"
   sleep 0.3
-  "$watch" "$wid" --timeout 3 >"$out" 2>&1 &
+  "$watch" "$wid" --timeout 3 "${region[@]}" >"$out" 2>&1 &
   local w=$!
   for ((i = 0; i < 1100; i++)); do
     grep -q ready "$out" && break
@@ -157,6 +167,7 @@ click_answer() {
   xdotool click 1
   wait "$w" 2>/dev/null
   awk '/^answer_ms/ { print $2, $4; found = 1 } END { if (!found) print "nan nan" }' "$out"
+  awk '/^answer_ms/ { printf "  click: %s ms, the pixels from (%s, %s) to (%s, %s) changed\n", $2, $8, $9, $10, $11 }' "$out" >&2
   grep -v '^ready\|^answer_ms' "$out" >&2
 }
 
@@ -239,8 +250,8 @@ measure_game() {
   cp -a "$work/data-template" "$data"
   launch game "$warm_cache" yes "$game" --data-dir "$data" --window 540x960
   fw=$(game_first_picture "$data")
-  sleep 3
-  click=$(click_answer 270 750)  # PLAY
+  sleep 5  # the sign-in notice comes and goes
+  click=$(click_answer 270 750 "" "game-$1")  # PLAY
   sleep 9                        # the columns rise, the pieces fly in, the hint hand glides
   # shellcheck disable=SC2046  # the chain is words for xdotool
   xdotool $(circle_chain $first_move $((stretch + 2))) &
@@ -282,11 +293,13 @@ measure_game() {
 
 # One round of the peer: "click_ms click_res peak_kb"
 measure_peer() {
-  local click peak w h
+  local r=$1 click peak w h
   launch peer "$work/cache-peer" no "$peer"
   sleep 3
   read -r w h < <(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }')
-  click=$(click_answer $((w - 103)) $((h - 75)))  # its play button, bottom right
+  # Its play button, bottom right. The board on the left is watched: the button's tooltip, which
+  # comes up while the pointer waits over it, would be the first change elsewhere.
+  click=$(click_answer $((w - 103)) $((h - 75)) 270x500+65+60 "peer-$r")
   sleep 1
   peak=$(peak_kb "$pid")
   stop
@@ -297,7 +310,7 @@ measure_peer() {
 for ((r = 1; r <= rounds; r++)); do
   measure_floor "$r" >>"$work/floor.rows"
   measure_game "$r" >>"$work/game.rows"
-  [ -n "$peer" ] && measure_peer >>"$work/peer.rows"
+  [ -n "$peer" ] && measure_peer "$r" >>"$work/peer.rows"
   echo "round $r: floor $(tail -1 "$work/floor.rows"); game $(tail -1 "$work/game.rows")${peer:+; peer $(tail -1 "$work/peer.rows")}"
 done
 

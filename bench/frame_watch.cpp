@@ -1,6 +1,6 @@
 // How long a window takes to show its answer to a mouse press, seen from outside the program:
 //
-//   frame_watch WINDOW_ID [--timeout SECONDS] [--steady MS]
+//   frame_watch WINDOW_ID [--timeout SECONDS] [--steady MS] [--region WxH+X+Y] [--save PREFIX]
 //
 // It waits until the window's picture has not changed for --steady milliseconds (default 500), prints
 // "ready" and then watches: the press of the left button anywhere on the X server (XInput2 raw
@@ -8,10 +8,12 @@
 // of the window's pixels (MIT-SHM, the whole window, the cursor left out) that differs from the
 // picture before the press stops it. It prints
 //
-//   answer_ms A resolution_ms R polls N
+//   answer_ms A resolution_ms R polls N changed X0 Y0 X1 Y1
 //
 // R is the longest copy-and-compare step after the press: the press and the change are each seen
-// within one step of when they happened. Exit 1 when nothing changed within --timeout (default 3 s),
+// within one step of when they happened. X0..Y1 bound the pixels that changed (window pixels);
+// --region watches that rectangle of the window only (a tooltip over the rest is then no answer);
+// --save writes the pictures before and after as PREFIX-before.ppm and PREFIX-after.ppm. Exit 1 when nothing changed within --timeout (default 3 s),
 // 2 on bad arguments or a missing X extension.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,6 +23,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +40,8 @@ double msBetween(Clock::time_point a, Clock::time_point b) { return std::chrono:
 
 class WindowCopy {
 public:
-    WindowCopy(Display* dpy, Window win, int w, int h) : dpy_(dpy), win_(win) {
+    // The rectangle (x, y, w, h) of the window, in its own pixels.
+    WindowCopy(Display* dpy, Window win, int x, int y, int w, int h) : dpy_(dpy), win_(win), x_(x), y_(y) {
         XWindowAttributes attrs{};
         XGetWindowAttributes(dpy, win, &attrs);
         image_ = XShmCreateImage(dpy, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, nullptr, &shm_,
@@ -66,20 +70,53 @@ public:
     bool ok() const { return attached_; }
     // The window's pixels now, into `out`.
     bool take(std::vector<char>& out) {
-        if (!XShmGetImage(dpy_, win_, image_, 0, 0, AllPlanes)) return false;
+        if (!XShmGetImage(dpy_, win_, image_, x_, y_, AllPlanes)) return false;
         keep(out);
         return true;
     }
     // The last copy taken, into `out`.
     void keep(std::vector<char>& out) const { out.assign(image_->data, image_->data + bytes_); }
+    // The smallest rectangle (x0, y0, x1, y1, inclusive) holding every pixel of the last copy that
+    // differs from `before`.
+    void changedBox(const std::vector<char>& before, int box[4]) const {
+        box[0] = image_->width, box[1] = image_->height, box[2] = -1, box[3] = -1;
+        const size_t pixel = static_cast<size_t>(image_->bits_per_pixel / 8);
+        for (int y = 0; y < image_->height; ++y)
+            for (int x = 0; x < image_->width; ++x) {
+                size_t at = static_cast<size_t>(y) * static_cast<size_t>(image_->bytes_per_line) + static_cast<size_t>(x) * pixel;
+                if (std::memcmp(before.data() + at, image_->data + at, pixel) == 0) continue;
+                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+            }
+    }
+    // A copy as a binary PPM, for a look at what changed (32-bit pixels, the X server's masks).
+    bool savePpm(const std::string& path, const std::vector<char>& pixels) const {
+        if (image_->bits_per_pixel != 32) return false;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return false;
+        std::fprintf(f, "P6\n%d %d\n255\n", image_->width, image_->height);
+        const unsigned long masks[3] = {image_->red_mask, image_->green_mask, image_->blue_mask};
+        for (int y = 0; y < image_->height; ++y)
+            for (int x = 0; x < image_->width; ++x) {
+                uint32_t v;
+                std::memcpy(&v, pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image_->bytes_per_line) + static_cast<size_t>(x) * 4, 4);
+                for (unsigned long m : masks) {
+                    int shift = 0;
+                    while (m && !(m & 1)) m >>= 1, ++shift;
+                    std::fputc(static_cast<int>((v >> shift) & m), f);
+                }
+            }
+        return std::fclose(f) == 0;
+    }
     bool sameAs(const std::vector<char>& before) {
-        if (!XShmGetImage(dpy_, win_, image_, 0, 0, AllPlanes)) return false;
+        if (!XShmGetImage(dpy_, win_, image_, x_, y_, AllPlanes)) return false;
         return before.size() == bytes_ && std::memcmp(before.data(), image_->data, bytes_) == 0;
     }
 
 private:
     Display* dpy_;
     Window win_;
+    int x_, y_;
     XShmSegmentInfo shm_{};
     XImage* image_ = nullptr;
     size_t bytes_ = 0;
@@ -100,11 +137,24 @@ bool pressArrived(Display* dpy, int xiOpcode) {
     return pressed;
 }
 
+struct Settings {
+    double timeoutS = 3.0;
+    double steadyMs = 500.0;
+    std::string savePrefix;  // where the pictures before and after go, when set
+    int region[4] = {0, 0, 0, 0};  // x, y, w, h of the part watched; w = 0: the whole window
+};
+
 // Waits for a still picture, says "ready", then times the answer to the next press (see the top).
-int timePress(Display* dpy, Window win, int xiOpcode, double timeoutS, double steadyMs) {
+int timePress(Display* dpy, Window win, int xiOpcode, const Settings& settings) {
+    const double timeoutS = settings.timeoutS, steadyMs = settings.steadyMs;
     XWindowAttributes attrs{};
     XGetWindowAttributes(dpy, win, &attrs);
-    WindowCopy copy(dpy, win, attrs.width, attrs.height);
+    int x = 0, y = 0, w = attrs.width, h = attrs.height;
+    if (settings.region[2] > 0) {
+        x = std::clamp(settings.region[0], 0, attrs.width - 1), y = std::clamp(settings.region[1], 0, attrs.height - 1);
+        w = std::min(settings.region[2], attrs.width - x), h = std::min(settings.region[3], attrs.height - y);
+    }
+    WindowCopy copy(dpy, win, x, y, w, h);
     if (!copy.ok()) {
         std::fprintf(stderr, "frame_watch: cannot share memory with the X server\n");
         return 2;
@@ -162,7 +212,16 @@ int timePress(Display* dpy, Window win, int xiOpcode, double timeoutS, double st
         step = now;
         ++polls;
         if (!same) {
-            std::printf("answer_ms %.1f resolution_ms %.2f polls %ld\n", msBetween(pressedAt, now), longestStep, polls);
+            int box[4];
+            copy.changedBox(before, box);
+            std::printf("answer_ms %.1f resolution_ms %.2f polls %ld changed %d %d %d %d\n", msBetween(pressedAt, now),
+                        longestStep, polls, x + box[0], y + box[1], x + box[2], y + box[3]);
+            if (!settings.savePrefix.empty()) {
+                std::vector<char> after;
+                copy.keep(after);
+                copy.savePpm(settings.savePrefix + "-before.ppm", before);
+                copy.savePpm(settings.savePrefix + "-after.ppm", after);
+            }
             return 0;
         }
     }
@@ -174,7 +233,7 @@ int timePress(Display* dpy, Window win, int xiOpcode, double timeoutS, double st
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: frame_watch WINDOW_ID [--timeout SECONDS] [--steady MS]\n");
+        std::fprintf(stderr, "usage: frame_watch WINDOW_ID [--timeout SECONDS] [--steady MS] [--region WxH+X+Y] [--save PREFIX]\n");
         return 2;
     }
     char* end = nullptr;
@@ -183,12 +242,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_watch: not a window id: %s\n", argv[1]);
         return 2;
     }
-    double timeoutS = 3.0, steadyMs = 500.0;
-    for (int i = 2; i + 1 < argc; i += 2) {
+    Settings settings;
+    for (int i = 2; i < argc; i += 2) {
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "frame_watch: %s needs a value\n", argv[i]);
+            return 2;
+        }
         if (std::strcmp(argv[i], "--timeout") == 0)
-            timeoutS = std::atof(argv[i + 1]);
+            settings.timeoutS = std::atof(argv[i + 1]);
         else if (std::strcmp(argv[i], "--steady") == 0)
-            steadyMs = std::atof(argv[i + 1]);
+            settings.steadyMs = std::atof(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--save") == 0)
+            settings.savePrefix = argv[i + 1];
+        else if (std::strcmp(argv[i], "--region") == 0) {
+            int* r = settings.region;
+            if (std::sscanf(argv[i + 1], "%dx%d+%d+%d", &r[2], &r[3], &r[0], &r[1]) != 4 || r[2] <= 0 || r[3] <= 0) {
+                std::fprintf(stderr, "frame_watch: --region needs WxH+X+Y\n");
+                return 2;
+            }
+        }
         else {
             std::fprintf(stderr, "frame_watch: unknown option %s\n", argv[i]);
             return 2;
@@ -211,7 +283,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_watch: no window %s\n", argv[1]);
         return 2;
     }
-    int status = timePress(dpy, win, xiOpcode, timeoutS, steadyMs);
+    int status = timePress(dpy, win, xiOpcode, settings);
     XCloseDisplay(dpy);
     return status;
 }
