@@ -323,12 +323,12 @@ fcpu=$(median "$work/floor.rows" 4); ffps=$(median "$work/floor.rows" 5)
 gfw=$(median "$work/game.rows" 1); gfc=$(median "$work/game.rows" 2)
 gclick=$(median "$work/game.rows" 3); gres=$(maxcol "$work/game.rows" 4); gpk=$(median "$work/game.rows" 5)
 gdcpu=$(median "$work/game.rows" 6); gdfps=$(median "$work/game.rows" 7); gdgap=$(maxcol "$work/game.rows" 8)
-gd25=$(median "$work/game.rows" 9); gd33=$(maxcol "$work/game.rows" 10)
+gd25=$(maxcol "$work/game.rows" 9); gd33=$(maxcol "$work/game.rows" 10)
 grcpu=$(median "$work/game.rows" 11); grfps=$(median "$work/game.rows" 12)
 pclick=$(median "$work/peer.rows" 1); pres=$(maxcol "$work/peer.rows" 2); ppk=$(median "$work/peer.rows" 3)
 
 echo
-echo "medians of $rounds rounds (gaps: the longest of any round; memory in MiB)"
+echo "medians of $rounds rounds (frame gaps: the worst round; memory in MiB)"
 awk -v ffw="$ffw" -v ffc="$ffc" -v fpk="$fpk" -v fcpu="$fcpu" -v ffps="$ffps" \
     -v gfw="$gfw" -v gfc="$gfc" -v gclick="$gclick" -v gres="$gres" -v gpk="$gpk" \
     -v gdcpu="$gdcpu" -v gdfps="$gdfps" -v gdgap="$gdgap" -v gd25="$gd25" -v gd33="$gd33" \
