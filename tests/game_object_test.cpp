@@ -13,6 +13,7 @@
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
 #include "levelplay/level_events.h"
+#include "screens/screen_widgets.h"
 #include "platform/platform.h"
 #include "platform/testing/test_platform.h"
 #include "run/player_controller.h"
@@ -183,6 +184,30 @@ TEST(LevelEvents, APlayedLevelIsStartedPlacedCompletedAndLeftAndItsReplayCountsN
     g.events->lines.clear();
     g.run("2 key back\n", 10);
     EXPECT_EQ(g.events->lines, std::vector<std::string>{"left 0"});
+}
+
+// The level-end panel says what the completion said, with the best time of the statistics: after
+// a replay the best is the faster of the two solves.
+TEST(LevelEvents, TheLevelEndPanelSaysTheLevelItsTimePlacementsBestTimeAndHints) {
+    Played g;
+    auto text = [&](const char* name) {
+        for (SceneObject* c : g.refs.screens.levelEndPanel->children())
+            if (c->name() == name) return c->get<TextLabel>()->text.get();
+        return std::string("no ") + name;
+    };
+    g.run("", 60);
+    g.playLevel0("playButton");
+    g.run("", 90);  // the replay takes longer: its best is the first solve's time
+    g.playLevel0("replayButton");
+    ASSERT_EQ(g.events->completions.size(), 2u);
+    const LevelCompleted& first = g.events->completions[0];
+    const LevelCompleted& again = g.events->completions[1];
+    ASSERT_TRUE(g.refs.screens.levelEndPanel->activeSelf());
+    EXPECT_EQ(text("levelEndHeadline"), "LEVEL 1  ·  TIME " + minutesSeconds(again.seconds));
+    std::string best = minutesSeconds(std::min(first.seconds, again.seconds));
+    std::string placements = std::to_string(again.placements) + (again.placements == 1 ? " PLACEMENT" : " PLACEMENTS");
+    EXPECT_EQ(text("levelEndDetails"), placements + "  ·  " + (again.seconds < first.seconds ? "NEW BEST " : "BEST ") + best + "  ·  0 HINTS");
+    EXPECT_DOUBLE_EQ(g.refs.assist.assist->stats().level(0)->bestSeconds, std::min(first.seconds, again.seconds));
 }
 
 TEST(Games, TwoGamesInOneProcessKeepSeparateStateWhileOneOfThemPlaysALevel) {
