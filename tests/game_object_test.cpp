@@ -210,6 +210,19 @@ TEST(LevelEvents, TheLevelEndPanelSaysTheLevelItsTimePlacementsBestTimeAndHints)
     EXPECT_DOUBLE_EQ(g.refs.assist.assist->stats().level(0)->bestSeconds, std::min(first.seconds, again.seconds));
 }
 
+// PLAY AGAIN, then back before the replay is solved: the start screen offers the next level,
+// not the one replayed.
+TEST(LevelEvents, AfterAnUnfinishedReplayTheLevelButtonOffersTheNextLevel) {
+    Played g;
+    g.run("", 60);
+    g.playLevel0("playButton");
+    g.run("2 widget replayButton\n", 400);
+    ASSERT_EQ(g.events->lines.back(), "started 0 replay");
+    g.run("2 key back\n", 30);
+    EXPECT_EQ(g.refs.controller->level, 1);
+    EXPECT_EQ(g.refs.screens.playButton->get<TextLabel>()->text.get(), "LEVEL 2");
+}
+
 TEST(Games, TwoGamesInOneProcessKeepSeparateStateWhileOneOfThemPlaysALevel) {
     Played a;
     ShippedGame b;
