@@ -30,8 +30,15 @@ void SettingsBook::awake() {
     load();
     apply();
     // A window started fullscreen from the command line stays so; the option only adds to it.
-    if (DisplayMode* display = service<Platform>().display; display && options_.fullscreen && !display->fullscreen())
+    if (DisplayMode* display = service<Platform>().display; display && options_.fullscreen && !display->fullscreen()) {
         display->setFullscreen(true);
+        // A full screen the display refused is not kept for the next start.
+        if (!display->fullscreen()) {
+            log().error("options: full screen did not take; the option is off");
+            options_.fullscreen = false;
+            save();
+        }
+    }
 }
 
 void SettingsBook::onDestroy() {
@@ -82,7 +89,10 @@ void SettingsBook::setVolume(int volume) {
 
 void SettingsBook::setFullscreen(bool on) {
     options_.fullscreen = on;
-    if (DisplayMode* display = service<Platform>().display) display->setFullscreen(on);
+    if (DisplayMode* display = service<Platform>().display) {
+        display->setFullscreen(on);
+        options_.fullscreen = display->fullscreen();  // what took, not what was asked
+    }
     save();
 }
 
