@@ -13,8 +13,11 @@ namespace vt {
 namespace {
 
 const PieceFeedback kFeedbackDefaults;
-const Color kSafeFree{0.25f, 0.55f, 1.00f, 1.0f};
-const Color kSafeBlocked{1.00f, 0.55f, 0.05f, 1.0f};
+// Colours no piece has, told apart by lightness whatever the colour vision (white, a dark
+// magenta), and the blocked mark is crossed besides: no landing mark reads as a piece's blue or
+// orange.
+const Color kSafeFree{1.00f, 1.00f, 1.00f, 1.0f};
+const Color kSafeBlocked{0.62f, 0.05f, 0.55f, 1.0f};
 
 void applyTo(PieceFeedback& f, const PlayerOptions& o) {
     f.slideTime = o.reducedMotion ? 0.0f : kFeedbackDefaults.slideTime;
