@@ -120,6 +120,12 @@ ScreenRefs buildScreens(Scene& scene) {
     r.levelnumber = &label(levelLabel, "", 44, top, {0, 44}, {220, 60}, 4);
     r.levelnumber->color = kAccent;
 
+    // Over the spawn area, empty while the level starts.
+    LevelIntroBanner& banner = scene.create("levelIntro").add<LevelIntroBanner>();
+    banner.title = &label(scene.create("levelIntroTitle"), "", 48, {0.5f, 0.72f}, {0, -30}, {460, 64}, 8);
+    banner.title->color = kAccent;
+    banner.line = &label(scene.create("levelIntroLine"), "", 24, {0.5f, 0.72f}, {0, 22}, {460, 36}, 8);
+
     SceneObject& notice = scene.create("unavailableNotice");
     r.unavailableNotice = &label(notice, tr("This puzzle is not available"), 28, {0.5f, 0.5f}, {0, -40}, {500, 50}, 8);
     r.unavailableNotice->setEnabled(false);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/scene.h"
+#include "levelmodel/level_numbers.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
 #include "levelplay/level_events.h"
@@ -47,6 +48,30 @@ int32_t statsKeyOf(int32_t level, LevelKind kind) {
     return kind == LevelKind::daily ? PlayerStats::kDaily : kind == LevelKind::weekly ? PlayerStats::kWeekly : level;
 }
 }  // namespace
+
+void LevelIntroBanner::awake() {
+    listen<LevelStarted>([this](const LevelStarted& e) {
+        if (title)
+            title->text = e.level == levels::kDaily    ? std::string(tr("DAILY PUZZLE"))
+                          : e.level == levels::kWeekly ? std::string(tr("WEEKLY PUZZLE"))
+                                                       : fill(tr("LEVEL {1}"), static_cast<long long>(e.level) + 1);
+        if (line) line->text = tr("Get ready: the pieces are coming");
+        shownAt_ = time();
+        show(true);
+    });
+    listen<LevelLeft>([this](const LevelLeft&) { show(false); });
+    show(false);
+}
+
+void LevelIntroBanner::show(bool on) {
+    if (title) title->setEnabled(on);
+    if (line) line->setEnabled(on);
+    setEnabled(on);
+}
+
+void LevelIntroBanner::update() {
+    if (time() - shownAt_ >= showFor) show(false);
+}
 
 void LevelEndSummary::awake() {
     // The best time before this play: the statistics may record the solve before or after this

@@ -64,6 +64,23 @@ private:
     double bestBefore_ = 0;  // the level's best time when it started; 0 when never solved
 };
 
+// The level start's wait before the first piece, said as what it is: a banner names what is being
+// played (the level, the daily or the weekly puzzle) until the pieces come. It only shows and
+// hides a label; the wait itself is the controller's. Enabled only while the banner shows.
+class LevelIntroBanner final : public BehaviourBase<LevelIntroBanner> {
+public:
+    Ref<TextLabel> title;
+    Ref<TextLabel> line;
+    double showFor = 2.0;  // seconds: the wait before the first piece
+
+    void awake() override;
+    void update() override;
+
+private:
+    void show(bool on);
+    double shownAt_ = 0;
+};
+
 // The short intro: the title and the tagline fade and slide into place, then hold still (a still
 // screen is not redrawn, so the animation must end).
 class IntroAnimation final : public BehaviourBase<IntroAnimation> {

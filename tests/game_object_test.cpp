@@ -210,6 +210,24 @@ TEST(LevelEvents, TheLevelEndPanelSaysTheLevelItsTimePlacementsBestTimeAndHints)
     EXPECT_DOUBLE_EQ(g.refs.assist.assist->stats().level(0)->bestSeconds, std::min(first.seconds, again.seconds));
 }
 
+// The wait before the first piece names the level being started, and the banner is gone once
+// the pieces are there; the wait itself is as long as it was.
+TEST(LevelEvents, TheLevelStartsWaitShowsWhatIsStartingUntilThePiecesCome) {
+    Played g;
+    g.run("", 60);
+    auto label = [&](const char* name) { return g.scene->find(name)->get<TextLabel>(); };
+    g.run("2 widget playButton\n", 60);
+    ASSERT_EQ(g.events->lines, std::vector<std::string>{"started 0 numbered"});
+    EXPECT_TRUE(label("levelIntroTitle")->enabled());
+    EXPECT_EQ(label("levelIntroTitle")->text.get(), "LEVEL 1");
+    EXPECT_TRUE(label("levelIntroLine")->enabled());
+    EXPECT_EQ(g.refs.controller->piecestogo, 0) << "no piece yet";
+    g.run("", 100);
+    EXPECT_GT(g.refs.controller->piecestogo, 0);
+    EXPECT_FALSE(label("levelIntroTitle")->enabled());
+    EXPECT_FALSE(label("levelIntroLine")->enabled());
+}
+
 // PLAY AGAIN, then back before the replay is solved: the start screen offers the next level,
 // not the one replayed.
 TEST(LevelEvents, AfterAnUnfinishedReplayTheLevelButtonOffersTheNextLevel) {
