@@ -18,8 +18,23 @@ void dragObj::onPointerDrag() {
     }
     SceneObject& root = object();
     Vec3 here = root.worldPosition();
+    Vec2 offset = touchOffset;
+    if (keepGrab) {
+        // Taken from where the press went down, even when a move came in the press's own frame.
+        if (!grabbed_ || input().pointerPressedThisFrame()) {
+            grab_ = dragOffsetFrom(*this, *cam, s.screenSize(), input().pointerPressPosition(), here);
+            grabbed_ = true;
+        }
+        offset = grab_;
+    }
     Vec3 p = pointerOnPlane(*cam, s.screenSize(), input().pointerPosition(), here);
-    root.setWorldPosition({p.x + touchOffset.x, here.y, p.z + touchOffset.y});
+    root.setWorldPosition({p.x + offset.x, here.y, p.z + offset.y});
+}
+
+Vec2 dragOffsetFrom(const dragObj& drag, const Camera& cam, Vec2 screen, Vec2 pressPixel, Vec3 root) {
+    if (!drag.keepGrab) return drag.touchOffset;
+    Vec3 p = pointerOnPlane(cam, screen, pressPixel, root);
+    return {root.x - p.x, root.z - p.z};
 }
 
 Vec3 pointerOnPlane(const Camera& cam, Vec2 screen, Vec2 pixel, Vec3 root) {
@@ -35,7 +50,10 @@ Vec3 pointerOnPlane(const Camera& cam, Vec2 screen, Vec2 pixel, Vec3 root) {
     return cam.screenToWorld(Vec3(pixel, depth), screen);
 }
 
-void dragObj::onPointerRelease() { object().sendMessage("dragEnd"); }
+void dragObj::onPointerRelease() {
+    grabbed_ = false;
+    object().sendMessage("dragEnd");
+}
 
 namespace {
 

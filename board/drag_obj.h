@@ -8,16 +8,27 @@ namespace vt {
 class Camera;
 
 // On the piece root. Drag: the root goes to the point where the pointer's ray meets the
-// horizontal plane at the root's height, plus touchOffset (x to world x, y to world z), keeping
-// its world y; there is no grab offset, so the first drag frame makes it jump there. Release: the
-// named message "dragEnd" to the root.
+// horizontal plane at the root's height, plus an offset (x to world x, y to world z), keeping its
+// world y. The offset is touchOffset, so the first drag frame makes the piece jump there, unless
+// keepGrab is set: then it is where the root lay from the press's point, and the piece does not
+// move at the press at all (the block under the pointer stays under it). Release: the named
+// message "dragEnd" to the root.
 class dragObj final : public BehaviourBase<dragObj> {
 public:
     Vec2 touchOffset{0.7f, 0.7f};
+    bool keepGrab = false;
 
     void onPointerDrag() override;
     void onPointerRelease() override;
+
+private:
+    bool grabbed_ = false;  // grab_ holds for the press under way
+    Vec2 grab_{0.0f};
 };
+
+// The offset from the pointer's point to the root that a drag pressed at pressPixel keeps, for a
+// root lying at root: what a drag plan needs to know where to let go.
+Vec2 dragOffsetFrom(const dragObj& drag, const Camera& cam, Vec2 screen, Vec2 pressPixel, Vec3 root);
 
 // Where the pointer's ray through pixel meets the horizontal plane at root's height (for a camera
 // looking along the horizon, the un-projection at root's depth).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/snap_to_grid.h"
+#include "engine/camera.h"
 #include "engine/physics_world.h"
 #include "engine/scene.h"
 #include "engine/shape.h"
@@ -16,10 +17,12 @@ constexpr int kWatchFrames = 8;        // the check window ends in frame 6 after
 constexpr double kSnapEaseTime = 0.08;  // from where the finger let go into the snapped cell
 constexpr float kMarkLift = 0.02f;     // marks float just above the surface they lie on
 constexpr float kCellHalf = 0.5f;      // the grid's cells are one unit wide and high
+const Vec2 kShadowShift{-0.45f, -0.35f};  // x and z from a held block to its shadow
 
 // The height a dropped piece is drawn at, u from 0 to 1: it falls, then hops once, a little.
+constexpr float kSettleFall = 0.45f;
 float settleHeight(float lift, float u) {
-    constexpr float kFall = 0.45f;
+    constexpr float kFall = kSettleFall;
     if (u < kFall) return lift * (1.0f - (u / kFall) * (u / kFall));
     return lift * 0.16f * std::sin(3.14159265f * (u - kFall) / (1.0f - kFall));
 }
@@ -85,17 +88,30 @@ void PieceFeedback::update() {
     if (watchFrames_ > 0 || slideStart_ >= 0 || bounceStart_ >= 0) scene().stayAwake();
 }
 
+Vec3 PieceFeedback::towardsCamera() const {
+    // Along the view ray a box keeps its pixels (the camera is orthographic): lifted that way, the
+    // held piece is drawn over the cells it would land on, not a row above them as a lift
+    // straight up looks under a tilted camera.
+    const Camera* cam = scene().mainCamera();
+    Vec3 back = cam ? -cam->forward() : Vec3(0.0f, 1.0f, 0.0f);
+    if (back.y < 0.1f) return {0.0f, 1.0f, 0.0f};  // a camera near the horizon: straight up
+    return back / back.y;
+}
+
 void PieceFeedback::ease() {
     double now = time();
     Vec3 offset(0.0f);
     bool onTop = held_;
-    if (held_) offset.y = lift;
+    const Vec3 up = towardsCamera();
+    if (held_) offset = up * lift;
     if (bounceStart_ >= 0) {
         float u = static_cast<float>((now - bounceStart_) / bounceTime);
         if (u >= 1.0f || bounceTime <= 0)
             bounceStart_ = -1;
+        else if (u < kSettleFall)
+            offset += up * settleHeight(lift, u);  // falls along the view ray: it stays in its cells
         else
-            offset.y += settleHeight(lift, u);
+            offset.y += settleHeight(lift, u);  // the little hop is seen as one
     }
     if (slideStart_ >= 0) {
         float u = static_cast<float>((now - slideStart_) / slideLength_);
@@ -139,7 +155,9 @@ void PieceFeedback::buildPreview() {
         cell.style = blocked ? GroundMark::Style::crossed : GroundMark::Style::outline;
         preview_.push_back(cell);
 
-        Vec3 under = (now.min + now.max) * 0.5f;
+        // The held piece is drawn on its own pixels, so what says it is lifted is its shadow: cast
+        // away from the key light (from the right and the front), it peeks out at the top left.
+        Vec3 under = (now.min + now.max) * 0.5f + Vec3(kShadowShift.x, 0.0f, kShadowShift.y);
         GroundMark shadow;
         shadow.centre = {under.x, surfaceBelow({under.x, now.max.y + 1.0f, under.z}, now.min.y), under.z};
         shadow.size = size;

@@ -1,6 +1,6 @@
 #pragma once
 // What a player sees and hears of a piece beyond where it lies: while held it is drawn lifted
-// over the columns with a soft shadow, and the cells it would snap to are outlined (green where it
+// towards the camera (on its own pixels, over the columns) with a soft shadow, and the cells it would snap to are outlined (green where it
 // would stay, red and crossed where it would be sent back); a piece sent back slides to its slot
 // with a soft sound; a dropped piece settles with a small bounce.
 //
@@ -26,7 +26,7 @@ public:
     // A piece created at one of these slots takes its colour, so that the pieces of a level, which
     // fill the slots in turn, differ from their neighbours whatever their shapes.
     std::vector<SlotColor> slotColors;
-    float lift = 1.4f;         // world units a held piece is drawn above where it is
+    float lift = 1.4f;         // world units a held piece is drawn above where it is, towards the camera
     float slideTime = 0.25f;   // seconds a piece sent back takes to reach its slot on the screen
     float bounceTime = 0.35f;  // seconds a dropped piece takes to settle
     Color freeColor{0.20f, 0.85f, 0.35f, 1.0f};
@@ -47,6 +47,7 @@ public:
 private:
     void buildPreview();
     void ease();
+    Vec3 towardsCamera() const;  // the way of the lift, one unit high
 
 
     Ref<DrawHint> hint_;

@@ -230,8 +230,39 @@ bool DesktopWindow::isFullscreen() const {
 
 void DesktopWindow::toggleFullscreen() {
     bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (!isFull) windowed_ = {ww, wh};
     SDL_SetWindowFullscreen(window_, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!isFull && !fullscreenTook()) {
+        // Without a window manager SDL takes the window for full screen while it keeps its size:
+        // the picture would be drawn for the screen into the small window, and stay so.
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_.first, windowed_.second);
+        error("full screen did not take (no window manager?): staying in a window");
+    }
+    if (isFull && windowed_.first > 0) SDL_SetWindowSize(window_, windowed_.first, windowed_.second);
+    refreshSizes();
     forceDraw_ = true;
+}
+
+bool DesktopWindow::fullscreenTook() {
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) return true;  // nothing to compare with
+    // A window manager answers in its own time: a few tenths of a second for the surface to follow.
+    for (int k = 0; k < 25; ++k) {
+        SDL_PumpEvents();
+        Vec2 now = surface_->surfaceSize();
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww != windowed_.first || wh != windowed_.second) {
+            // SDL's own idea of the size moved: does the surface agree?
+            Vec2 pixels = surface_->drawableSize();
+            if (now == pixels) return true;
+        }
+        SDL_Delay(20);
+    }
+    return false;
 }
 
 namespace {

@@ -99,6 +99,8 @@ private:
     // Sleeps when it may and nothing can change; the seconds of the next frame.
     double pace(const Scene& scene, FramePacer& pacer, bool maySleep);
     void info(const std::string& line);
+    bool fullscreenTook();  // after a change to full screen: the surface is the size SDL now says
+    std::pair<int, int> windowed_{0, 0};  // the window's size before it went full screen
     void error(const std::string& line);
 
     void attach(Scene& scene);

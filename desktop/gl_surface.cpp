@@ -165,6 +165,16 @@ Vec2 GlSurface::drawableSize() const {
     return Vec2(static_cast<float>(w > 0 ? w : 1), static_cast<float>(h > 0 ? h : 1));
 }
 
+Vec2 GlSurface::surfaceSize() const {
+    EGLint w = 0, h = 0;
+    if (egl_) {
+        eglQuerySurface(eglDisplay_, eglSurface_, EGL_WIDTH, &w);
+        eglQuerySurface(eglDisplay_, eglSurface_, EGL_HEIGHT, &h);
+        return Vec2(static_cast<float>(w > 0 ? w : 1), static_cast<float>(h > 0 ? h : 1));
+    }
+    return drawableSize();
+}
+
 void GlSurface::swap() {
     if (egl_)
         eglSwapBuffers(eglDisplay_, eglSurface_);

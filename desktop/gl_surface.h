@@ -36,6 +36,9 @@ public:
 
     SDL_Window* window() const { return window_; }
     Vec2 drawableSize() const;
+    // The size the window system gave the drawing surface, asked of it now (a round trip): what a
+    // change SDL asked for really became, where no window manager answers it.
+    Vec2 surfaceSize() const;
     void swap();
     // Which way the context was made, for the log.
     const char* path() const { return egl_ ? "EGL on the X11 window" : "SDL"; }

@@ -114,6 +114,9 @@ void GameController::Reset() {
     if (inLevel_) {
         inLevel_ = false;
         publish(LevelLeft{startedLevel_, kind_});
+        // A replay left unfinished named the replayed level: the start screen offers the next
+        // level to play again, as it did before the replay.
+        if (kind_ == LevelKind::replay) level = levelUnlocked;
     }
     // A level started within the first second stopped the sync before it fetched anything: the
     // start screen coming back gives it one more try, at once, so the session still gets its values.

@@ -13,8 +13,11 @@ namespace vt {
 namespace {
 
 const PieceFeedback kFeedbackDefaults;
-const Color kSafeFree{0.25f, 0.55f, 1.00f, 1.0f};
-const Color kSafeBlocked{1.00f, 0.55f, 0.05f, 1.0f};
+// Colours no piece has, told apart by lightness whatever the colour vision (white, a dark
+// magenta), and the blocked mark is crossed besides: no landing mark reads as a piece's blue or
+// orange.
+const Color kSafeFree{1.00f, 1.00f, 1.00f, 1.0f};
+const Color kSafeBlocked{0.62f, 0.05f, 0.55f, 1.0f};
 
 void applyTo(PieceFeedback& f, const PlayerOptions& o) {
     f.slideTime = o.reducedMotion ? 0.0f : kFeedbackDefaults.slideTime;
@@ -30,8 +33,15 @@ void SettingsBook::awake() {
     load();
     apply();
     // A window started fullscreen from the command line stays so; the option only adds to it.
-    if (DisplayMode* display = service<Platform>().display; display && options_.fullscreen && !display->fullscreen())
+    if (DisplayMode* display = service<Platform>().display; display && options_.fullscreen && !display->fullscreen()) {
         display->setFullscreen(true);
+        // A full screen the display refused is not kept for the next start.
+        if (!display->fullscreen()) {
+            log().error("options: full screen did not take; the option is off");
+            options_.fullscreen = false;
+            save();
+        }
+    }
 }
 
 void SettingsBook::onDestroy() {
@@ -82,7 +92,10 @@ void SettingsBook::setVolume(int volume) {
 
 void SettingsBook::setFullscreen(bool on) {
     options_.fullscreen = on;
-    if (DisplayMode* display = service<Platform>().display) display->setFullscreen(on);
+    if (DisplayMode* display = service<Platform>().display) {
+        display->setFullscreen(on);
+        options_.fullscreen = display->fullscreen();  // what took, not what was asked
+    }
     save();
 }
 

@@ -40,6 +40,7 @@ uniform vec3 uFill;
 uniform vec2 uShade;  // the heights where the darkening by depth is deepest and where it ends
 flat out vec4 vLit;   // the face's colour in its light
 flat out vec2 vHalf;  // half the face's width and height in world units
+flat out float vUp;   // 1 on a face looking up, 0 on the others
 out vec2 vAcross;     // where on the face, from its centre, in world units
 out float vDepth;     // 0 at the deepest, 1 where no darkening by depth applies
 void main() {
@@ -53,6 +54,7 @@ void main() {
     vec2 size = axis.x > 0.5 ? iSize.yz : axis.y > 0.5 ? iSize.xz : iSize.xy;
     vec2 local = axis.x > 0.5 ? aPos.yz : axis.y > 0.5 ? aPos.xz : aPos.xy;
     vHalf = size * 0.5;
+    vUp = step(0.5, n.y);
     vAcross = local * size;
     float worldY = dot(iRowY, vec4(aPos, 1.0));
     vDepth = uShade.y > uShade.x ? (worldY - uShade.x) / (uShade.y - uShade.x) : 1.0;
@@ -60,13 +62,16 @@ void main() {
 }
 )";
 
-// Deeper is darker, so a hole reads as a hole even when looked at from straight above; and each
-// face darkens towards its edges (a bevel of uBevel world units), so neighbouring boxes of one
-// colour still read as separate blocks and the rim of a hole reads as a line.
+// Deeper is darker, so a hole reads as a hole even when looked at from straight above: a hole's
+// floor much darker than the walls round it, which darken less, so that the floor and not the
+// walls reads as the hole. Each face darkens towards its edges (a bevel of uBevel world units),
+// so neighbouring boxes of one colour still read as separate blocks and the rim of a hole reads
+// as a line.
 const char* kFragment = R"(#version 300 es
 precision mediump float;
 flat in vec4 vLit;
 flat in vec2 vHalf;
+flat in float vUp;
 in vec2 vAcross;
 in float vDepth;
 uniform float uBevel;
@@ -75,7 +80,8 @@ void main() {
     float h = clamp(vDepth, 0.0, 1.0);
     vec2 toEdge = vHalf - abs(vAcross);
     float edge = min(toEdge.x, toEdge.y);
-    float light = mix(0.34, 1.0, h * sqrt(h)) * mix(0.58, 1.0, smoothstep(0.2 * uBevel, uBevel, edge));
+    float byDepth = mix(mix(0.62, 1.0, h), mix(0.2, 1.0, h * h), vUp);
+    float light = byDepth * mix(0.58, 1.0, smoothstep(0.2 * uBevel, uBevel, edge));
     fragColor = vec4(vLit.rgb * light, vLit.a);
 }
 )";
@@ -245,7 +251,7 @@ void BoxRenderer::drawBar(const Mat4& viewProj, Vec3 a, Vec3 b, float width, Col
     glDrawArrays(GL_TRIANGLES, 0, 36);
 }
 
-void BoxRenderer::drawMark(const Mat4& viewProj, const GroundMark& m) {
+void BoxRenderer::drawMark(const Mat4& viewProj, const GroundMark& m, bool frameOnly) {
     const float h = m.size * 0.5f;
     const Vec3 c = m.centre;
     const Vec3 corner[4] = {c + Vec3(-h, 0, -h), c + Vec3(h, 0, -h), c + Vec3(h, 0, h), c + Vec3(-h, 0, h)};
@@ -259,13 +265,17 @@ void BoxRenderer::drawMark(const Mat4& viewProj, const GroundMark& m) {
         }
         break;
     case GroundMark::Style::crossed:
+        if (frameOnly) {  // a cross over the held piece would hide it: its frame says enough
+            drawMark(viewProj, {m.centre, m.size, m.color, GroundMark::Style::outline}, true);
+            break;
+        }
         drawBar(viewProj, corner[0], corner[2], m.size * 0.12f, m.color);
         drawBar(viewProj, corner[1], corner[3], m.size * 0.12f, m.color);
         [[fallthrough]];
     case GroundMark::Style::outline: {
         Color fillColor = m.color;
         fillColor.a *= 0.28f;
-        drawBar(viewProj, c - Vec3(h, 0, 0), c + Vec3(h, 0, 0), m.size, fillColor);
+        if (!frameOnly) drawBar(viewProj, c - Vec3(h, 0, 0), c + Vec3(h, 0, 0), m.size, fillColor);
         const float w = m.size * 0.1f;
         for (int k = 0; k < 4; ++k) {
             // Each side runs past the corners by half a width so that the frame closes.
@@ -322,30 +332,35 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     std::vector<const DrawHint*> hints;
     for (const DrawHint* h : scene.componentsOf<DrawHint>())
         if (h->isLive() && !h->marks.empty()) hints.push_back(h);
-    if (!hints.empty()) {
+    auto drawMarks = [&](bool shadows, bool cells, bool frameOnly) {
         glUseProgram(flat_.id());
         glBindVertexArray(markVao_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        for (const DrawHint* h : hints)
-            for (const GroundMark& m : h->marks)
-                if (m.style == GroundMark::Style::shadow) drawMark(viewProj, m);
-        for (const DrawHint* h : hints)
-            for (const GroundMark& m : h->marks)
-                if (m.style != GroundMark::Style::shadow) drawMark(viewProj, m);
+        if (shadows)
+            for (const DrawHint* h : hints)
+                for (const GroundMark& m : h->marks)
+                    if (m.style == GroundMark::Style::shadow) drawMark(viewProj, m, false);
+        if (cells)
+            for (const DrawHint* h : hints)
+                for (const GroundMark& m : h->marks)
+                    if (m.style != GroundMark::Style::shadow) drawMark(viewProj, m, frameOnly);
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         glUseProgram(program_.id());
         glBindVertexArray(vao_);
-    }
+    };
+    if (!hints.empty()) drawMarks(true, true, false);
 
-    // What is held is drawn over everything else, still hiding its own far faces.
+    // What is held is drawn over everything else, still hiding its own far faces; its landing
+    // cells then once more over it, so that the piece never hides where it would land.
     if (!onTop.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
         drawBatch(onTop, viewProj);
+        if (!hints.empty()) drawMarks(false, true, true);
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

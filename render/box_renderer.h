@@ -48,7 +48,8 @@ private:
     void drawBatch(const std::vector<Queued>& boxes, const Mat4& viewProj);
     void drawInstances(const std::vector<BoxInstance>& instances, bool mirrored);
     void drawBar(const Mat4& viewProj, Vec3 a, Vec3 b, float width, Color color);
-    void drawMark(const Mat4& viewProj, const GroundMark& mark);
+    // frameOnly: an outline's or a cross's frame without its fill, drawn over a held piece.
+    void drawMark(const Mat4& viewProj, const GroundMark& mark, bool frameOnly);
 
     GlProgram program_;
     GlProgram flat_;

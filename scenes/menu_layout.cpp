@@ -62,6 +62,9 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     Button& settingsButton =
         *button(scene, "settingsButton", &menuRow, tr("SETTINGS"), topLeft, {280, 44}, {120, 50}, kMuted, {}).get<Button>();
     Button& helpButton = *button(scene, "helpButton", &menuRow, "?", topLeft, {371, 44}, {50, 50}, kMuted, {}).get<Button>();
+    // One text size for the row, small enough for the longest caption: left to fit each its own
+    // box, the three would be shrunk to three sizes.
+    for (Button* b : {&levelsButton, &statsButton, &settingsButton}) b->object().get<TextLabel>()->fontSize = 16.0f;
 
     // The level select.
     SceneObject& selectObj = scene.create("LevelSelect");
@@ -171,12 +174,14 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         return on(settings, [fn](SettingsPage& p) { (p.*fn)(); });
     };
     row("volume", tr("VOLUME"), 220);
-    button(scene, "volumeDown", &settingsPanel, "-", top, {110, 220}, {56, 56}, kButton,
-           on(settings, [](SettingsPage& p) { p.changeVolume(-1); }), kPageLayer + 1);
+    settings.volumeDown = button(scene, "volumeDown", &settingsPanel, "-", top, {110, 220}, {56, 56}, kButton,
+                                 on(settings, [](SettingsPage& p) { p.changeVolume(-1); }), kPageLayer + 1)
+                              .get<Button>();
     SceneObject& volume = scene.create("volumeValue", &settingsPanel);
     settings.volumeValue = &label(volume, "", 28, top, {170, 220}, {60, 44}, kPageLayer + 1);
-    button(scene, "volumeUp", &settingsPanel, "+", top, {230, 220}, {56, 56}, kButton,
-           on(settings, [](SettingsPage& p) { p.changeVolume(1); }), kPageLayer + 1);
+    settings.volumeUp = button(scene, "volumeUp", &settingsPanel, "+", top, {230, 220}, {56, 56}, kButton,
+                               on(settings, [](SettingsPage& p) { p.changeVolume(1); }), kPageLayer + 1)
+                            .get<Button>();
     auto toggle = [&](const std::string& name, const std::string& caption, float y, void (SettingsPage::*fn)()) {
         row(name, caption, y);
         SceneObject& b = button(scene, name + "Toggle", &settingsPanel, "", top, {170, y}, {120, 56}, kButton,
@@ -193,7 +198,14 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
 
     SceneObject& confirmPanel = scene.create("resetConfirm", &settingsPanel);
     settings.confirmPanel = &confirmPanel;
-    place(confirmPanel.add<Image>(), {0.5f, 0.5f}, {0, 0}, {460, 260}, kPageLayer + 5).color = kPanel;
+    // The question is read over a dimmed page, on a face of its own that nothing shows through.
+    SceneObject& dim = scene.create("resetConfirmDim", &confirmPanel);
+    place(dim.add<Image>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth * 3, kReferenceHeight * 3}, kPageLayer + 4).color =
+        {0.0f, 0.0f, 0.0f, 0.6f};
+    Color opaque = kPanel;
+    opaque.a = 1.0f;
+    SceneObject& face = scene.create("resetConfirmFace", &confirmPanel);
+    place(face.add<Image>(), {0.5f, 0.5f}, {0, 0}, {460, 260}, kPageLayer + 5).color = opaque;
     Button& confirmGuard = place(confirmPanel.add<Button>(), {0.5f, 0.5f}, {0, 0},
                                  {kReferenceWidth, kReferenceHeight * 2}, kPageLayer + 4);
     confirmGuard.onClick = [] {};

@@ -48,7 +48,9 @@ void addTableVolume(Scene& scene, std::vector<Ref<SceneObject>>& out, Vec3 min, 
 SceneObject& makeTemplate(Scene& scene, int index, const PieceTemplate& shape) {
     SceneObject& root = scene.createTemplate("piece" + std::to_string(index));
     root.setTag("Obstacle");
-    root.add<dragObj>();
+    // A grabbed piece stays under the pointer where it was taken: a jump to the pointer would move
+    // it by up to the piece's length, depending on the block pressed.
+    root.add<dragObj>().keepGrab = true;
     root.add<snapToGrid>();
     root.add<Body>().kinematic = true;
     root.add<DrawHint>();
@@ -114,8 +116,8 @@ std::vector<SlotColor> slotColors(const std::vector<Vec3>& ordinary, Vec3 longSx
     return out;
 }
 
-Vec2 dragPixelFor(const Camera& cam, Vec2 screen, Vec3 root, Vec2 touchOffset) {
-    Vec3 px = cam.worldToScreen({root.x - touchOffset.x, root.y, root.z - touchOffset.y}, screen);
+Vec2 dragPixelFor(const Camera& cam, Vec2 screen, Vec3 root, Vec2 offset) {
+    Vec3 px = cam.worldToScreen({root.x - offset.x, root.y, root.z - offset.y}, screen);
     return {px.x, px.y};
 }
 

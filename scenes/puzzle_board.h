@@ -30,8 +30,9 @@ struct PuzzleBoard {
 PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces);
 
 // The pointer pixel at which a drag step puts a piece root at root: the pixel of the point at the
-// root's height that touchOffset shifts onto root. One drag step there is enough.
-Vec2 dragPixelFor(const Camera& cam, Vec2 screen, Vec3 root, Vec2 touchOffset);
+// root's height that the drag's offset (dragOffsetFrom) shifts onto root. One drag step there is
+// enough.
+Vec2 dragPixelFor(const Camera& cam, Vec2 screen, Vec3 root, Vec2 offset);
 
 // The piece palette, by place (index 0 to 7 are the ordinary slots' colours; it wraps round).
 Color pieceColor(int index);

@@ -120,6 +120,12 @@ ScreenRefs buildScreens(Scene& scene) {
     r.levelnumber = &label(levelLabel, "", 44, top, {0, 44}, {220, 60}, 4);
     r.levelnumber->color = kAccent;
 
+    // Over the spawn area, empty while the level starts.
+    LevelIntroBanner& banner = scene.create("levelIntro").add<LevelIntroBanner>();
+    banner.title = &label(scene.create("levelIntroTitle"), "", 48, {0.5f, 0.72f}, {0, -30}, {460, 64}, 8);
+    banner.title->color = kAccent;
+    banner.line = &label(scene.create("levelIntroLine"), "", 24, {0.5f, 0.72f}, {0, 22}, {460, 36}, 8);
+
     SceneObject& notice = scene.create("unavailableNotice");
     r.unavailableNotice = &label(notice, tr("This puzzle is not available"), 28, {0.5f, 0.5f}, {0, -40}, {500, 50}, 8);
     r.unavailableNotice->setEnabled(false);
@@ -139,26 +145,31 @@ ScreenRefs buildScreens(Scene& scene) {
         img.setEnabled(false);
         celebration.confetti.push_back(&img);
     }
-    place(r.levelEndPanel->add<Image>(), mid, {0, 0}, {440, 380}, 10).color = kPanel;
+    place(r.levelEndPanel->add<Image>(), mid, {0, -14}, {440, 372}, 10).color = kPanel;
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel.get());
-    TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), 40, mid, {0, -120}, {400, 60}, 10);
+    TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), 38, mid, {0, -158}, {400, 56}, 10);
     solvedTitle.color = kAccent;
-    SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, -20}, {320, 84}, kAccent,
+    // What was played and how it went, filled in when the level completes.
+    LevelEndSummary& summary = scene.create("levelEndSummary").add<LevelEndSummary>();
+    summary.headline = &label(scene.create("levelEndHeadline", r.levelEndPanel.get()), "", 24, mid, {0, -112}, {410, 34}, 10);
+    summary.details = &label(scene.create("levelEndDetails", r.levelEndPanel.get()), "", 20, mid, {0, -78}, {410, 30}, 10);
+    summary.details->color = {0.78f, 0.82f, 0.92f, 1.0f};
+    SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, -4}, {320, 84}, kAccent,
                                [sc] { withUi(*sc, &UIManager::ReplayButton); }, 11);
     next.get<Button>()->focusFirst = true;
     // In NEXT LEVEL's place once every numbered level is solved.
     SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel.get());
-    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-102, -20}, {196, 84}, kAccent,
+    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-102, -4}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(2); }, 11),
                    levels::kDaily);
-    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {102, -20}, {196, 84}, kAccent,
+    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {102, -4}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(1); }, 11),
                    levels::kWeekly);
     puzzles.setActive(false);
     // One size of caption for the pair, small enough for the longer one to fit with room to spare.
-    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel.get(), tr("PLAY AGAIN"), mid, {-102, 100}, {196, 72},
+    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel.get(), tr("PLAY AGAIN"), mid, {-102, 110}, {196, 72},
                                  kButton, [sc] { withController(*sc, [](GameController& gc) { gc.replayLevel(); }); }, 11);
-    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel.get(), tr("BRAG"), mid, {102, 100}, {196, 72}, kButton,
+    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel.get(), tr("BRAG"), mid, {102, 110}, {196, 72}, kButton,
                                [sc] { withController(*sc, [](GameController& gc) { gc.Bragshare(""); }); }, 11);
     for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = 21.0f;
     LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();

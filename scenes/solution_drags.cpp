@@ -61,7 +61,8 @@ DragPlan planDrags(const PieceSet& pieces, const std::vector<PiecePlacement>& pl
             return plan;
         }
         Vec3 target{static_cast<float>(pl.i), slot.y, static_cast<float>(pl.j)};
-        Vec2 release = wholePixel(dragPixelFor(cam, screen, target, piece.get<dragObj>()->touchOffset));
+        Vec2 offset = dragOffsetFrom(*piece.get<dragObj>(), cam, screen, *press, piece.worldPosition());
+        Vec2 release = wholePixel(dragPixelFor(cam, screen, target, offset));
         if (release.x < 0 || release.y < 0 || release.x >= screen.x || release.y >= screen.y) {
             plan.error = which + ": its cell is off the screen";
             return plan;

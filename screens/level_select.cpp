@@ -10,6 +10,7 @@
 #include "levelplay/level_assist.h"
 #include "platform/calendar.h"
 #include "platform/platform.h"
+#include "screens/screen_widgets.h"
 
 namespace vt {
 
@@ -20,13 +21,6 @@ const Color kSolved{0.16f, 0.55f, 0.34f, 1.0f};
 const Color kNext{0.98f, 0.62f, 0.20f, 1.0f};
 const Color kOpen{0.22f, 0.50f, 0.86f, 1.0f};
 const Color kLocked{0.24f, 0.26f, 0.34f, 1.0f};
-
-std::string minutesSeconds(double s) {
-    long total = std::lround(s);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%ld:%02ld", total / 60, total % 60);
-    return buf;
-}
 
 void click(Platform& p) {
     if (p.sound) p.sound->play("hitButton", true, 1.0f);

@@ -17,6 +17,24 @@ void click(Platform& p) {
 
 const char* onOff(bool on) { return on ? tr("ON") : tr("OFF"); }
 
+// A switch reads without its word: green when on, dark when off; a stepper at its end is greyed.
+const Color kSwitchOn{0.16f, 0.62f, 0.36f, 1.0f};
+const Color kSwitchOff{0.24f, 0.26f, 0.34f, 1.0f};
+const Color kStepper{0.22f, 0.50f, 0.86f, 1.0f};
+
+void showSwitch(TextLabel* value, bool on) {
+    if (!value) return;
+    value->text = onOff(on);
+    value->color = on ? Color{1.0f, 1.0f, 1.0f, 1.0f} : Color{0.62f, 0.66f, 0.76f, 1.0f};
+    if (Image* face = value->object().get<Image>()) face->color = on ? kSwitchOn : kSwitchOff;
+}
+
+void showStepper(Button* step, bool can) {
+    if (!step) return;
+    step->interactable = can;
+    if (Image* face = step->object().get<Image>()) face->color = can ? kStepper : kSwitchOff;
+}
+
 }  // namespace
 
 void HelpPage::awake() {
@@ -77,9 +95,11 @@ void SettingsPage::refresh() {
     if (!book) return;
     const PlayerOptions& o = book->options();
     if (volumeValue) volumeValue->text = std::to_string(o.volume);
-    if (fullscreenValue) fullscreenValue->text = onOff(book->fullscreenNow());
-    if (motionValue) motionValue->text = onOff(o.reducedMotion);
-    if (coloursValue) coloursValue->text = onOff(o.colourBlind);
+    showStepper(volumeDown.get(), o.volume > 0);
+    showStepper(volumeUp.get(), o.volume < PlayerOptions::kMaxVolume);
+    showSwitch(fullscreenValue.get(), book->fullscreenNow());
+    showSwitch(motionValue.get(), o.reducedMotion);
+    showSwitch(coloursValue.get(), o.colourBlind);
 }
 
 void SettingsPage::changeVolume(int delta) {

@@ -25,6 +25,8 @@ public:
     Ref<SceneObject> panel;
     Ref<SceneObject> confirmPanel;  // "erase your progress?" over the page
     Ref<TextLabel> volumeValue;
+    Ref<Button> volumeDown;  // greyed at no sound
+    Ref<Button> volumeUp;    // greyed at the loudest
     Ref<TextLabel> fullscreenValue;
     Ref<TextLabel> motionValue;
     Ref<TextLabel> coloursValue;

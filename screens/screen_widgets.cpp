@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/scene.h"
+#include "levelmodel/level_numbers.h"
 #include "levelplay/game_controller.h"
+#include "levelplay/level_assist.h"
+#include "levelplay/level_events.h"
 
 namespace vt {
 
@@ -30,6 +34,72 @@ void LevelEndChoices::update() {
     if (title) title->text = more ? solvedTitle : allSolvedTitle;
     if (nextButton) nextButton->setActive(more);
     if (puzzleButtons) puzzleButtons->setActive(!more);
+}
+
+std::string minutesSeconds(double s) {
+    long total = std::lround(s);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%ld:%02ld", total / 60, total % 60);
+    return buf;
+}
+
+namespace {
+int32_t statsKeyOf(int32_t level, LevelKind kind) {
+    return kind == LevelKind::daily ? PlayerStats::kDaily : kind == LevelKind::weekly ? PlayerStats::kWeekly : level;
+}
+}  // namespace
+
+void LevelIntroBanner::awake() {
+    listen<LevelStarted>([this](const LevelStarted& e) {
+        if (title)
+            title->text = e.level == levels::kDaily    ? std::string(tr("DAILY PUZZLE"))
+                          : e.level == levels::kWeekly ? std::string(tr("WEEKLY PUZZLE"))
+                                                       : fill(tr("LEVEL {1}"), static_cast<long long>(e.level) + 1);
+        if (line) line->text = tr("Get ready: the pieces are coming");
+        shownAt_ = time();
+        show(true);
+    });
+    listen<LevelLeft>([this](const LevelLeft&) { show(false); });
+    show(false);
+}
+
+void LevelIntroBanner::show(bool on) {
+    if (title) title->setEnabled(on);
+    if (line) line->setEnabled(on);
+    setEnabled(on);
+}
+
+void LevelIntroBanner::update() {
+    if (time() - shownAt_ >= showFor) show(false);
+}
+
+void LevelEndSummary::awake() {
+    // The best time before this play: the statistics may record the solve before or after this
+    // listener hears of it, so the comparison must not read them at the completion.
+    listen<LevelStarted>([this](const LevelStarted& e) {
+        const LevelAssist* assist = instanceOf<LevelAssist>().get();
+        const LevelRecord* r = assist ? assist->stats().level(statsKeyOf(e.level, e.kind)) : nullptr;
+        bestBefore_ = r && r->solves > 0 ? r->bestSeconds : 0;
+    });
+    listen<LevelCompleted>([this](const LevelCompleted& e) { completed(e); });
+}
+
+void LevelEndSummary::completed(const LevelCompleted& e) {
+    const LevelKind k = e.kind;
+    const double seconds = e.seconds;
+    const int placements = e.placements, hints = e.hints;
+    const int32_t level = e.level;
+    std::string which = k == LevelKind::daily    ? std::string(tr("DAILY PUZZLE"))
+                        : k == LevelKind::weekly ? std::string(tr("WEEKLY PUZZLE"))
+                                                 : fill(tr("LEVEL {1}"), static_cast<long long>(level) + 1);
+    if (headline) headline->text = fill(tr("{1}  ·  TIME {2}"), {which, minutesSeconds(seconds)});
+    const bool newBest = bestBefore_ > 0 && seconds < bestBefore_;
+    const double best = bestBefore_ > 0 ? std::min(bestBefore_, seconds) : seconds;
+    std::string bestText = newBest ? fill(tr("NEW BEST {1}"), {minutesSeconds(best)}) : fill(tr("BEST {1}"), {minutesSeconds(best)});
+    if (details)
+        details->text = fill(tr("{1}  ·  {2}  ·  {3}"),
+                             {fill(trn("{1} PLACEMENT", "{1} PLACEMENTS", static_cast<unsigned long>(placements)), placements),
+                              bestText, fill(trn("{1} HINT", "{1} HINTS", static_cast<unsigned long>(hints)), hints)});
 }
 
 namespace {

@@ -44,6 +44,43 @@ private:
     int64_t checkedFor_ = -1;  // completing a level moves the controller's level on afterwards
 };
 
+struct LevelCompleted;
+
+// A time as minutes and seconds, "1:05".
+std::string minutesSeconds(double seconds);
+
+// What the level-end panel says of the level just solved: which level, its time, its placements,
+// the best time (this solve's included) and the hints, from the completion and the statistics.
+// On an object that is always active: the panel itself is hidden when the level completes.
+class LevelEndSummary final : public BehaviourBase<LevelEndSummary> {
+public:
+    Ref<TextLabel> headline;  // the level and the time
+    Ref<TextLabel> details;   // placements, best time, hints
+
+    void awake() override;
+
+private:
+    void completed(const LevelCompleted& e);
+    double bestBefore_ = 0;  // the level's best time when it started; 0 when never solved
+};
+
+// The level start's wait before the first piece, said as what it is: a banner names what is being
+// played (the level, the daily or the weekly puzzle) until the pieces come. It only shows and
+// hides a label; the wait itself is the controller's. Enabled only while the banner shows.
+class LevelIntroBanner final : public BehaviourBase<LevelIntroBanner> {
+public:
+    Ref<TextLabel> title;
+    Ref<TextLabel> line;
+    double showFor = 2.0;  // seconds: the wait before the first piece
+
+    void awake() override;
+    void update() override;
+
+private:
+    void show(bool on);
+    double shownAt_ = 0;
+};
+
 // The short intro: the title and the tagline fade and slide into place, then hold still (a still
 // screen is not redrawn, so the animation must end).
 class IntroAnimation final : public BehaviourBase<IntroAnimation> {

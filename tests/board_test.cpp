@@ -105,6 +105,10 @@ struct BoardTest : ::testing::Test {
         Vec3 p = board.camera->worldToScreen(world, scene->screenSize());
         return {p.x, p.y};
     }
+    // What a press at pixel keeps between the pointer's point and the piece's root.
+    Vec2 offsetOf(const SceneObject& piece, Vec2 pixel) const {
+        return dragOffsetFrom(*piece.get<dragObj>(), *board.camera, scene->screenSize(), pixel, piece.worldPosition());
+    }
     // The player's drag, through the real pointer path: press on the piece's first block, move
     // in a few steps, hold at the pixel that leaves the root at target, release. Returns when the
     // release frame (frame 0 of the check window) has run.
@@ -113,7 +117,7 @@ struct BoardTest : ::testing::Test {
         Vec2 from = pixelOf(block->worldPosition());
         SceneObject* hit = scene->physics().pick(*scene, from);
         ASSERT_TRUE(hit && hit->parent() == &piece) << "the press would miss the piece";
-        Vec2 to = dragPixelFor(*board.camera, scene->screenSize(), target, piece.get<dragObj>()->touchOffset);
+        Vec2 to = dragPixelFor(*board.camera, scene->screenSize(), target, offsetOf(piece, from));
         scene->input().pointerPress(from);
         frames(1);
         for (int k = 1; k <= 4; ++k) {
@@ -231,7 +235,7 @@ TEST_F(BoardTest, AFastDropWithTheReleaseInTheMovesFrameLandsOnTheCellAimedAt) {
         SceneObject& p = spawn(1, board.placeholders[1]);
         SceneObject* block = p.children().at(0);
         Vec2 from = pixelOf(block->worldPosition());
-        Vec2 to = dragPixelFor(*board.camera, scene->screenSize(), c.target, p.get<dragObj>()->touchOffset);
+        Vec2 to = dragPixelFor(*board.camera, scene->screenSize(), c.target, offsetOf(p, from));
         scene->input().pointerPress(from);
         frames(1);
         for (int k = 1; k < c.moves; ++k) {
@@ -255,8 +259,10 @@ TEST_F(BoardTest, AHeldPieceIsDrawnLiftedOverTheRestWithItsLandingCellsMarked) {
     SceneObject& p = spawn(1, board.placeholders[0]);  // a bar of two along x
     const auto& fb = *p.get<PieceFeedback>();
     const auto& hint = *p.get<DrawHint>();
+    const Vec2 pressAt = pixelOf(p.children().at(0)->worldPosition());
+    const Vec2 grab = offsetOf(p, pressAt);
     auto heldAt = [&](Vec3 root) {
-        Vec2 to = dragPixelFor(*board.camera, scene->screenSize(), root, p.get<dragObj>()->touchOffset);
+        Vec2 to = dragPixelFor(*board.camera, scene->screenSize(), root, grab);
         scene->input().pointerMove(to);
         frames(1);
         std::vector<GroundMark> cells;
@@ -264,7 +270,7 @@ TEST_F(BoardTest, AHeldPieceIsDrawnLiftedOverTheRestWithItsLandingCellsMarked) {
             if (m.style != GroundMark::Style::shadow) cells.push_back(m);
         return cells;
     };
-    scene->input().pointerPress(pixelOf(p.children().at(0)->worldPosition()));
+    scene->input().pointerPress(pressAt);
     frames(1);
 
     struct Case {
@@ -290,13 +296,18 @@ TEST_F(BoardTest, AHeldPieceIsDrawnLiftedOverTheRestWithItsLandingCellsMarked) {
         EXPECT_EQ(cells[1].style, c.secondFree ? GroundMark::Style::outline : GroundMark::Style::crossed);
         EXPECT_TRUE(fb.held());
         EXPECT_TRUE(hint.onTop);
-        EXPECT_EQ(hint.offset, Vec3(0, fb.lift, 0));
+        // Lifted towards the camera: as high as lift, on the same pixels as where it lies.
+        EXPECT_NEAR(hint.offset.get().y, fb.lift, 1e-5f);
+        Vec3 lies = board.camera->worldToScreen(p.worldPosition(), scene->screenSize());
+        Vec3 drawn = board.camera->worldToScreen(p.worldPosition() + hint.offset.get(), scene->screenSize());
+        EXPECT_NEAR(drawn.x, lies.x, 0.01f);
+        EXPECT_NEAR(drawn.y, lies.y, 0.01f);
         EXPECT_EQ(hint.marks.size(), 4u);  // and a shadow under each block
     }
 
     // Let go on the raised column: it settles, then slides back with the soft sound while the
     // check sends it to its slot, and the picture ends where the piece lies.
-    Vec2 onRaised = dragPixelFor(*board.camera, scene->screenSize(), {4, 1, 5}, p.get<dragObj>()->touchOffset);
+    Vec2 onRaised = dragPixelFor(*board.camera, scene->screenSize(), {4, 1, 5}, grab);
     scene->input().pointerMove(onRaised);
     scene->input().pointerRelease(onRaised);
     frames(1);
@@ -545,6 +556,36 @@ TEST_F(DragScene, TheRootGoesWhereThePointersRayMeetsItsHeightPlusTheTouchOffset
         scene->input().pointerMove(pixelOf({3, 2, 4}));
         scene->frame(kFrame);
         expectNear(root.worldPosition(), {3.7f, 2, 4.7f}, 2e-4f);
+    }
+}
+
+// With keepGrab the block pressed stays under the pointer: no jump at the first step, and the root
+// then moves as the pointer's point does, wherever on the piece it was taken.
+TEST_F(DragScene, AGrabKeepingDragMovesThePieceByThePointersWayOnly) {
+    SceneObject& root = scene->create("piece");
+    root.setLocalPosition({1, 2, 1});
+    root.add<dragObj>().keepGrab = true;
+    SceneObject& near = pieceWithBlock(root);
+    SceneObject& far = pieceWithBlock(root);
+    far.setLocalPosition({2, 0, 0});
+    scene->load();
+
+    for (SceneObject* pressed : {&near, &far}) {
+        Vec3 start = root.worldPosition();
+        Vec2 at = pixelOf(pressed->worldPosition());
+        ASSERT_EQ(scene->physics().pick(*scene, at), pressed);
+        scene->input().pointerPress(at);
+        scene->frame(kFrame);
+        scene->input().pointerMove(at + Vec2(1, 0));  // hardly a move: hardly a step
+        scene->frame(kFrame);
+        EXPECT_LT(glm::length(root.worldPosition() - start), 0.1f) << pressed->name();
+        Vec3 from = pointerOnPlane(*cam, scene->screenSize(), at, start);
+        Vec3 to = pointerOnPlane(*cam, scene->screenSize(), at + Vec2(90, 60), start);
+        scene->input().pointerMove(at + Vec2(90, 60));
+        scene->frame(kFrame);
+        expectNear(root.worldPosition(), start + (to - from), 2e-3f);
+        scene->input().pointerRelease(at + Vec2(90, 60));
+        scene->frame(kFrame);
     }
 }
 

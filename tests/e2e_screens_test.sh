@@ -54,7 +54,11 @@ shot leaving
 playFace=$($png "$work/leaving.png" huecount 100 700 440 800 $accent)
 check "the start screen's buttons are gone at once ($playFace accent pixels where the play button was)" \
   test "$playFace" -lt 30
-sleep 3.2   # the pieces fly in
+sleep 1.0
+shot level-start keep
+banner=$($png "$work/level-start.png" huecount 40 620 500 740 $accent)
+check "while the pieces are on their way a banner names the level ($banner accent pixels)" test "$banner" -ge 800
+sleep 2.2   # the pieces fly in
 
 # Level 0 solved with real drags: the confetti first, then the panel over it.
 moves=$("$bin/voxtangle-levels" solve 0 --pixels)

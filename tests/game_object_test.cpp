@@ -13,6 +13,7 @@
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
 #include "levelplay/level_events.h"
+#include "screens/screen_widgets.h"
 #include "platform/platform.h"
 #include "platform/testing/test_platform.h"
 #include "run/player_controller.h"
@@ -183,6 +184,61 @@ TEST(LevelEvents, APlayedLevelIsStartedPlacedCompletedAndLeftAndItsReplayCountsN
     g.events->lines.clear();
     g.run("2 key back\n", 10);
     EXPECT_EQ(g.events->lines, std::vector<std::string>{"left 0"});
+}
+
+// The level-end panel says what the completion said, with the best time of the statistics: after
+// a replay the best is the faster of the two solves.
+TEST(LevelEvents, TheLevelEndPanelSaysTheLevelItsTimePlacementsBestTimeAndHints) {
+    Played g;
+    auto text = [&](const char* name) {
+        for (SceneObject* c : g.refs.screens.levelEndPanel->children())
+            if (c->name() == name) return c->get<TextLabel>()->text.get();
+        return std::string("no ") + name;
+    };
+    g.run("", 60);
+    g.playLevel0("playButton");
+    g.run("", 90);  // the replay takes longer: its best is the first solve's time
+    g.playLevel0("replayButton");
+    ASSERT_EQ(g.events->completions.size(), 2u);
+    const LevelCompleted& first = g.events->completions[0];
+    const LevelCompleted& again = g.events->completions[1];
+    ASSERT_TRUE(g.refs.screens.levelEndPanel->activeSelf());
+    EXPECT_EQ(text("levelEndHeadline"), "LEVEL 1  ·  TIME " + minutesSeconds(again.seconds));
+    std::string best = minutesSeconds(std::min(first.seconds, again.seconds));
+    std::string placements = std::to_string(again.placements) + (again.placements == 1 ? " PLACEMENT" : " PLACEMENTS");
+    EXPECT_EQ(text("levelEndDetails"), placements + "  ·  " + (again.seconds < first.seconds ? "NEW BEST " : "BEST ") + best + "  ·  0 HINTS");
+    EXPECT_DOUBLE_EQ(g.refs.assist.assist->stats().level(0)->bestSeconds, std::min(first.seconds, again.seconds));
+}
+
+// The wait before the first piece names the level being started, and the banner is gone once
+// the pieces are there; the wait itself is as long as it was.
+TEST(LevelEvents, TheLevelStartsWaitShowsWhatIsStartingUntilThePiecesCome) {
+    Played g;
+    g.run("", 60);
+    auto label = [&](const char* name) { return g.scene->find(name)->get<TextLabel>(); };
+    g.run("2 widget playButton\n", 60);
+    ASSERT_EQ(g.events->lines, std::vector<std::string>{"started 0 numbered"});
+    EXPECT_TRUE(label("levelIntroTitle")->enabled());
+    EXPECT_EQ(label("levelIntroTitle")->text.get(), "LEVEL 1");
+    EXPECT_TRUE(label("levelIntroLine")->enabled());
+    EXPECT_EQ(g.refs.controller->piecestogo, 0) << "no piece yet";
+    g.run("", 100);
+    EXPECT_GT(g.refs.controller->piecestogo, 0);
+    EXPECT_FALSE(label("levelIntroTitle")->enabled());
+    EXPECT_FALSE(label("levelIntroLine")->enabled());
+}
+
+// PLAY AGAIN, then back before the replay is solved: the start screen offers the next level,
+// not the one replayed.
+TEST(LevelEvents, AfterAnUnfinishedReplayTheLevelButtonOffersTheNextLevel) {
+    Played g;
+    g.run("", 60);
+    g.playLevel0("playButton");
+    g.run("2 widget replayButton\n", 400);
+    ASSERT_EQ(g.events->lines.back(), "started 0 replay");
+    g.run("2 key back\n", 30);
+    EXPECT_EQ(g.refs.controller->level, 1);
+    EXPECT_EQ(g.refs.screens.playButton->get<TextLabel>()->text.get(), "LEVEL 2");
 }
 
 TEST(Games, TwoGamesInOneProcessKeepSeparateStateWhileOneOfThemPlaysALevel) {

@@ -2,6 +2,8 @@
 // to the game, the reset of progress, and the first level's how-to-play hint that shows once.
 #include <gtest/gtest.h>
 
+#include "platform/display.h"
+
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -83,6 +85,39 @@ TEST(PlayerOptionsStory, TheSettingsPageChangesTheVolumeTheMotionAndTheColoursAn
         EXPECT_NE(f.blockedColor, defaults.blockedColor);
     }
     EXPECT_FLOAT_EQ(g.tp.sound.volume(), 0.7f) << "the volume is back at the next start";
+}
+
+// A display that cannot go full screen (a window system without a window manager): the switch
+// stays off and no full screen is kept, from the page or from the options of an earlier start.
+struct RefusingDisplay final : DisplayMode {
+    int asked = 0;
+    bool fullscreen() const override { return false; }
+    void setFullscreen(bool on) override { asked += on ? 1 : 0; }
+};
+
+TEST(PlayerOptionsStory, AFullScreenThatDoesNotTakeIsNeitherShownNorKept) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> docs;
+        bool fromPage;
+    };
+    for (const Case& c : {Case{"switched on on the page", {}, true},
+                          Case{"kept from an earlier start", {{"options", "{\"fullscreen\": true}"}}, false}}) {
+        SCOPED_TRACE(c.what);
+        RefusingDisplay display;
+        ShippedGame g;
+        g.tp.platform().display = &display;
+        g.tp.documents.docs = c.docs;
+        g.start();
+        g.run("2 widget settingsButton\n", 4);
+        if (c.fromPage) g.run("1 widget fullscreenToggle\n", 3);
+        EXPECT_EQ(display.asked, 1) << "it was tried";
+        EXPECT_EQ(g.scene->find("fullscreenToggle")->get<TextLabel>()->text.get(), "OFF");
+        ASSERT_TRUE(g.tp.documents.docs.count("options"));
+        TextResult<PlayerOptions> saved = PlayerOptions::parse(g.tp.documents.docs.at("options"));
+        ASSERT_TRUE(saved);
+        EXPECT_FALSE(saved.value().fullscreen);
+    }
 }
 
 TEST(PlayerOptionsStory, ResetProgressAsksFirstThenStartsAgainAtTheFirstLevel) {
