@@ -74,8 +74,7 @@ public:
     // than keep its Ref past that scene's life.
     template <class T>
     auto instanceOf() const {
-        auto here = sceneInstances().template get<T>();
-        return here ? here : game().instances().template get<T>();
+        return sceneInstances().template getHereOr<T>(game().instances());
     }
     // Level events and the like (engine/events.h): this behaviour hears every E its scene publishes
     // until its object is destroyed.

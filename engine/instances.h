@@ -53,10 +53,11 @@ public:
         else
             return target;
     }
+    // The T registered here, else the one of outer (a scene's, then its game's).
     template <class T>
-    bool holds(const T& target) const {
-        auto it = entries_.find(typeTagOf<T>());
-        return it != entries_.end() && it->second.target == &target && holderLives(it->second);
+    auto getHereOr(const InstanceRegistry& outer) const {
+        auto here = get<T>();
+        return here ? here : outer.get<T>();
     }
     // Drops every registration of a scene that is going away.
     void forget(const Scene& scene);

@@ -121,8 +121,7 @@ public:
     // The one T of this scene, else of its game (see InstanceRegistry::get); null when none lives.
     template <class T>
     auto instanceOf() const {
-        auto here = instances_.get<T>();
-        return here ? here : game_.instances().get<T>();
+        return instances_.getHereOr<T>(game_.instances());
     }
     PhysicsWorld& physics() { return physics_; }
 

@@ -59,7 +59,7 @@ void FirstLevelTutorial::show() {
 void FirstLevelTutorial::hide(bool seen) {
     showing_ = false;
     if (root) root->setActive(false);
-    if (seen && instanceOf<SettingsBook>().get()) instanceOf<SettingsBook>()->markTutorialSeen();
+    if (Ref<SettingsBook> book = instanceOf<SettingsBook>(); seen && book) book->markTutorialSeen();
 }
 
 void FirstLevelTutorial::update() {
@@ -72,7 +72,7 @@ void FirstLevelTutorial::update() {
         return;
     }
     LevelAssist& assist = *instanceOf<LevelAssist>();
-    if (instanceOf<KeyboardPlay>().get() && instanceOf<KeyboardPlay>()->holding()) {
+    if (Ref<KeyboardPlay> keys = instanceOf<KeyboardPlay>(); keys && keys->holding()) {
         hide(true);
         return;
     }

@@ -59,9 +59,9 @@ void GameController::onDestroy() {
 
 Routine GameController::startSequence() {
     scene().setTargetFrameRate(60);
-    if (!game().instances().get<GameController>()) {
+    // The first controller of the game is the one; a later one registers and restores nothing.
+    if (game().instances().claim(*this)) {
         log().info("GameController Start()");
-        game().instances().claim(*this);
         registerPieceCount(*this, piecestogo);
         co_await nextFrame();
         if (levelnumber) levelnumber->setEnabled(false);

@@ -60,7 +60,8 @@ void KeyboardPlay::update() {
     const GameController* gc = instanceOf<GameController>().get();
     for (Key k : {Key::tab, Key::previous, Key::left, Key::right, Key::up, Key::down, Key::confirm})
         keysUsed_ = keysUsed_ || in.keyDown(k);
-    bool pageOpen = instanceOf<Overlay>() && instanceOf<Overlay>() != this;
+    const Overlay* open = instanceOf<Overlay>();
+    bool pageOpen = open && open != this;
     bool playing = gc && gc->isPlaying && !gc->levelCompleted;
     // The pieces have the keys during play, unless a page or a dialog stands over the level.
     if (held_ || (playing && !pageOpen && ButtonFocus::modalLayer(scene()) < 0)) {
