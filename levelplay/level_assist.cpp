@@ -87,6 +87,16 @@ void LevelAssist::onDestroy() {
     scene().instances().release(*this);
 }
 
+int LevelAssist::hintsUsed() const {
+    const GameController* gc = instanceOf<GameController>().get();
+    return gc ? gc->hintsInLevel() : 0;
+}
+
+int LevelAssist::moves() const {
+    const GameController* gc = instanceOf<GameController>().get();
+    return gc ? gc->placementsInLevel() : 0;
+}
+
 bool LevelAssist::inPlay() const {
     const GameController* gc = instanceOf<GameController>().get();
     return gc && gc->isPlaying && !gc->levelCompleted;
@@ -102,8 +112,6 @@ std::vector<SceneObject*> LevelAssist::pieces() const {
 
 void LevelAssist::startedLevel() {
     placed_.clear();
-    hintsUsed_ = 0;
-    moves_ = 0;
     solved_ = false;
     solution_.clear();
     clearHint();
@@ -133,7 +141,6 @@ void LevelAssist::trackPlacements() {
         if (!o->get<snapToGrid>()->inplace) continue;
         if (std::find(placed_.begin(), placed_.end(), o->id()) != placed_.end()) continue;
         placed_.push_back(o->id());
-        ++moves_;
         changed = true;
     }
     if (changed && shown_.kind != Hint::Kind::none) clearHint();
@@ -200,10 +207,7 @@ Hint LevelAssist::hint(bool counted) {
     }
     Hint h = findHint(state, solution_);
     if (h.kind == Hint::Kind::none) return h;
-    if (counted) {
-        ++hintsUsed_;
-        publish(HintUsed{});
-    }
+    if (counted) publish(HintUsed{});  // the controller counts it for the level
     shown_ = h;
 
     // The cells light up on their tops, where the top face of the piece placed there lies (a

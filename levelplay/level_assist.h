@@ -45,8 +45,9 @@ public:
     void clearHint();
 
     bool inPlay() const;
-    int hintsUsed() const { return hintsUsed_; }
-    int moves() const { return moves_; }
+    // What the level in play has taken so far, as its controller counts it.
+    int hintsUsed() const;
+    int moves() const;
     const Hint& shownHint() const { return shown_; }
     // What the player has done, kept in the document "stats"; a solve is recorded when the level
     // completes (under its index, or PlayerStats::kDaily or kWeekly).
@@ -68,8 +69,6 @@ private:
 
     Ref<DrawHint> marks_;
     std::vector<ObjectId> placed_;  // placed pieces, the last placed at the back
-    int hintsUsed_ = 0;
-    int moves_ = 0;
     PlayerStats stats_;
     bool solved_ = false;
     std::vector<Cell> solution_;
