@@ -15,13 +15,14 @@ namespace {
 // The pictures' own little world: cells of a board strip, seen from straight above.
 constexpr float kCell = 20.0f;
 constexpr float kPitch = 22.0f;
-const Vec2 kPictureSize{160.0f, 120.0f};
-constexpr float kPictureX = -170.0f;  // from the middle of the screen
-constexpr float kTextX = 90.0f;
-const Vec2 kTextBox{340.0f, 44.0f};
-constexpr float kFirstRow = 200.0f;
-constexpr float kRowStep = 140.0f;
-constexpr float kTextSize = 22.0f;
+// A margin of 14 at both sides of the screen and 12 between a picture and its line.
+const Vec2 kPictureSize{156.0f, 120.0f};
+constexpr float kPictureX = -178.0f;  // from the middle of the screen
+constexpr float kTextX = 84.0f;
+const Vec2 kTextBox{344.0f, 44.0f};
+constexpr float kFirstRow = 210.0f;
+constexpr float kRowStep = 150.0f;
+constexpr float kTextSize = 19.0f;  // the longest line fits its box at this size: all lines alike
 // A piece waits this far below its goal in the strip, as it waits below the board in play.
 constexpr float kWaitBelow = 3.0f * kPitch;
 
@@ -164,9 +165,9 @@ void buildHelpSteps(Scene& scene, SceneObject& panel, HelpPage& help, int layer)
 
     // The keys: a piece carried along the strip by the arrows.
     b.step(trNoop("Tab picks, arrows move, Enter drops."));
-    b.buttonFace(trNoop("Tab"), {-52.0f, -34.0f}, {50.0f, 32.0f}, ui::kMuted);
-    b.icon("play", b.at({4.0f, -34.0f}), 26.0f, {0.85f, 0.88f, 0.95f, 1.0f});
-    b.buttonFace(trNoop("Enter"), {54.0f, -34.0f}, {58.0f, 32.0f}, ui::kMuted);
+    b.buttonFace(trNoop("Tab"), {-48.0f, -34.0f}, {50.0f, 32.0f}, ui::kMuted);
+    b.icon("play", b.at({0.0f, -34.0f}), 26.0f, {0.85f, 0.88f, 0.95f, 1.0f});
+    b.buttonFace(trNoop("Enter"), {44.0f, -34.0f}, {58.0f, 32.0f}, ui::kMuted);
     b.board(6, 1, 28.0f, {{4, 0}, {5, 0}});
     b.piece({{4, 0}, {5, 0}}, kOrange, {-4 * kPitch, 0.0f}, home);
 }
