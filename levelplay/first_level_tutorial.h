@@ -18,7 +18,7 @@ public:
     Ref<SceneObject> root;  // the hand and the words
     Ref<Image> hand;
     Ref<SceneObject> ghost;  // under root; its blocks are made when the hint shows
-    float ghostAlpha = 0.5f;
+    float ghostAlpha = 0.6f;
     float glideSeconds = 1.3f;
     float holdSeconds = 0.7f;
     int glides = 3;  // then the hand rests where the piece belongs

@@ -96,7 +96,8 @@ public:
     void buttonFace(const char* caption, Vec2 at, Vec2 size, Color face) {
         Image& img = square(centre_ + at, size, face, 1);
         img.cornerRadius = 8;
-        ui::label(img.object(), tr(caption), 16, kTop_, centre_ + at, ui::captionBox(size), layer_ + 1);
+        // One small size for every caption, so that none is shrunk to a size of its own.
+        ui::label(img.object(), tr(caption), 13, kTop_, centre_ + at, {size.x - 8.0f, size.y}, layer_ + 1);
     }
 
     // A place in the picture, from its middle.
@@ -142,7 +143,7 @@ void buildHelpSteps(Scene& scene, SceneObject& panel, HelpPage& help, int layer)
     b.piece({{2, 0}, {3, 0}, {3, 1}}, kOrange, {-2 * kPitch, kWaitBelow}, home);
 
     // A piece let go over raised columns is refused and goes back to where it waited.
-    b.step(trNoop("Over a raised block, it goes back."));
+    b.step(trNoop("On a raised block, it goes back."));
     b.board(6, 2, top, {{4, 0}, {4, 1}, {5, 1}});
     const Vec2 waits{0.0f, kWaitBelow};
     const Vec2 over{kPitch, 0.0f};
@@ -156,15 +157,15 @@ void buildHelpSteps(Scene& scene, SceneObject& panel, HelpPage& help, int layer)
     b.piece({{2, 0}, {2, 1}, {3, 1}}, kGreen, {0.0f, kWaitBelow}, home);
     b.blink(b.icon("star", b.at({62.0f, 30.0f}), 30.0f, ui::kAccent), 0.45f, 1.0f);
 
-    // The help of play: the hint lights where a piece goes.
-    b.step(trNoop("UNDO takes back, HINT shows where."));
+    // The help of play: the hint lights where a piece goes; UNDO beside it.
+    b.step(trNoop("HINT lights where a piece goes."));
     b.board(6, 2, top, {{1, 0}, {2, 0}, {2, 1}});
     for (Cell c : std::vector<Cell>{{1, 0}, {2, 0}, {2, 1}}) b.blink(b.lit(c), 0.2f, 0.9f);
     b.buttonFace(trNoop("UNDO"), {-38.0f, 34.0f}, {72.0f, 34.0f}, ui::kButton);
     b.buttonFace(trNoop("HINT"), {38.0f, 34.0f}, {72.0f, 34.0f}, ui::kButton);
 
     // The keys: a piece carried along the strip by the arrows.
-    b.step(trNoop("Tab picks, arrows move, Enter drops."));
+    b.step(trNoop("Or play with Tab, arrows, Enter."));
     b.buttonFace(trNoop("Tab"), {-48.0f, -34.0f}, {50.0f, 32.0f}, ui::kMuted);
     b.icon("play", b.at({0.0f, -34.0f}), 26.0f, {0.85f, 0.88f, 0.95f, 1.0f});
     b.buttonFace(trNoop("Enter"), {44.0f, -34.0f}, {58.0f, 32.0f}, ui::kMuted);
