@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "engine/object_ref.h"
 #include "scenes/widget_build.h"
 #include "screens/option_pages.h"
 
@@ -43,19 +44,19 @@ struct Cell {
 class StepBuilder {
 public:
     StepBuilder(Scene& scene, SceneObject& panel, HelpPage& help, int layer)
-        : scene_(scene), panel_(panel), help_(help), layer_(layer) {}
+        : scene_(scene), panel_(&panel), help_(&help), layer_(layer) {}
 
     // A new step: its picture's frame and its line; what follows is drawn into that picture.
     void step(const char* line) {
-        int k = static_cast<int>(help_.pictures.size());
+        int k = static_cast<int>(help_->pictures.size());
         prefix_ = "helpPicture" + std::to_string(k);
         parts_ = 0;
         centre_ = {kPictureX, kFirstRow + static_cast<float>(k) * kRowStep};
-        SceneObject& picture = scene_.create(prefix_, &panel_);
+        SceneObject& picture = scene_.create(prefix_, panel_.get());
         ui::place(picture.add<Image>(), kTop_, centre_, kPictureSize, layer_).color = kFrame;
-        help_.pictures.push_back(&picture);
+        help_->pictures.push_back(&picture);
         picture_ = &picture;
-        SceneObject& text = scene_.create("helpLine" + std::to_string(k), &panel_);
+        SceneObject& text = scene_.create("helpLine" + std::to_string(k), panel_.get());
         ui::label(text, tr(line), kTextSize, kTop_, {kTextX, centre_.y}, kTextBox, layer_);
     }
 
@@ -76,12 +77,12 @@ public:
     void piece(const std::vector<Cell>& cells, Color color, Vec2 from, Vec2 to, bool returns = false) {
         for (Cell c : cells) {
             Image& block = square(cellAt(c) + to, {kCell, kCell}, color, 3);
-            if (from != to || returns) help_.motions.push_back({&block, cellAt(c) + from, cellAt(c) + to, returns});
+            if (from != to || returns) help_->motions.push_back({&block, cellAt(c) + from, cellAt(c) + to, returns});
         }
     }
 
     // Drawn in a window of each play-through only.
-    void blink(Widget& w, float from, float to) { help_.blinks.push_back({&w, from, to}); }
+    void blink(Widget& w, float from, float to) { help_->blinks.push_back({&w, from, to}); }
 
     // An icon drawn in code (render/icon_painter.h) centred at `at`.
     Image& icon(const char* name, Vec2 at, float size, Color color) {
@@ -110,7 +111,7 @@ public:
 
 private:
     Image& square(Vec2 at, Vec2 size, Color color, int above) {
-        SceneObject& o = scene_.create(prefix_ + "Part" + std::to_string(parts_++), picture_);
+        SceneObject& o = scene_.create(prefix_ + "Part" + std::to_string(parts_++), picture_.get());
         Image& img = ui::place(o.add<Image>(), kTop_, at, size, layer_ + above);
         img.color = color;
         img.cornerRadius = 3;
@@ -118,14 +119,14 @@ private:
     }
 
     Scene& scene_;
-    SceneObject& panel_;
-    HelpPage& help_;
+    Ref<SceneObject> panel_;
+    Ref<HelpPage> help_;
     int layer_;
     const Vec2 kTop_{0.5f, 0.0f};
     std::string prefix_;
     int parts_ = 0;
     Vec2 centre_{0.0f};
-    SceneObject* picture_ = nullptr;
+    Ref<SceneObject> picture_;
     int cols_ = 1;
     float top_ = 0.0f;
 };

@@ -21,11 +21,11 @@ green="41 140 87"; orange="250 158 51"; day="51 184 107"; yellow="255 219 26"
 orangePiece="214 94 0"; greenPiece="0 158 115"
 click 371 44 1.5                   # "?": how to play, its pieces at their goals, the marks shown
 shot help-page
-orange=$($png "$work/help-page.png" huecount 0 140 180 900 $orangePiece)
+oranges=$($png "$work/help-page.png" huecount 0 140 180 900 $orangePiece)
 greens=$($png "$work/help-page.png" huecount 0 140 180 900 $greenPiece)
 words=$($png "$work/help-page.png" huecount 180 140 540 900 255 255 255)
-check "how to play shows its pictures ($orange orange and $greens green pixels of pieces) beside its lines ($words)" \
-  test "$orange" -ge 1500 -a "$greens" -ge 800 -a "$words" -ge 3000
+check "how to play shows its pictures ($oranges orange and $greens green pixels of pieces) beside its lines ($words)" \
+  test "$oranges" -ge 1500 -a "$greens" -ge 800 -a "$words" -ge 3000
 click 72 44                        # BACK
 click 58 44                        # LEVELS
 shot level-select
