@@ -30,8 +30,12 @@ public:
     Drawn<Vec3> offset = Vec3(0.0f);  // the object's boxes are drawn this far from where they are
     Drawn<bool> onTop = false;  // drawn after everything else, over whatever stands in front of it
     Drawn<std::vector<GroundMark>> marks;  // drawn over the scene, under the boxes that are on top
+    // A see-through picture of boxes (a ghost): drawn over the scene and its marks with each box's
+    // own alpha, only its nearest faces, so it shows where it lies even behind raised columns; what
+    // is on top still covers it.
+    Drawn<bool> seeThrough = false;
 
-    bool idle() const { return !onTop && marks.empty() && offset.get() == Vec3(0.0f); }
+    bool idle() const { return !onTop && !seeThrough && marks.empty() && offset.get() == Vec3(0.0f); }
 };
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include "board/piece_feedback.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
+#include "engine/shape.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_events.h"
 #include "levelplay/keyboard_play.h"
@@ -41,16 +42,40 @@ Vec2 FirstLevelTutorial::referenceOffsetOf(Vec3 world) const {
     return Vec2(px.x, px.y) / scale;  // the hand is anchored at the top left
 }
 
+void FirstLevelTutorial::buildGhost(const SceneObject& piece) {
+    if (!ghost) return;
+    for (SceneObject* old : ghost->children())
+        if (!old->destroyed()) scene().destroy(*old);
+    int k = 0;
+    for (const SceneObject* block : piece.children()) {
+        const BoxShape* shape = block->get<BoxShape>();
+        if (block->destroyed() || !shape) continue;
+        SceneObject& copy = scene().create("tutorialGhostBlock" + std::to_string(k++), ghost.get());
+        copy.setLocalPosition(block->localPosition());
+        copy.setLocalScale(block->localScale());
+        BoxShape& s = copy.add<BoxShape>();
+        s.centre = shape->centre.get();
+        s.size = shape->size.get();
+        Color c = shape->color.get();
+        c.a = ghostAlpha;
+        s.color = c;
+    }
+}
+
+Vec3 FirstLevelTutorial::pieceFrom() const { return piece_ ? piece_->worldPosition() : from_; }
+
 void FirstLevelTutorial::show() {
     LevelAssist& assist = *instanceOf<LevelAssist>();
     Hint h = assist.hint(false);
     if (h.kind != Hint::Kind::place) return;
     std::vector<SceneObject*> pieces = assist.pieces();
-    const SceneObject* piece = pieces[h.piece];
+    SceneObject* piece = pieces[h.piece];
+    piece_ = piece;
     from_ = piece->worldPosition();
     Vec3 origin(0.0f);
     if (const SceneObject* first = scene().find("0,0")) origin = first->worldPosition();
     to_ = {origin.x + static_cast<float>(h.root.i), from_.y, origin.z + static_cast<float>(h.root.j)};
+    buildGhost(*piece);
     showing_ = true;
     shownAt_ = time();
     if (root) root->setActive(true);
@@ -65,7 +90,7 @@ void FirstLevelTutorial::hide(bool seen) {
 void FirstLevelTutorial::update() {
     if (!showing_) {
         if (armed_ && wanted()) show();
-        return;
+        if (!showing_) return;  // shown now: the hand and the ghost take their places in this frame
     }
     if (!wanted()) {
         hide(false);
@@ -81,7 +106,6 @@ void FirstLevelTutorial::update() {
             hide(true);
             return;
         }
-    if (!hand) return;
     bool still = instanceOf<SettingsBook>()->options().reducedMotion;
     float period = glideSeconds + holdSeconds;
     // The last glide ends the motion: from then on the hand stays on the cells.
@@ -91,7 +115,19 @@ void FirstLevelTutorial::update() {
     float t = static_cast<float>(std::fmod(since, static_cast<double>(period)));
     float u = moving ? std::min(1.0f, t / glideSeconds) : 1.0f;
     u = u * u * (3.0f - 2.0f * u);  // gentle at both ends
-    hand->offset = referenceOffsetOf(from_ + (to_ - from_) * u) + Vec2(18.0f, 22.0f);  // a fingertip beside the point
+    // Both follow the piece where it lies now (a slot moved by a new screen size moves the start),
+    // and both reach the root's cell at the same moment: the hand points, the ghost lands.
+    Vec3 from = pieceFrom();
+    Vec3 to{to_.x, from.y, to_.z};
+    Vec3 at = from + (to - from) * u;
+    if (hand) hand->offset = referenceOffsetOf(at) + Vec2(18.0f, 22.0f);  // a fingertip beside the point
+    if (ghost) {
+        ghost->setWorldPosition(at);
+        // A piece waiting in its slot may be drawn smaller than on the board: the ghost grows with
+        // the glide from the piece's size to the size it has when it lies on its cells.
+        Vec3 startScale = piece_ ? piece_->worldScale() : Vec3(1.0f);
+        ghost->setLocalScale(startScale + (Vec3(1.0f) - startScale) * u);
+    }
     if (moving) scene().stayAwake();  // the hand glides on the clock
 }
 

@@ -314,14 +314,14 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     // they are shaded, which is most of a software rasteriser's work on a board of columns.
     const Mat4 viewProj = cam->projection(screen) * cam->view();
     const Mat4 view = cam->view();
-    std::vector<Queued> solid, onTop;
+    std::vector<Queued> solid, onTop, ghosts;
     for (BoxShape* box : scene.componentsOf<BoxShape>()) {
         if (!box->isLive()) continue;
         const DrawHint* hint = hintOf(box->object());
         Vec3 offset = hint ? hint->offset.get() : Vec3(0.0f);
         Vec3 centre = Vec3(box->object().localToWorld() * Vec4(box->centre, 1.0f)) + offset;
         Queued q{box, offset, -(view * Vec4(centre, 1.0f)).z};
-        (hint && hint->onTop ? onTop : solid).push_back(q);
+        (hint && hint->onTop ? onTop : hint && hint->seeThrough ? ghosts : solid).push_back(q);
     }
     auto nearestFirst = [](const Queued& a, const Queued& b) { return a.depth < b.depth; };
     std::stable_sort(solid.begin(), solid.end(), nearestFirst);
@@ -354,6 +354,21 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
         glBindVertexArray(vao_);
     };
     if (!hints.empty()) drawMarks(true, true, false);
+
+    // A ghost over all that: its depth first, then its colour only where it is nearest, so that
+    // its own far faces never show through its near ones.
+    if (!ghosts.empty()) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        drawBatch(ghosts, viewProj);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        drawBatch(ghosts, viewProj);
+        glDisable(GL_BLEND);
+        glDepthFunc(GL_LESS);
+    }
 
     // What is held is drawn over everything else, still hiding its own far faces; its landing
     // cells then once more over it, so that the piece never hides where it would land.

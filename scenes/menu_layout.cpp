@@ -2,6 +2,8 @@
 
 #include "common/messages.h"
 
+#include "engine/draw_hint.h"
+#include "scenes/help_layout.h"
 #include "scenes/widget_build.h"
 #include "levelplay/first_level_tutorial.h"
 #include "levelplay/keyboard_play.h"
@@ -140,25 +142,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     helpButton.onClick = on(help, [](HelpPage& p) { p.open(); });
     SceneObject& helpPanel = page(scene, "helpPage", tr("HOW TO PLAY"), on(help, [](HelpPage& p) { p.closeOverlay(); }));
     help.panel = &helpPanel;
-    const char* rules[] = {
-        trNoop("Drag every piece onto the board."),
-        trNoop("A piece stays only on free cells:"),
-        trNoop("no raised column or piece under it."),
-        trNoop("Pieces never turn: each fits one way."),
-        trNoop("Fill the hole and the level is solved."),
-        "",
-        trNoop("UNDO takes back the last piece,"),
-        trNoop("RESTART puts every piece back,"),
-        trNoop("HINT shows where one piece belongs."),
-        "",
-        trNoop("Keys: Tab or the arrows choose a piece,"),
-        trNoop("Enter or Space picks it up and drops it,"),
-        trNoop("the arrows move it, Esc puts it back."),
-    };
-    for (size_t k = 0; k < std::size(rules); ++k) {
-        SceneObject& line = scene.create("helpLine" + std::to_string(k), &helpPanel);
-        label(line, rules[k][0] ? tr(rules[k]) : "", 25, top, {0, 200 + static_cast<float>(k) * 44}, {500, 40}, kPageLayer + 1);
-    }
+    buildHelpSteps(scene, helpPanel, help, kPageLayer + 1);
 
     // The settings page.
     SettingsPage& settings = scene.create("SettingsPage").add<SettingsPage>();
@@ -238,6 +222,9 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     tutorial.hand = &place(hand.add<Image>(), {0.0f, 0.0f}, {0, 0}, {40, 40}, 7);
     tutorial.hand->color = {1.0f, 1.0f, 1.0f, 0.85f};
     tutorial.hand->cornerRadius = 20;
+    SceneObject& ghost = scene.create("tutorialGhost", &tutorialRoot);
+    ghost.add<DrawHint>().seeThrough = true;
+    tutorial.ghost = &ghost;
     return r;
 }
 

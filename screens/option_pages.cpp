@@ -1,5 +1,8 @@
 #include "screens/option_pages.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/messages.h"
 
 #include "engine/scene.h"
@@ -42,6 +45,37 @@ void HelpPage::awake() {
     if (panel) panel->setActive(false);
 }
 
+namespace {
+
+float smooth(float u) {
+    u = std::clamp(u, 0.0f, 1.0f);
+    return u * u * (3.0f - 2.0f * u);
+}
+
+}  // namespace
+
+void HelpPage::pose(float phase) {
+    for (const Motion& m : motions) {
+        if (!m.image) continue;
+        // A glide takes the first half and holds; a refused piece goes in the first third, holds,
+        // and is back before the end.
+        float u = m.returns ? smooth(phase / 0.3f) * (1.0f - smooth((phase - 0.62f) / 0.3f)) : smooth(phase / 0.45f);
+        m.image->offset = m.from + (m.to - m.from) * u;
+    }
+    for (const Blink& b : blinks)
+        if (b.widget) b.widget->setEnabled(phase + 1e-4f >= b.from && phase < b.to);
+}
+
+void HelpPage::update() {
+    if (!panel || !panel->activeInHierarchy()) return;
+    const SettingsBook* book = instanceOf<SettingsBook>().get();
+    bool still = book && book->options().reducedMotion;
+    double since = time() - openedAt_;
+    bool moving = !still && plays > 0 && since + Scene::kTimeTolerance < static_cast<double>(period) * plays;
+    pose(moving ? static_cast<float>(std::fmod(since, static_cast<double>(period))) / period : kRestPhase);
+    if (moving) scene().stayAwake();  // the pictures play on the clock
+}
+
 void HelpPage::onDestroy() {
     scene().instances().release(*this);
     scene().instances().release<Overlay>(*this);
@@ -51,6 +85,7 @@ void HelpPage::open() {
     if (!panel) return;  // its page is gone: there is nothing to open
     if (Overlay* open = instanceOf<Overlay>()) open->closeOverlay();
     click(service<Platform>());
+    openedAt_ = time();
     panel->setActive(true);
     scene().instances().set<Overlay>(*this, object());
 }

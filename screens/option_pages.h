@@ -1,7 +1,9 @@
 #pragma once
-// The help page (the rules in a few lines) and the settings page (volume, fullscreen, reduced
-// motion, colour-blind-safe colours, and a reset of progress behind a confirmation), both opened
-// from the start screen.
+// The help page (the rules in a few short steps, each with a small picture that plays it out) and
+// the settings page (volume, fullscreen, reduced motion, colour-blind-safe colours, and a reset of
+// progress behind a confirmation), both opened from the start screen.
+#include <vector>
+
 #include "engine/behaviour.h"
 #include "engine/object_ref.h"
 #include "engine/scene_object.h"
@@ -12,12 +14,43 @@ namespace vt {
 
 class HelpPage final : public BehaviourBase<HelpPage>, public Overlay {
 public:
+    // A part of a picture that moves while the page is open: it glides from `from` to `to` (reference
+    // offsets) and stays there, or, with `returns`, goes, holds and comes back as a refused piece does.
+    struct Motion {
+        Ref<Image> image;
+        Vec2 from{0.0f};
+        Vec2 to{0.0f};
+        bool returns = false;
+    };
+    // A part shown only in a window of each play-through (fractions of the period): a mark of a
+    // refusal, a lit hint.
+    struct Blink {
+        Ref<Widget> widget;
+        float from = 0.0f;
+        float to = 1.0f;
+    };
+
     Ref<SceneObject> panel;
+    std::vector<Ref<SceneObject>> pictures;  // one per step, in reading order
+    std::vector<Motion> motions;
+    std::vector<Blink> blinks;
+    float period = 2.6f;  // one play-through of every picture, in seconds
+    int plays = 4;        // then they hold their last pose: a page left open costs nothing
 
     void awake() override;
+    void update() override;
     void onDestroy() override;
     void open();
     void closeOverlay() override;
+
+    // Where every picture stands at this fraction of a play-through (0 to 1).
+    void pose(float phase);
+    // The pose the pictures hold when they do not move (reduced motion, or after the last play):
+    // each moving part at its goal, a refused piece over the place that refuses it.
+    static constexpr float kRestPhase = 0.5f;
+
+private:
+    double openedAt_ = 0;
 };
 
 class SettingsPage final : public BehaviourBase<SettingsPage>, public Overlay {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The level select, the statistics page and the hint in the window, with real mouse clicks in a
-# virtual X server: after level 0 was solved on 2026-12-22, the select marks it solved and the next
-# one, the statistics page shows the day on its calendar, and the hint on level 2 lights its cells.
+# How to play, the level select, the statistics page and the hint in the window, with real mouse
+# clicks in a virtual X server: how to play shows its pictures beside their lines; after level 0
+# was solved on 2026-12-22, the select marks it solved and the next one, the statistics page shows
+# the day on its calendar, and the hint on level 2 lights its cells.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 # VT_SHOTS=DIR keeps the pictures (the README's are made this way).
 . "$(dirname "$0")/window_checks.sh"
@@ -17,6 +18,15 @@ start_window --date 2026-12-22
 sleep 1.5
 
 green="41 140 87"; orange="250 158 51"; day="51 184 107"; yellow="255 219 26"
+orangePiece="214 94 0"; greenPiece="0 158 115"
+click 371 44 1.5                   # "?": how to play, its pieces at their goals, the marks shown
+shot help-page
+oranges=$($png "$work/help-page.png" huecount 0 140 180 900 $orangePiece)
+greens=$($png "$work/help-page.png" huecount 0 140 180 900 $greenPiece)
+words=$($png "$work/help-page.png" huecount 180 140 540 900 255 255 255)
+check "how to play shows its pictures ($oranges orange and $greens green pixels of pieces) beside its lines ($words)" \
+  test "$oranges" -ge 1500 -a "$greens" -ge 800 -a "$words" -ge 3000
+click 72 44                        # BACK
 click 58 44                        # LEVELS
 shot level-select
 solved=$($png "$work/level-select.png" huecount 35 175 140 285 $green)

@@ -5,7 +5,7 @@
 # each piece Enter picks it up, the arrows carry it from the middle of the board to its cell, and
 # Enter drops it; the level is solved and stored.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
-# VT_SHOTS=DIR keeps the picture of the first level's hint (the README's is made this way).
+# VT_SHOTS=DIR keeps the pictures of the first level's hint (the README's are made this way).
 . "$(dirname "$0")/window_checks.sh"
 key() { xdotool key --delay 60 "$@"; sleep 0.15; }
 
@@ -27,7 +27,10 @@ frame=$($png "$work/select.png" huecount 20 160 30 300 255 255 255)
 check "the keys open the level select, level 1 next ($next pixels) and framed ($frame)" \
   test "$next" -ge 5000 -a "$frame" -ge 200
 key Return                         # level 1, from the level select
-sleep 3.4                          # the pieces fly in
+sleep 2.8                          # the pieces fly in; the hand and the ghost of a piece on their way
+import -window "$wid" "PNG24:$work/tutorial-ghost.png"
+if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/tutorial-ghost.png" "$VT_SHOTS/"; fi
+sleep 0.6                          # at rest on the cells
 
 import -window "$wid" "PNG24:$work/first-level-hint.png"
 if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/first-level-hint.png" "$VT_SHOTS/"; fi

@@ -11,6 +11,9 @@
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "board/piece_feedback.h"
+#include "engine/camera.h"
+#include "engine/draw_hint.h"
+#include "engine/shape.h"
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
 #include "levelplay/player_options.h"
@@ -178,6 +181,178 @@ TEST(PlayerOptionsStory, TheFirstLevelShowsHowToPlayUntilTheFirstDragAndNeverAga
     g.run("2 widget playButton\n", 2 + framesUntilDraggable(drags.size()) + 30);
     EXPECT_TRUE(g.refs.controller->isPlaying);
     EXPECT_FALSE(g.shown("tutorialHint")) << "never shown again";
+}
+
+// The world positions of the blocks (children with a box) of an object, in order.
+std::vector<Vec3> blockPositions(const SceneObject& o) {
+    std::vector<Vec3> out;
+    for (const SceneObject* c : o.children())
+        if (!c->destroyed() && c->get<BoxShape>()) out.push_back(c->worldPosition());
+    return out;
+}
+
+TEST(PlayerOptionsStory, TheHandCarriesAGhostOfThePieceFromItsSlotOntoItsCellsUntilThePieceIsTaken) {
+    Game g;
+    std::vector<Drag> drags = g.solution(0);
+    long long frames = 2;
+    g.run("2 widget playButton\n", 2);
+    while (!g.shown("tutorialHint") && frames < 2 + framesUntilDraggable(drags.size()) + 60) frames += g.run("", 1);
+    ASSERT_TRUE(g.shown("tutorialHint"));
+    LevelAssist& assist = *g.scene->instanceOf<LevelAssist>();
+    const Hint hint = assist.shownHint();
+    ASSERT_EQ(hint.kind, Hint::Kind::place);
+    const SceneObject& piece = *assist.pieces()[hint.piece];
+    const SceneObject* ghostObj = g.scene->find("tutorialGhost");
+    ASSERT_NE(ghostObj, nullptr);
+    const SceneObject& ghost = *ghostObj;
+    ASSERT_TRUE(ghost.get<DrawHint>() && ghost.get<DrawHint>()->seeThrough.get()) << "drawn see-through";
+
+    // In the frame it shows, the ghost lies block for block on the piece where it waits.
+    std::vector<Vec3> onPiece = blockPositions(piece), start = blockPositions(ghost);
+    ASSERT_EQ(start.size(), onPiece.size());
+    for (size_t k = 0; k < start.size(); ++k) EXPECT_EQ(start[k], onPiece[k]) << "block " << k;
+    for (const SceneObject* c : ghost.children()) {
+        const BoxShape& box = *c->get<BoxShape>();
+        EXPECT_LT(box.color.get().a, 1.0f);
+        EXPECT_GT(box.color.get().a, 0.0f);
+    }
+
+    // On the way the hand points where the ghost is (the fingertip beside the point).
+    const Image& hand = *g.scene->find("tutorialHand")->get<Image>();
+    const Camera& cam = *g.scene->mainCamera();
+    g.run("", 40);
+    Vec3 px = cam.worldToScreen(ghost.worldPosition(), kGameScreen);
+    EXPECT_NE(ghost.worldPosition(), piece.worldPosition()) << "moving";
+    EXPECT_NEAR(hand.offset.x, px.x / widgetScale(kGameScreen) + 18.0f, 1e-3f);
+    EXPECT_NEAR(hand.offset.y, px.y / widgetScale(kGameScreen) + 22.0f, 1e-3f);
+
+    // At rest, each block of the ghost stands over one of the cells the hint lights, at the height a
+    // placed piece has.
+    g.run("", 60 * 8);
+    std::vector<Vec3> rest = blockPositions(ghost);
+    std::vector<std::pair<float, float>> ghostCells, hintCells;
+    for (Vec3 p : rest) ghostCells.push_back({p.x, p.z});
+    for (const Cell& c : hint.cells) {
+        const SceneObject* column = g.scene->find(std::to_string(c.i) + "," + std::to_string(c.j));
+        ASSERT_NE(column, nullptr);
+        hintCells.push_back({column->worldPosition().x, column->worldPosition().z});
+    }
+    std::sort(ghostCells.begin(), ghostCells.end());
+    std::sort(hintCells.begin(), hintCells.end());
+    EXPECT_EQ(ghostCells, hintCells);
+
+    // The first drag takes the ghost away with the hand.
+    std::ostringstream press;
+    press << "1 press " << drags[0].press.x << " " << drags[0].press.y << "\n2 move " << drags[0].press.x + 20 << " "
+          << drags[0].press.y - 20 << "\n";
+    g.run(press.str(), 3);
+    EXPECT_FALSE(g.shown("tutorialGhost"));
+    for (const SceneObject* c : ghost.children()) EXPECT_FALSE(c->get<BoxShape>()->isLive()) << "not drawn";
+    // Dropped where the solution has it, the piece lies exactly where the ghost came to rest.
+    std::ostringstream drop;
+    drop << "1 move " << drags[0].release.x << " " << drags[0].release.y << "\n30 release " << drags[0].release.x << " "
+         << drags[0].release.y << "\n";
+    g.run(drop.str(), 90);
+    std::vector<Vec3> placed = blockPositions(piece);
+    ASSERT_EQ(placed.size(), rest.size());
+    for (size_t k = 0; k < placed.size(); ++k) EXPECT_EQ(placed[k], rest[k]) << "block " << k;
+}
+
+// Every picture of the help page, and its parts: what the test watches as it plays.
+struct HelpPictures {
+    HelpPage& page;
+    // Each part of each picture lies inside its picture's frame, and each frame on the screen.
+    void expectInsideFrames() const {
+        const PixelRect screen{{0, 0}, kGameScreen};
+        for (const Ref<SceneObject>& p : page.pictures) {
+            PixelRect frame = p->get<Image>()->screenRect(kGameScreen);
+            EXPECT_TRUE(screen.contains(frame.min) && screen.contains(frame.max)) << p->name();
+            for (const SceneObject* part : p->children()) {
+                const Image* img = part->get<Image>();
+                if (!img || !img->shown()) continue;
+                PixelRect r = img->screenRect(kGameScreen);
+                EXPECT_TRUE(frame.contains(r.min) && frame.contains(r.max)) << part->name() << " sticks out";
+            }
+        }
+    }
+};
+
+TEST(HelpPageStory, EachStepShowsAPictureBesideItsLineThatPlaysOutThenHolds) {
+    Game g;
+    g.run("1 widget helpButton\n", 1);
+    for (int f = 0; f < 5 && !g.shown("helpPage"); ++f) g.run("", 1);
+    ASSERT_TRUE(g.shown("helpPage"));
+    const double opened = g.scene->time();
+    HelpPage& page = *g.scene->instanceOf<HelpPage>();
+    HelpPictures pictures{page};
+    ASSERT_GE(page.pictures.size(), 4u);
+    float below = 0;  // the pictures go down the page, one under the other
+    for (size_t k = 0; k < page.pictures.size(); ++k) {
+        const SceneObject& p = *page.pictures[k];
+        ASSERT_TRUE(g.shown(p.name().c_str()));
+        PixelRect frame = p.get<Image>()->screenRect(kGameScreen);
+        EXPECT_GT(frame.min.y, below) << p.name();
+        below = frame.max.y;
+        int parts = 0;
+        for (const SceneObject* part : p.children()) parts += part->get<Image>() && part->get<Image>()->shown();
+        EXPECT_GE(parts, 4) << p.name() << " draws something";
+        const SceneObject* line = g.scene->find("helpLine" + std::to_string(k));
+        ASSERT_NE(line, nullptr);
+        const TextLabel& text = *line->get<TextLabel>();
+        EXPECT_FALSE(text.text.get().empty());
+        PixelRect words = text.screenRect(kGameScreen);
+        EXPECT_GT(words.min.x, frame.max.x) << "the line stands beside its picture";
+        EXPECT_TRUE(frame.contains({frame.min.x, words.centre().y})) << "level with it";
+    }
+    ASSERT_FALSE(page.motions.empty());
+    ASSERT_FALSE(page.blinks.empty());
+
+    // Within one play-through every moving part goes from where it starts to its goal, and a refused
+    // piece comes back; each blinking part is seen on and off.
+    std::vector<std::vector<Vec2>> seen(page.motions.size());
+    std::vector<std::pair<bool, bool>> blinked(page.blinks.size());
+    // From the frame it opened in to the last frame of its first play.
+    for (int f = 0;; ++f) {
+        for (size_t m = 0; m < page.motions.size(); ++m) seen[m].push_back(page.motions[m].image->offset);
+        for (size_t b = 0; b < page.blinks.size(); ++b)
+            (page.blinks[b].widget->shown() ? blinked[b].first : blinked[b].second) = true;
+        if (f % 10 == 0) pictures.expectInsideFrames();
+        if (g.scene->time() + 1.5 / 60 > opened + page.period) break;
+        g.run("", 1);
+    }
+    auto near = [](Vec2 a, Vec2 b) { return glm::length(a - b) < 0.01f; };
+    for (size_t m = 0; m < page.motions.size(); ++m) {
+        const HelpPage::Motion& motion = page.motions[m];
+        auto at = [&](Vec2 p) { return std::any_of(seen[m].begin(), seen[m].end(), [&](Vec2 s) { return near(s, p); }); };
+        EXPECT_TRUE(at(motion.from) && at(motion.to)) << "motion " << m;
+        if (motion.returns) EXPECT_TRUE(near(seen[m].back(), motion.from)) << "motion " << m << " comes back";
+        else EXPECT_TRUE(near(seen[m].back(), motion.to)) << "motion " << m << " stays at its goal";
+    }
+    for (size_t b = 0; b < page.blinks.size(); ++b)
+        EXPECT_TRUE(blinked[b].first && blinked[b].second) << "blink " << b;
+
+    // After a few plays the pictures hold, each part at its goal.
+    g.run("", std::lround(page.period * static_cast<float>(page.plays) * 60.0f));
+    std::vector<Vec2> held;
+    for (const HelpPage::Motion& m : page.motions) held.push_back(m.image->offset);
+    g.run("", 120);
+    for (size_t m = 0; m < page.motions.size(); ++m) {
+        EXPECT_EQ(page.motions[m].image->offset.get(), held[m]) << "still moving";
+        EXPECT_TRUE(near(held[m], page.motions[m].to)) << "motion " << m;
+    }
+}
+
+TEST(HelpPageStory, WithReducedMotionThePicturesStandStillAtTheirGoal) {
+    PlayerOptions o;
+    o.reducedMotion = true;
+    Game g({{"options", o.toJson()}});
+    g.run("2 widget helpButton\n", 3);
+    HelpPage& page = *g.scene->instanceOf<HelpPage>();
+    ASSERT_FALSE(page.motions.empty());
+    for (int f = 0; f < 90; ++f) {
+        g.run("", 1);
+        for (const HelpPage::Motion& m : page.motions) ASSERT_EQ(m.image->offset.get(), m.to);
+    }
 }
 
 TEST(PlayerOptionsStory, DamagedOptionsAreKeptAsideAndTheDefaultsApply) {
