@@ -78,9 +78,10 @@ public:
     // level missing in the middle is not: starting it tells the player it is not available.
     bool pastLastLevel(int32_t l) { return l > 0 && !hasLevel(l) && hasLevel(l - 1); }
 
-    // What the level in play has taken so far: pieces laid in place, hints asked for.
+    // What the level in play has taken so far: pieces laid in place, hints asked for, drops refused.
     int placementsInLevel() const { return placements_; }
     int hintsInLevel() const { return hints_; }
+    int refusedInLevel() const { return refused_; }
 
     // The games-service id of a GPGSIds constant.
     std::string gpgsId(const char* suffix) const { return GPLAYprefix + suffix; }
@@ -104,6 +105,8 @@ private:
     double piecesShownAt_ = -1;  // game time of the first piece, -1 before it
     int placements_ = 0;
     int hints_ = 0;
+    int refused_ = 0;
+    int pieces_ = 0;  // the level's piece entries
     Ref<RemoteSync> sync_;  // on this object; none: nothing is synced
 };
 
