@@ -143,10 +143,10 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     }
     // Under the calendar: the stars of every level, with a star drawn as on the level-end panel.
     SceneObject& starsTotal = scene.create("statsStars", &statsPanel);
-    Image& totalStar = place(starsTotal.add<Image>(), top, {-100, 740}, {48, 48}, kPageLayer + 1);
+    Image& totalStar = place(starsTotal.add<Image>(), top, {-90, 740}, {48, 48}, kPageLayer + 1);
     totalStar.icon = "star";
     totalStar.color = {1.0f, 0.80f, 0.18f, 1.0f};
-    stats.stars = &label(starsTotal, "", 30, top, {40, 740}, {220, 48}, kPageLayer + 1);
+    stats.stars = &label(starsTotal, "", 30, top, {30, 740}, {170, 48}, kPageLayer + 1);
     r.stats = &stats;
 
     // The help page.
