@@ -78,10 +78,9 @@ public:
     // level missing in the middle is not: starting it tells the player it is not available.
     bool pastLastLevel(int32_t l) { return l > 0 && !hasLevel(l) && hasLevel(l - 1); }
 
-    // What the level in play has taken so far: pieces laid in place, hints asked for, drops refused.
+    // What the level in play has taken so far: pieces laid in place, hints asked for.
     int placementsInLevel() const { return placements_; }
     int hintsInLevel() const { return hints_; }
-    int refusedInLevel() const { return refused_; }
 
     // The games-service id of a GPGSIds constant.
     std::string gpgsId(const char* suffix) const { return GPLAYprefix + suffix; }
