@@ -62,6 +62,7 @@ Routine snapToGrid::Released() {
 
     int32_t* piecestogo = pieceCountIn(scene());
     bool wasInPlace = inplace;
+    bool refused = nomatch;
     if (!nomatch) {
         if (SoundPlayer* sound = service<Platform>().sound) sound->play("rightmove", true, 1.0f);
         if (piecestogo && !inplace) --*piecestogo;
@@ -76,6 +77,7 @@ Routine snapToGrid::Released() {
     // Told once the piece's own state is settled, so that a listener reads it as it now stands.
     if (inplace && !wasInPlace) publish(PiecePlaced{object().id()});
     if (!inplace && wasInPlace) publish(PieceSentBack{object().id()});
+    if (refused) publish(PieceRefused{object().id()});
 }
 
 void snapToGrid::onOverlap(const Overlap&) {

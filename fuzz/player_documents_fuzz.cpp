@@ -1,6 +1,7 @@
-// The player's own documents, stats.json and options.json: any bytes read as a document or give a
+// The player's own documents, stats.json, stars.json and options.json: any bytes read as a document or give a
 // message (never half read), and a document written back reads back to the same text.
 #include "fuzz/fuzz_support.h"
+#include "levelplay/level_stars.h"
 #include "levelplay/player_options.h"
 #include "levelplay/player_stats.h"
 
@@ -24,6 +25,7 @@ void roundTrip(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text = vt::fuzz::textOf(data, size);
     roundTrip<vt::PlayerStats>(text);
+    roundTrip<vt::LevelStars>(text);
     roundTrip<vt::PlayerOptions>(text);
     return 0;
 }

@@ -45,8 +45,10 @@ void GameController::stopPlay() {
 
 void GameController::awake() {
     sync_ = object().get<RemoteSync>();
-    // The completion reports what the level took: its placements and the hints asked for.
+    // The completion reports what the level took: its placements, the refused drops and the hints
+    // asked for.
     listen<PiecePlaced>([this](const PiecePlaced&) { ++placements_; });
+    listen<PieceRefused>([this](const PieceRefused&) { ++refused_; });
     listen<HintUsed>([this](const HintUsed&) { ++hints_; });
     start(startSequence());
 }
@@ -235,6 +237,8 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
     inLevel_ = true;
     placements_ = 0;
     hints_ = 0;
+    refused_ = 0;
+    pieces_ = 0;
     piecesShownAt_ = -1;
     publish(LevelStarted{l, kind_});
 
@@ -276,6 +280,7 @@ std::vector<std::string> GameController::prepareLevel(int32_t l) {
     auto entries = pieceEntries(parts);
     if (!entries) throw std::runtime_error("level " + std::to_string(l) + " has no piece line");
     require(require(ground, "board base").get<moveUp>(), "column behaviour of the board base").reStart();
+    pieces_ = static_cast<int>(entries->size());
     return *entries;
 }
 
@@ -359,7 +364,7 @@ void GameController::completeLevel() {
     }
     // The reports, the statistics and the screens hear of it now, with the progress already stored.
     double seconds = piecesShownAt_ < 0 ? 0.0 : time() - piecesShownAt_;
-    publish(LevelCompleted{completed, kind, seconds, placements_, hints_, levelUnlocked});
+    publish(LevelCompleted{completed, kind, seconds, placements_, hints_, levelUnlocked, refused_, pieces_});
 }
 
 bool GameController::progressNumbered() {

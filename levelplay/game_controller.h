@@ -104,6 +104,8 @@ private:
     double piecesShownAt_ = -1;  // game time of the first piece, -1 before it
     int placements_ = 0;
     int hints_ = 0;
+    int refused_ = 0;
+    int pieces_ = 0;  // the level's piece entries
     Ref<RemoteSync> sync_;  // on this object; none: nothing is synced
 };
 

@@ -51,6 +51,7 @@ void LevelAssist::awake() {
     if (controls) controls->setActive(false);
     if (hintText) hintText->setEnabled(false);
     loadStats();
+    loadStars();
 }
 
 void LevelAssist::loadStats() {
@@ -67,6 +68,20 @@ void LevelAssist::loadStats() {
     stats_ = std::move(parsed).value();
 }
 
+void LevelAssist::loadStars() {
+    DocumentStore* docs = service<Platform>().documents;
+    if (!docs) return;
+    std::optional<std::string> text = docs->load("stars");
+    if (!text) return;
+    TextResult<LevelStars> parsed = LevelStars::parse(*text);
+    if (!parsed) {
+        log().error("stars: " + parsed.error() + "; kept aside, starting afresh");
+        docs->setAside("stars");
+        return;
+    }
+    stars_ = std::move(parsed).value();
+}
+
 int64_t LevelAssist::today() const {
     const Calendar* cal = service<Platform>().calendar;
     return cal ? cal->today() : 0;
@@ -75,12 +90,20 @@ int64_t LevelAssist::today() const {
 void LevelAssist::recordSolve(const LevelCompleted& e) {
     int32_t index = e.kind == LevelKind::daily ? PlayerStats::kDaily : e.kind == LevelKind::weekly ? PlayerStats::kWeekly : e.level;
     stats_.recordSolve(index, e.seconds, e.placements, e.hints, today());
-    if (DocumentStore* docs = service<Platform>().documents) docs->save("stats", stats_.toJson());
+    DocumentStore* docs = service<Platform>().documents;
+    if (docs) docs->save("stats", stats_.toJson());
+    // A puzzle changes with its day or week: only the numbered levels keep their best stars.
+    bool numbered = e.kind == LevelKind::numbered || e.kind == LevelKind::replay;
+    if (numbered && stars_.record(e.level, starsFor(e.hints, e.refused)) && docs) docs->save("stars", stars_.toJson());
 }
 
 void LevelAssist::clearStats() {
     stats_ = PlayerStats{};
-    if (DocumentStore* docs = service<Platform>().documents) docs->save("stats", stats_.toJson());
+    stars_ = LevelStars{};
+    if (DocumentStore* docs = service<Platform>().documents) {
+        docs->save("stats", stats_.toJson());
+        docs->save("stars", stars_.toJson());
+    }
 }
 
 void LevelAssist::onDestroy() {

@@ -18,6 +18,7 @@
 #include "engine/widgets.h"
 #include "levelgen/level_hint.h"
 #include "levelplay/level_events.h"
+#include "levelplay/level_stars.h"
 #include "levelplay/player_stats.h"
 
 namespace vt {
@@ -52,8 +53,11 @@ public:
     // What the player has done, kept in the document "stats"; a solve is recorded when the level
     // completes (under its index, or PlayerStats::kDaily or kWeekly).
     const PlayerStats& stats() const { return stats_; }
+    // The best stars of each numbered level, kept in the document "stars"; a solve's stars are
+    // recorded when the level completes (a replay can better them, a puzzle has none kept).
+    const LevelStars& stars() const { return stars_; }
     int64_t today() const;
-    // Forgets every statistic (the stored progress is not the assist's to touch).
+    // Forgets every statistic and star (the stored progress is not the assist's to touch).
     void clearStats();
     // The pieces in play, in the order they appeared (the order Hint::piece counts in).
     std::vector<SceneObject*> pieces() const;
@@ -61,6 +65,7 @@ public:
 private:
     void startedLevel();
     void loadStats();
+    void loadStars();
     void recordSolve(const LevelCompleted& e);
     void showControls(bool on);
     void trackPlacements();
@@ -70,6 +75,7 @@ private:
     Ref<DrawHint> marks_;
     std::vector<ObjectId> placed_;  // placed pieces, the last placed at the back
     PlayerStats stats_;
+    LevelStars stars_;
     bool solved_ = false;
     std::vector<Cell> solution_;
     Hint shown_;

@@ -25,6 +25,8 @@ struct LevelCompleted {
     int placements;      // pieces laid in place during the level, again after a piece was sent back
     int hints;           // hints the player asked for (UNDO and RESTART are not hints)
     int32_t unlocked;    // the highest unlocked level index after this completion
+    int refused = 0;     // drops the board refused (the piece went back to its slot)
+    int pieces = 0;      // the level's pieces: the fewest placements that can solve it
 };
 
 // The level was left for the start screen (the back key, the quit control, a reset).

@@ -1,9 +1,11 @@
 #include "levelplay/level_reports.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/require.h"
 #include "engine/scene.h"
+#include "levelmodel/game_config.h"
 #include "levelmodel/gpgs_ids.h"
 #include "levelmodel/stored_keys.h"
 #include "levelplay/game_controller.h"
@@ -36,7 +38,23 @@ constexpr Threshold kThresholds[] = {
     {1000, GPGSIds::achievement_one_thousand, nullptr, false},
 };
 
+// The daily workout's progress is the count of daily puzzles, as a percentage: complete at 100.
+constexpr int kDailyWorkout = 100;
+
 }  // namespace
+
+std::optional<AchievementGoal> achievementGoal(std::string_view id, int32_t unlocked, int32_t dailies, int32_t weeklies) {
+    const std::string prefix = config::kGamesIdPrefix;
+    auto is = [&](const char* suffix) { return id == prefix + suffix; };
+    auto goal = [](AchievementGoal::Kind kind, int target, int32_t have) {
+        return AchievementGoal{kind, target, static_cast<int>(std::clamp<int32_t>(have, 0, target))};
+    };
+    for (const Threshold& t : kThresholds)
+        if (is(t.achievement)) return goal(AchievementGoal::Kind::levels, t.unlocked, unlocked);
+    if (is(GPGSIds::achievement_your_daily_brain_workout)) return goal(AchievementGoal::Kind::dailies, kDailyWorkout, dailies);
+    if (is(GPGSIds::achievement_voxtangle_genius)) return goal(AchievementGoal::Kind::weeklies, 1, weeklies);
+    return std::nullopt;
+}
 
 void LevelReports::awake() {
     listen<LevelStarted>([this](const LevelStarted& e) { started(e); });

@@ -80,6 +80,13 @@ bool paintIcon(OverlayRenderer& o, std::string_view name, const PixelRect& rect,
         o.segment(s.at(0.22f, 0.78f), s.at(0.78f, 0.22f), stroke * 1.3f, c);
     } else if (name == "star") {
         star(o, s, c);
+    } else if (name == "camera") {
+        // A body with the viewfinder's bump, and the lens as a dark ring with a lit middle.
+        o.roundedRect(s.at(0.32f, 0.18f), s.at(0.62f, 0.34f), s.len(0.04f), c);
+        o.roundedRect(s.at(0.08f, 0.28f), s.at(0.92f, 0.82f), s.len(0.08f), c);
+        Color dark{0.08f, 0.10f, 0.17f, c.a};
+        o.ring(s.at(0.50f, 0.55f), s.len(0.17f), stroke, dark);
+        o.disc(s.at(0.50f, 0.55f), s.len(0.07f), dark);
     } else {
         return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Icons drawn in code from a few flat shapes, so the game ships no image files for them.
-// Known names: sound-on, sound-off, trophy, back, play, replay, leaderboard, close, star.
+// Known names: sound-on, sound-off, trophy, back, play, replay, leaderboard, close, star, camera.
 #include <string_view>
 
 #include "engine/math.h"

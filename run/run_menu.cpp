@@ -1,5 +1,6 @@
 #include "run/run_menu.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "common/messages.h"
@@ -7,6 +8,8 @@
 #include "engine/widgets.h"
 #include "common/log.h"
 #include "run/ground_manager.h"
+#include "platform/document_store.h"
+#include "platform/platform.h"
 #include "run/player_controller.h"
 
 namespace vt {
@@ -22,6 +25,37 @@ RunMenu::RunMenu() {
 
 void RunMenu::awake() {
     if (lostPanel) lostPanel->setActive(false);
+    loadBest();
+}
+
+TextResult<int> RunMenu::parseBest(std::string_view text) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_object()) return TextResult<int>::failure("the best run is not a JSON object");
+    if (!j.contains("best")) return TextResult<int>::success(0);
+    const auto& v = j["best"];
+    if (!v.is_number_integer() || v < 0 || v > 1'000'000'000) return TextResult<int>::failure("\"best\" is not a count of turns");
+    return TextResult<int>::success(v.get<int>());
+}
+
+void RunMenu::loadBest() {
+    DocumentStore* docs = service<Platform>().documents;
+    if (!docs) return;
+    std::optional<std::string> text = docs->load("run");
+    if (!text) return;
+    TextResult<int> parsed = parseBest(*text);
+    if (!parsed) {
+        log().error("best run: " + parsed.error() + "; kept aside, starting afresh");
+        docs->setAside("run");
+        return;
+    }
+    best_ = parsed.value();
+}
+
+void RunMenu::recordRun(int taps) {
+    newBest_ = taps > best_;
+    if (!newBest_) return;
+    best_ = taps;
+    if (DocumentStore* docs = service<Platform>().documents) docs->save("run", nlohmann::json{{"best", best_}}.dump() + "\n");
 }
 
 void RunMenu::back() {
@@ -52,9 +86,13 @@ void RunMenu::update() {
     if (PlayerController::gameOver(game()) && lostAt_ < 0) {
         lostAt_ = time();
         log().info("run: lost after " + turns(taps));
+        recordRun(taps);
     }
     if (lostAt_ >= 0 && lostPanel && !lostPanel->activeSelf() && time() + Scene::kTimeTolerance >= lostAt_ + lostPanelDelay) {
         if (lostScore) lostScore->text = fill(trn("{1} TURN", "{1} TURNS", static_cast<unsigned long>(taps)), taps);
+        if (bestScore)
+            bestScore->text = newBest_ && taps > 0 ? std::string(tr("NEW BEST!"))
+                                                   : fill(trn("BEST {1} TURN", "BEST {1} TURNS", static_cast<unsigned long>(best_)), best_);
         lostPanel->setActive(true);
     }
     if (lostAt_ >= 0 && lostPanel && !lostPanel->activeSelf()) scene().wakeAt(lostAt_ + lostPanelDelay);

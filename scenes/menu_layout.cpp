@@ -90,7 +90,14 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         w.face = cell.get<Image>();
         w.number = &label(cell, "", 40, top, at + Vec2(0, -14), captionBox({cellW, 50}), kPageLayer + 1);
         SceneObject& note = scene.create("levelCellNote" + std::to_string(k), &cell);
-        w.note = &label(note, "", 20, top, at + Vec2(0, 30), captionBox({cellW, 28}), kPageLayer + 1);
+        w.note = &label(note, "", 20, top, at + Vec2(0, 24), captionBox({cellW, 26}), kPageLayer + 1);
+        // The level's best stars along the tile's foot.
+        for (int st = 0; st < 3; ++st) {
+            SceneObject& star = scene.create("levelCellStar" + std::to_string(k) + "_" + std::to_string(st), &cell);
+            Image& img = place(star.add<Image>(), top, at + Vec2(static_cast<float>(st - 1) * 22.0f, 46), {20, 20}, kPageLayer + 2);
+            img.icon = "star";
+            w.stars.push_back(&img);
+        }
         select.cells.push_back(w);
     }
     select.prevPage = button(scene, "levelPagePrev", &selectPanel, "<", bottom, {-170, -70}, {110, 70}, kButton,
@@ -115,6 +122,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     stats.summary = &label(summary, "", 24, top, {0, 180}, {420, 36}, kPageLayer + 1);
     SceneObject& totals = scene.create("statsTotals", &statsPanel);
     stats.totals = &label(totals, "", 24, top, {0, 216}, {420, 36}, kPageLayer + 1);
+
     SceneObject& streaks = scene.create("statsStreaks", &statsPanel);
     stats.streaks = &label(streaks, "", 30, top, {0, 262}, {440, 44}, kPageLayer + 1);
     streaks.get<TextLabel>()->color = kAccent;
@@ -135,6 +143,12 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         img.cornerRadius = 8;
         stats.calendarDays.push_back(&img);
     }
+    // Under the calendar: the stars of every level, with a star drawn as on the level-end panel.
+    SceneObject& starsTotal = scene.create("statsStars", &statsPanel);
+    Image& totalStar = place(starsTotal.add<Image>(), top, {-90, 740}, {48, 48}, kPageLayer + 1);
+    totalStar.icon = "star";
+    totalStar.color = {1.0f, 0.80f, 0.18f, 1.0f};
+    stats.stars = &label(starsTotal, "", 30, top, {30, 740}, {170, 48}, kPageLayer + 1);
     r.stats = &stats;
 
     // The help page.

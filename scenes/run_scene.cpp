@@ -250,7 +250,10 @@ RunSceneRefs buildRunScene(Scene& scene, RunExits exits) {
     SceneObject& title = scene.create("runLostTitle", &panel);
     label(title, tr("YOU FELL!"), 44, mid, {0, -110}, {400, 60}, 10).color = kAccent;
     SceneObject& lostScore = scene.create("runLostScore", &panel);
-    menu.lostScore = &label(lostScore, "", 30, mid, {0, -45}, {400, 44}, 10);
+    menu.lostScore = &label(lostScore, "", 30, mid, {0, -56}, {400, 40}, 10);
+    SceneObject& best = scene.create("runLostBest", &panel);
+    menu.bestScore = &label(best, "", 22, mid, {0, -20}, {400, 30}, 10);
+    menu.bestScore->color = {0.78f, 0.82f, 0.92f, 1.0f};
     r.retryButton = &button(scene, "runRetryButton", &panel, tr("RETRY"), mid, {0, 40}, {300, 80}, kAccent,
                             [m] { m->retry(); }, 11);
     button(scene, "runMenuButton", &panel, tr("MENU"), mid, {0, 125}, {200, 60}, kButton, [m] { m->back(); }, 11);

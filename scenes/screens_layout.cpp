@@ -7,6 +7,8 @@
 #include "screens/screen_widgets.h"
 #include "screens/ui_manager.h"
 #include "screens/window_dialogs.h"
+#include "services/share_components.h"
+#include "services/share_image.h"
 #include "services/social_actions.h"
 #include "platform/platform.h"
 #include "levelmodel/level_numbers.h"
@@ -145,31 +147,44 @@ ScreenRefs buildScreens(Scene& scene) {
         img.setEnabled(false);
         celebration.confetti.push_back(&img);
     }
-    place(r.levelEndPanel->add<Image>(), mid, {0, -14}, {440, 372}, 10).color = kPanel;
+    place(r.levelEndPanel->add<Image>(), mid, {0, 6}, {440, 420}, 10).color = kPanel;
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel.get());
-    TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), 38, mid, {0, -158}, {400, 56}, 10);
+    TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), 38, mid, {0, -172}, {400, 52}, 10);
     solvedTitle.color = kAccent;
-    // What was played and how it went, filled in when the level completes.
+    // What was played and how it went, filled in when the level completes: the stars first, drawn
+    // large enough to read at a glance.
     LevelEndSummary& summary = scene.create("levelEndSummary").add<LevelEndSummary>();
-    summary.headline = &label(scene.create("levelEndHeadline", r.levelEndPanel.get()), "", 24, mid, {0, -112}, {410, 34}, 10);
-    summary.details = &label(scene.create("levelEndDetails", r.levelEndPanel.get()), "", 20, mid, {0, -78}, {410, 30}, 10);
+    for (int k = 0; k < 3; ++k) {
+        SceneObject& star = scene.create("levelEndStar" + std::to_string(k), r.levelEndPanel.get());
+        Image& img = place(star.add<Image>(), mid, {static_cast<float>(k - 1) * 58.0f, -124}, {50, 50}, 10);
+        img.icon = "star";
+        img.color = summary.unearned;
+        summary.stars.push_back(&img);
+    }
+    // A picture of the solved board and its stars, for the player to send where they like.
+    button(scene, "shareButton", r.levelEndPanel.get(), "", mid, {170, -124}, {52, 52}, kButton,
+           [sc] { if (ShareImage* share = firstLive<ShareImage>(*sc)) share->shareImage(); }, 11, "camera");
+    summary.headline = &label(scene.create("levelEndHeadline", r.levelEndPanel.get()), "", 24, mid, {0, -80}, {410, 32}, 10);
+    summary.details = &label(scene.create("levelEndDetails", r.levelEndPanel.get()), "", 20, mid, {0, -48}, {410, 28}, 10);
     summary.details->color = {0.78f, 0.82f, 0.92f, 1.0f};
-    SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, -4}, {320, 84}, kAccent,
+    summary.record = &label(scene.create("levelEndRecord", r.levelEndPanel.get()), "", 20, mid, {0, -20}, {410, 28}, 10);
+    summary.record->color = {0.78f, 0.82f, 0.92f, 1.0f};
+    SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, 50}, {320, 84}, kAccent,
                                [sc] { withUi(*sc, &UIManager::ReplayButton); }, 11);
     next.get<Button>()->focusFirst = true;
     // In NEXT LEVEL's place once every numbered level is solved.
     SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel.get());
-    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-102, -4}, {196, 84}, kAccent,
+    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-102, 50}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(2); }, 11),
                    levels::kDaily);
-    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {102, -4}, {196, 84}, kAccent,
+    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {102, 50}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(1); }, 11),
                    levels::kWeekly);
     puzzles.setActive(false);
     // One size of caption for the pair, small enough for the longer one to fit with room to spare.
-    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel.get(), tr("PLAY AGAIN"), mid, {-102, 110}, {196, 72},
+    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel.get(), tr("PLAY AGAIN"), mid, {-102, 160}, {196, 72},
                                  kButton, [sc] { withController(*sc, [](GameController& gc) { gc.replayLevel(); }); }, 11);
-    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel.get(), tr("BRAG"), mid, {102, 110}, {196, 72}, kButton,
+    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel.get(), tr("BRAG"), mid, {102, 160}, {196, 72}, kButton,
                                [sc] { withController(*sc, [](GameController& gc) { gc.Bragshare(""); }); }, 11);
     for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = 21.0f;
     LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();

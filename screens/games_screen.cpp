@@ -1,6 +1,10 @@
 #include "screens/games_screen.h"
 
 #include "common/messages.h"
+#include "levelmodel/stored_keys.h"
+#include "levelplay/game_controller.h"
+#include "levelplay/level_reports.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,8 +86,10 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     achievementsTitle_->text = tr("ACHIEVEMENTS");
     for (int i = 0; i < kAchievementRows; ++i) {
         float y = 392.0f + 38.0f * static_cast<float>(i);
-        achievements_.push_back({&label(root, scene, "achievementName", {-80, y}, {320, 32}, 22, kText),
-                                 &label(root, scene, "achievementState", {175, y}, {150, 32}, 20, kDim), nullptr});
+        // The name over a small line of what it asks and how far the player is.
+        achievements_.push_back({&label(root, scene, "achievementName", {-80, y - 8}, {320, 22}, 20, kText),
+                                 &label(root, scene, "achievementState", {175, y}, {150, 32}, 20, kDim),
+                                 &label(root, scene, "achievementGoal", {-80, y + 11}, {320, 16}, 14, kDim)});
     }
 
     SceneObject& back = scene.create("gamesBackButton", &root);
@@ -182,13 +188,37 @@ void GamesScreenView::present(const GamesOverview& o) {
         bool shown = o.signedIn && i < o.achievements.size();
         show(r.name, shown);
         show(r.value, shown);
+        const auto& a = shown ? o.achievements[i] : GamesOverview::Achievement{};
+        std::string asks = shown ? goalText(a.id) : "";
+        show(r.detail, !asks.empty());
         if (!shown) continue;
-        const auto& a = o.achievements[i];
+        write(r.detail, asks);
         write(r.name, a.name, a.completed ? kText : kDim);
         write(r.value, a.completed ? tr("UNLOCKED") : (a.percent > 0 ? fill(tr("{1} LOCKED"), {percentText(a.percent)}) : tr("LOCKED")),
               a.completed ? kUnlocked : kDim);
     }
     root->setActive(true);
+}
+
+std::string GamesScreenView::goalText(const std::string& id) const {
+    const GameController* gc = scene_.instanceOf<GameController>().get();
+    const SettingsStore* settings = scene_.service<Platform>().settings;
+    auto stored = [settings](const char* key) { return settings && settings->hasKey(key) ? settings->getInt(key) : 0; };
+    std::optional<AchievementGoal> g =
+        achievementGoal(id, gc ? gc->levelUnlocked : 0, stored(keys::kDailyLevel), stored(keys::kWeeklyLevel));
+    if (!g) return {};
+    const auto target = static_cast<unsigned long>(g->target);
+    std::string asks;
+    switch (g->kind) {
+    case AchievementGoal::Kind::levels: asks = fill(trn("Solve {1} level", "Solve {1} levels", target), g->target); break;
+    case AchievementGoal::Kind::dailies:
+        asks = fill(trn("Solve {1} daily puzzle", "Solve {1} daily puzzles", target), g->target);
+        break;
+    case AchievementGoal::Kind::weeklies:
+        asks = fill(trn("Solve {1} weekly puzzle", "Solve {1} weekly puzzles", target), g->target);
+        break;
+    }
+    return fill(tr("{1}  ·  {2}/{3}"), {asks, std::to_string(g->have), std::to_string(g->target)});
 }
 
 void GamesScreenView::frameStart(Input& input) {
@@ -218,6 +248,7 @@ std::vector<std::string> GamesScreenView::texts() const {
     for (const Row& r : achievements_) {
         add(r.name);
         add(r.value);
+        add(r.detail);
     }
     return out;
 }

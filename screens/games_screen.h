@@ -1,6 +1,7 @@
 #pragma once
 // The games service's screen, drawn with the scene's widgets over the game: the leaderboards with the
-// player's best and when it was set, and the achievements with their progress, locked or unlocked.
+// player's best and when it was set, and the achievements with what they ask, how far the player
+// is (from the game's own counts), locked or unlocked.
 // BACK or the back key (Esc) closes it; while it is open it takes the pointer and the back key.
 #include <string>
 #include <vector>
@@ -31,10 +32,13 @@ public:
     std::string popUpText() const;
 
 private:
+    // What the achievement asks and how far the player is ("Solve 6 levels  ·  1/6"), from the
+    // game's own counts; empty for one the game does not count towards.
+    std::string goalText(const std::string& id) const;
     struct Row {
         Ref<TextLabel> name;
         Ref<TextLabel> value;
-        Ref<TextLabel> detail;  // leaderboards: when the best was set
+        Ref<TextLabel> detail;  // leaderboards: when the best was set; achievements: what they ask
     };
     Scene& scene_;
     ObjectId root_ = 0;

@@ -115,6 +115,14 @@ void LevelSelect::showPage(int p) {
         if (!exists) continue;
         CellState state = stateOf(index);
         c.number->text = std::to_string(index + 1);
+        const int stars = state == CellState::solved && assist ? assist->stars().best(index) : 0;
+        for (size_t st = 0; st < c.stars.size(); ++st) {
+            Image* star = c.stars[st].get();
+            if (!star) continue;
+            // A level solved before stars were kept has none to show until it is solved again.
+            star->setEnabled(stars > 0);
+            star->color = static_cast<int>(st) < stars ? starEarned : starUnearned;
+        }
         c.button->interactable = state != CellState::locked;
         // The keyboard focus starts on the next level, or on the page's first one.
         c.button->focusFirst = nextHere ? index == nextIndex : k == 0;
@@ -190,6 +198,10 @@ void StatsPage::open() {
     if (totals)
         totals->text = fill(tr("Puzzles: {1}   Hints: {2}"),
                             {std::to_string(s.totalSolves()), std::to_string(s.totalHints())});
+    if (stars) {
+        auto n = static_cast<unsigned long>(a ? a->stars().total() : 0);
+        stars->text = fill(trn("{1} STAR", "{1} STARS", n), static_cast<long long>(n));
+    }
     if (streaks) {
         auto d = static_cast<unsigned long>(s.dailyStreak(today)), w = static_cast<unsigned long>(s.weeklyStreak(today));
         streaks->text = fill(tr("Streak: {1}, {2}"), {fill(trn("{1} day", "{1} days", d), static_cast<long long>(d)),

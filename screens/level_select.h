@@ -1,7 +1,7 @@
 #pragma once
 // The level select: a page of the numbered levels at a time (the wheel, a swipe across the page or
 // its < > buttons turn it), solved ones marked with their best
-// time (and an H when every solve used a hint), the next unlocked one highlighted, locked ones
+// time and stars (and an H when every solve used a hint), the next unlocked one highlighted, locked ones
 // shown locked; and the statistics page. Both are opened from the start screen and closed with
 // their back control or the back key.
 #include <vector>
@@ -34,7 +34,10 @@ public:
         Ref<Image> face;
         Ref<TextLabel> number;
         Ref<TextLabel> note;
+        std::vector<Ref<Image>> stars;  // the best stars of a solved level, lit left to right
     };
+    Color starEarned{1.0f, 0.80f, 0.18f, 1.0f};
+    Color starUnearned{0.10f, 0.30f, 0.20f, 1.0f};  // dark on the solved tile's green
 
     Ref<SceneObject> panel;
     std::vector<CellWidgets> cells;  // kPerPage of them, row by row
@@ -74,6 +77,7 @@ public:
     Ref<SceneObject> panel;
     Ref<TextLabel> summary;                // the levels solved
     Ref<TextLabel> totals;                 // the puzzles solved and the hints taken
+    Ref<TextLabel> stars;                  // the best stars of every level, added up
     Ref<TextLabel> streaks;                // the daily and weekly streaks
     std::vector<Ref<Image>> calendarDays;  // kWeeks * 7, Monday first, row by row
     Color solvedDay{0.20f, 0.72f, 0.42f, 1.0f};

@@ -13,6 +13,7 @@
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
 #include "levelplay/level_events.h"
+#include "levelplay/level_stars.h"
 
 namespace vt {
 
@@ -96,10 +97,16 @@ void LevelEndSummary::completed(const LevelCompleted& e) {
     const bool newBest = bestBefore_ > 0 && seconds < bestBefore_;
     const double best = bestBefore_ > 0 ? std::min(bestBefore_, seconds) : seconds;
     std::string bestText = newBest ? fill(tr("NEW BEST {1}"), {minutesSeconds(best)}) : fill(tr("BEST {1}"), {minutesSeconds(best)});
+    auto n = [](int v) { return static_cast<unsigned long>(v); };
     if (details)
-        details->text = fill(tr("{1}  ·  {2}  ·  {3}"),
-                             {fill(trn("{1} PLACEMENT", "{1} PLACEMENTS", static_cast<unsigned long>(placements)), placements),
-                              bestText, fill(trn("{1} HINT", "{1} HINTS", static_cast<unsigned long>(hints)), hints)});
+        details->text = fill(tr("{1}  ·  FEWEST {2}  ·  {3}"),
+                             {fill(trn("{1} PLACEMENT", "{1} PLACEMENTS", n(placements)), placements), std::to_string(e.pieces),
+                              fill(trn("{1} REFUSED DROP", "{1} REFUSED DROPS", n(e.refused)), e.refused)});
+    if (record) record->text = fill(tr("{1}  ·  {2}"), {bestText, fill(trn("{1} HINT", "{1} HINTS", n(hints)), hints)});
+    shown_ = starsFor(hints, e.refused);
+    for (size_t k = 0; k < stars.size(); ++k)
+        if (Image* star = stars[k].get())  // the alpha is the panel's fade-in
+            star->color = Color(Vec3(static_cast<int>(k) < shown_ ? earned : unearned), star->color.a);
 }
 
 namespace {

@@ -49,19 +49,26 @@ struct LevelCompleted;
 // A time as minutes and seconds, "1:05".
 std::string minutesSeconds(double seconds);
 
-// What the level-end panel says of the level just solved: which level, its time, its placements,
-// the best time (this solve's included) and the hints, from the completion and the statistics.
-// On an object that is always active: the panel itself is hidden when the level completes.
+// What the level-end panel says of the level just solved: its stars, which level, its time, its
+// placements against the fewest that can solve it, the refused drops, the best time (this solve's
+// included) and the hints, from the completion and the statistics. On an object that is always
+// active: the panel itself is hidden when the level completes.
 class LevelEndSummary final : public BehaviourBase<LevelEndSummary> {
 public:
-    Ref<TextLabel> headline;  // the level and the time
-    Ref<TextLabel> details;   // placements, best time, hints
+    Ref<TextLabel> headline;      // the level and the time
+    Ref<TextLabel> details;       // placements, the fewest possible, refused drops
+    Ref<TextLabel> record;        // best time, hints
+    std::vector<Ref<Image>> stars;  // left to right; the earned ones lit
+    Color earned{1.0f, 0.80f, 0.18f, 1.0f};
+    Color unearned{0.30f, 0.33f, 0.42f, 1.0f};
 
     void awake() override;
+    int starsShown() const { return shown_; }
 
 private:
     void completed(const LevelCompleted& e);
     double bestBefore_ = 0;  // the level's best time when it started; 0 when never solved
+    int shown_ = 0;
 };
 
 // The level start's wait before the first piece, said as what it is: a banner names what is being

@@ -16,8 +16,8 @@ std::string freshPictureName(const ScreenCapture& capture, const std::string& fi
     }
 }
 
-Routine captureThenHandOver(Behaviour& self, bool& busy, std::string fileName, int& counter,
-                            std::function<void(const std::string& path)> handOver) {
+Routine captureThenHandOver(Behaviour& self, bool& busy, std::string fileName, SharedPictures& pictures,
+                            std::function<bool(const std::string& path)> handOver) {
     busy = true;
     struct Clear {
         bool& flag;
@@ -25,7 +25,7 @@ Routine captureThenHandOver(Behaviour& self, bool& busy, std::string fileName, i
     } clear{busy};  // also when the routine ends at a fault or is stopped
     co_await endOfFrame();
     ScreenCapture& cap = require(self.service<Platform>().capture, "screen capture");
-    std::string name = freshPictureName(cap, fileName, counter);
+    std::string name = freshPictureName(cap, fileName, pictures.counter);
     std::string destination = cap.folder() + "/" + name;
     cap.capture(name);
     double startTime = self.time();
@@ -36,13 +36,20 @@ Routine captureThenHandOver(Behaviour& self, bool& busy, std::string fileName, i
         }
         co_await nextFrame();
     }
-    handOver(destination);
+    if (!handOver(destination)) {
+        cap.remove(destination);  // nobody has it: it would only fill the folder
+        co_return;
+    }
+    // The receiver reads the picture handed over now; the one before it has served its turn.
+    if (!pictures.last.empty() && pictures.last != destination) cap.remove(pictures.last);
+    pictures.last = destination;
 }
 
 void ScreenshotShare::shareScreenshot(const std::string& text) {
     if (busy_) return;
-    start(captureThenHandOver(*this, busy_, fileName, shares_, [this, text](const std::string& path) {
+    start(captureThenHandOver(*this, busy_, fileName, pictures_, [this, text](const std::string& path) {
         require(service<Platform>().share, "share sheet").shareImage(path, text, chooserTitle);
+        return true;
     }));
 }
 

@@ -19,6 +19,13 @@ public:
     std::string text;  // set in the scene
 };
 
+// What a kind of screenshot share keeps between its shares: the counter of its picture names and
+// the picture it handed over last, the one file of its kind left in the capture folder.
+struct SharedPictures {
+    int counter = 0;
+    std::string last;  // empty before the first hand-over
+};
+
 inline constexpr double kCaptureLimit = 5.0;  // seconds a share waits for its picture
 
 class ScreenshotShare final : public BehaviourBase<ScreenshotShare> {
@@ -34,7 +41,7 @@ public:
 
 private:
     bool busy_ = false;
-    int shares_ = 0;
+    SharedPictures pictures_;
 };
 
 // The first live component of type T in the scene, or null.
@@ -46,12 +53,14 @@ T* firstLive(const Scene& scene);
 std::string freshPictureName(const ScreenCapture& capture, const std::string& fileName, int& counter);
 
 // The hand-over of both screenshot shares: at the end of this frame, captures the screen as a fresh
-// picture named after fileName (freshPictureName with counter) and, once its file is whole, calls
-// handOver with its path; after kCaptureLimit seconds without it, logs "<path> not ready" and ends.
-// busy is true while it runs, also cleared when it ends at a fault or is stopped. busy and counter
-// are members of self, which starts the routine and so outlives it.
-Routine captureThenHandOver(Behaviour& self, bool& busy, std::string fileName, int& counter,
-                            std::function<void(const std::string& path)> handOver);
+// picture named after fileName (freshPictureName with the counter) and, once its file is whole,
+// calls handOver with its path; after kCaptureLimit seconds without it, logs "<path> not ready" and
+// ends. Once handOver says the picture was handed over, the one handed over before it is deleted;
+// a picture that was not handed over is deleted itself. busy is true while it runs, also cleared
+// when it ends at a fault or is stopped. busy and pictures are members of self, which starts the
+// routine and so outlives it.
+Routine captureThenHandOver(Behaviour& self, bool& busy, std::string fileName, SharedPictures& pictures,
+                            std::function<bool(const std::string& path)> handOver);
 
 }  // namespace vt
 

@@ -17,8 +17,10 @@ void ShareImage::shareImage() {
 }
 
 Routine ShareImage::ShareScreenshot() {
-    return captureThenHandOver(*this, isProcessing, imageName, shares_, [this](const std::string& path) {
-        if (handOver(path)) require(service<Platform>().analytics, "analytics").record("sharingscreen", {{"", ""}});
+    return captureThenHandOver(*this, isProcessing, imageName, pictures_, [this](const std::string& path) {
+        if (!handOver(path)) return false;
+        require(service<Platform>().analytics, "analytics").record("sharingscreen", {{"", ""}});
+        return true;
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/behaviour.h"
 #include "platform/android_share.h"
+#include "services/share_components.h"
 
 namespace vt {
 
@@ -25,8 +26,8 @@ private:
     std::string shareText = "I completed this level!!\n";
     std::string gameLink;
     std::string subject = "my Voxtangle pic";
-    std::string imageName = "zqrt_pic.png";  // each share saves "zqrt_pic-<n>.png"
-    int shares_ = 0;
+    std::string imageName = "zqrt_pic.png";  // each share saves "zqrt_pic-<n>.png"; the last one stays
+    SharedPictures pictures_;
 };
 
 // The chooser request for a picture: the content URI as the stream, text, subject; type image/png; a read

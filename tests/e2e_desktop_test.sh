@@ -55,8 +55,8 @@ check "a screenshot was written at exit" test -s "$work/play/end.png"
 if [ -s "$work/play/end.png" ]; then
   colours=$($png "$work/play/end.png" distinct 0.003)
   check "the picture shows the board and its pieces ($colours colours)" test "$colours" -ge 5
-  # The level-end panel's NEXT LEVEL button, left of its caption (centre 270,633 in 540 x 960).
-  panel=$($png "$work/play/end.png" hue 125 633 250 158 51)
+  # The level-end panel's NEXT LEVEL button, left of its caption (centre 270,703 in 540 x 960).
+  panel=$($png "$work/play/end.png" hue 125 703 250 158 51)
   check "the level-end panel is on the picture ($panel)" test "$panel" = yes
   if [ -n "${VT_SHOTS:-}" ]; then mkdir -p "$VT_SHOTS"; cp "$work/play/end.png" "$VT_SHOTS/level-end.png"; fi
 fi

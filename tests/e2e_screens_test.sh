@@ -70,17 +70,17 @@ shot celebration keep
 sleep 1.6
 shot solved keep
 confetti=$($png "$work/celebration.png" huecount 0 0 540 960 $green)
-title=$($png "$work/celebration.png" huecount 70 500 470 570 $accent)
+title=$($png "$work/celebration.png" huecount 70 455 470 510 $accent)
 check "a solved level bursts into confetti ($confetti pixels) before the panel shows ($title title pixels)" \
   test "$confetti" -ge 150 -a "$title" -lt 40
 confetti=$($png "$work/solved.png" huecount 0 0 540 960 $green)
-title=$($png "$work/solved.png" huecount 70 500 470 570 $accent)
+title=$($png "$work/solved.png" huecount 70 455 470 510 $accent)
 check "then the panel is there ($title title pixels) and the confetti gone ($confetti)" \
   test "$title" -ge 300 -a "$confetti" -lt 20
 
 # The two captions of the lower row: one size, and the longer one clear of its button's rim.
-read -r ax0 ay0 ax1 ay1 <<<"$($png "$work/solved.png" nearbox 70 717 266 789 $white)"
-read -r bx0 by0 bx1 by1 <<<"$($png "$work/solved.png" nearbox 274 717 470 789 $white)"
+read -r ax0 ay0 ax1 ay1 <<<"$($png "$work/solved.png" nearbox 70 767 266 839 $white)"
+read -r bx0 by0 bx1 by1 <<<"$($png "$work/solved.png" nearbox 274 767 470 839 $white)"
 check "PLAY AGAIN ($ax0..$ax1 x $ay0..$ay1) and BRAG ($by0..$by1 high) share a size, with room at the rim" \
   test $(((ay1 - ay0) - (by1 - by0))) -ge -1 -a $(((ay1 - ay0) - (by1 - by0))) -le 1 -a "$ax0" -ge 82 -a "$ax1" -le 254
 

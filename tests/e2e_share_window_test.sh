@@ -97,14 +97,14 @@ sleep 1
 check "Rate Now hands the store page to xdg-open as one argument" \
   test "$(cat "$work/opened" 2>/dev/null)" = "$(printf '1\n%sstore' "$project_url")"
 check "the answer is stored" grep -q '"APPRATED": "true"' "$work/brag/data/prefs.json"
-click 352 753   # BRAG on the level-end panel
+click 352 803   # BRAG on the level-end panel
 wait_log brag "share picture"
 picture=$(sed -n 's/.*screenshot saved \(.*\.png\).*/\1/p' "$(game_log brag)" | head -1)
 check "the picture went into the pictures folder ($picture)" test "${picture#"$HOME/Pictures/Voxtangle/"}" != "$picture"
 if [ -n "$picture" ] && [ -s "$picture" ]; then
   colours=$($png "$picture" distinct 0.003)
   check "the picture is not blank ($colours colours)" test "$colours" -ge 5
-  solved=$($png "$picture" hue 125 633 250 158 51)
+  solved=$($png "$picture" hue 125 703 250 158 51)
   check "the picture shows the level-end panel over the solved board ($solved)" test "$solved" = yes
   [ -n "${VT_SHOTS:-}" ] && cp "$picture" "$VT_SHOTS/brag.png"
 else

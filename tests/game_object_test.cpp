@@ -13,6 +13,7 @@
 #include "levelplay/game_controller.h"
 #include "levelplay/level_assist.h"
 #include "levelplay/level_events.h"
+#include "levelplay/level_stars.h"
 #include "screens/screen_widgets.h"
 #include "platform/platform.h"
 #include "platform/testing/test_platform.h"
@@ -142,11 +143,23 @@ struct Played : ShippedGame {
         start({}, [this](Scene& s) { events = &s.create("levelLog").add<LevelLog>(); });
     }
     // Plays level 0 from a press of the widget, by its solution's drags; returns the last frame.
-    long long playLevel0(const char* widget) {
+    // With refuse, the second piece is first dropped onto the first one, which refuses it; with
+    // hint, HINT is pressed once the pieces are there.
+    long long playLevel0(const char* widget, bool refuse = false, bool hint = false) {
         std::ostringstream script;
         std::vector<Drag> drags = solution(0);
+        std::vector<Drag> played = drags;
+        if (refuse) {
+            EXPECT_GE(drags.size(), 2u);
+            played.insert(played.begin() + 1, Drag{drags[1].press, drags[0].release});
+        }
         script << "2 widget " << widget << "\n";
-        long long last = writeDragScript(drags, 2 + framesUntilDraggable(drags.size()), script);
+        long long first = 2 + framesUntilDraggable(drags.size());
+        if (hint) {
+            script << first << " widget hintButton\n";
+            first += 10;
+        }
+        long long last = writeDragScript(played, first, script);
         run(script.str(), last + 120);
         return last;
     }
@@ -186,15 +199,27 @@ TEST(LevelEvents, APlayedLevelIsStartedPlacedCompletedAndLeftAndItsReplayCountsN
     EXPECT_EQ(g.events->lines, std::vector<std::string>{"left 0"});
 }
 
+std::string panelText(const ShippedGame& g, const char* name) {
+    for (SceneObject* c : g.refs.screens.levelEndPanel->children())
+        if (c->name() == name) return c->get<TextLabel>()->text.get();
+    return std::string("no ") + name;
+}
+
+// The panel's stars lit, left to right, as a player sees them: "**-" for two of three.
+std::string litStars(const ShippedGame& g) {
+    std::string out;
+    for (int k = 0; k < 3; ++k) {
+        const Image* star = g.scene->find("levelEndStar" + std::to_string(k))->get<Image>();
+        EXPECT_TRUE(star->shown());
+        out += star->color.get().b < 0.3f ? '*' : '-';  // lit gold, or the panel's grey
+    }
+    return out;
+}
+
 // The level-end panel says what the completion said, with the best time of the statistics: after
 // a replay the best is the faster of the two solves.
 TEST(LevelEvents, TheLevelEndPanelSaysTheLevelItsTimePlacementsBestTimeAndHints) {
     Played g;
-    auto text = [&](const char* name) {
-        for (SceneObject* c : g.refs.screens.levelEndPanel->children())
-            if (c->name() == name) return c->get<TextLabel>()->text.get();
-        return std::string("no ") + name;
-    };
     g.run("", 60);
     g.playLevel0("playButton");
     g.run("", 90);  // the replay takes longer: its best is the first solve's time
@@ -203,11 +228,44 @@ TEST(LevelEvents, TheLevelEndPanelSaysTheLevelItsTimePlacementsBestTimeAndHints)
     const LevelCompleted& first = g.events->completions[0];
     const LevelCompleted& again = g.events->completions[1];
     ASSERT_TRUE(g.refs.screens.levelEndPanel->activeSelf());
-    EXPECT_EQ(text("levelEndHeadline"), "LEVEL 1  ·  TIME " + minutesSeconds(again.seconds));
+    EXPECT_EQ(panelText(g, "levelEndHeadline"), "LEVEL 1  ·  TIME " + minutesSeconds(again.seconds));
     std::string best = minutesSeconds(std::min(first.seconds, again.seconds));
-    std::string placements = std::to_string(again.placements) + (again.placements == 1 ? " PLACEMENT" : " PLACEMENTS");
-    EXPECT_EQ(text("levelEndDetails"), placements + "  ·  " + (again.seconds < first.seconds ? "NEW BEST " : "BEST ") + best + "  ·  0 HINTS");
+    std::string pieces = std::to_string(g.solution(0).size());
+    EXPECT_EQ(again.pieces, static_cast<int>(g.solution(0).size()));
+    EXPECT_EQ(panelText(g, "levelEndDetails"), pieces + " PLACEMENTS  ·  FEWEST " + pieces + "  ·  0 REFUSED DROPS");
+    EXPECT_EQ(panelText(g, "levelEndRecord"), (again.seconds < first.seconds ? "NEW BEST " : "BEST ") + best + "  ·  0 HINTS");
+    EXPECT_EQ(litStars(g), "***");
     EXPECT_DOUBLE_EQ(g.refs.assist.assist->stats().level(0)->bestSeconds, std::min(first.seconds, again.seconds));
+}
+
+// A refused drop and a hint cost a star, on the panel and in the level's record; a clean replay
+// earns the three back, and a later worse one leaves the best as it was. The best is stored.
+TEST(LevelEvents, ARefusedDropAndAHintCostAStarAndTheLevelKeepsItsBestStars) {
+    Played g;
+    g.run("", 60);
+    g.playLevel0("playButton", /*refuse=*/true, /*hint=*/true);
+    ASSERT_EQ(g.events->completions.size(), 1u);
+    const LevelCompleted& done = g.events->completions[0];
+    EXPECT_EQ(done.refused, 1);
+    EXPECT_EQ(done.hints, 1);
+    EXPECT_EQ(done.placements, done.pieces) << "a refused drop is no placement";
+    std::string pieces = std::to_string(done.pieces);
+    EXPECT_EQ(panelText(g, "levelEndDetails"), pieces + " PLACEMENTS  ·  FEWEST " + pieces + "  ·  1 REFUSED DROP");
+    EXPECT_EQ(panelText(g, "levelEndRecord"), "BEST " + minutesSeconds(done.seconds) + "  ·  1 HINT");
+    EXPECT_EQ(litStars(g), "**-");
+    const LevelStars& stars = g.refs.assist.assist->stars();
+    EXPECT_EQ(stars.best(0), 2);
+    ASSERT_TRUE(g.tp.documents.docs.count("stars"));
+    EXPECT_EQ(LevelStars::parse(g.tp.documents.docs.at("stars")).value().best(0), 2);
+
+    g.playLevel0("replayButton");
+    EXPECT_EQ(litStars(g), "***");
+    EXPECT_EQ(stars.best(0), 3);
+    g.playLevel0("replayButton", /*refuse=*/false, /*hint=*/true);
+    EXPECT_EQ(g.events->completions.back().refused, 0) << "each level counts its own";
+    EXPECT_EQ(litStars(g), "**-");
+    EXPECT_EQ(stars.best(0), 3);
+    EXPECT_EQ(LevelStars::parse(g.tp.documents.docs.at("stars")).value().best(0), 3);
 }
 
 // The wait before the first piece names the level being started, and the banner is gone once

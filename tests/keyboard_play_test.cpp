@@ -93,7 +93,8 @@ TEST(KeyboardPlay, EnterStartsTheLevelAndTheKeysAlonePlaceEveryPieceAndSolveIt) 
     EXPECT_EQ(g.refs.controller->level, 1);
     EXPECT_EQ(g.tp.settings.savedValues().at("level"), 1);
 
-    // The panel keeps the keys: Tab and the arrows go round its own buttons, never to the header
+    // The panel keeps the keys: Tab and the arrows go round its own buttons (the camera's share
+    // among them), never to the header
     // (BACK, the sound button) around it.
     ASSERT_EQ(g.focusedButton(), "nextButton");
     std::set<std::string> reached;
@@ -101,8 +102,8 @@ TEST(KeyboardPlay, EnterStartsTheLevelAndTheKeysAlonePlaceEveryPieceAndSolveIt) 
         g.keys({k});
         reached.insert(g.focusedButton());
     }
-    EXPECT_EQ(reached, (std::set<std::string>{"nextButton", "replayButton", "bragButton"}));
-    for (int k = 0; k < 3 && g.focusedButton() != "nextButton"; ++k) g.keys({"tab"});
+    EXPECT_EQ(reached, (std::set<std::string>{"nextButton", "replayButton", "bragButton", "shareButton"}));
+    for (int k = 0; k < 4 && g.focusedButton() != "nextButton"; ++k) g.keys({"tab"});
     ASSERT_EQ(g.focusedButton(), "nextButton");
     g.keys({"enter"}, 3);  // the level-end panel's NEXT LEVEL
     EXPECT_FALSE(g.refs.controller->levelCompleted);

@@ -330,5 +330,48 @@ TEST(LevelSelectStory, DamagedStatisticsAreKeptAsideAndTheGameStartsAfresh) {
     EXPECT_TRUE(fresh.tp.log.contains("statistics: "));
 }
 
+// Stats for levels 0 to 3 (solved on the given day), and the stars of the first three.
+std::map<std::string, std::string> solvedWithStars(const std::string& stars) {
+    PlayerStats stats;
+    for (int32_t l = 0; l < 4; ++l) stats.recordSolve(l, 20.0 + l, 3, 0, 20804);
+    return {{"stats", stats.toJson()}, {"stars", stars}};
+}
+
+// Each solved tile shows its level's best stars, lit from the left; a level solved before stars
+// were kept, and the unsolved ones, show none. The statistics add them up.
+TEST(LevelSelectStory, SolvedTilesShowTheirBestStarsAndTheStatisticsTheirTotal) {
+    Game g({{"level", 5}}, solvedWithStars("{\"levels\": {\"0\": 3, \"1\": 2, \"2\": 1}}"));
+    g.run("2 widget levelsButton\n", 5);
+    LevelSelect& select = *g.refs.menus.levelSelect;
+    ASSERT_EQ(select.page, 0);
+    auto lit = [&](int tile) {
+        std::string out;
+        for (const Ref<Image>& star : select.cells[static_cast<size_t>(tile)].stars) {
+            if (!star->shown()) return std::string("none");
+            out += star->color.get() == select.starEarned ? '*' : '-';
+        }
+        return out;
+    };
+    EXPECT_EQ(lit(0), "***");
+    EXPECT_EQ(lit(1), "**-");
+    EXPECT_EQ(lit(2), "*--");
+    EXPECT_EQ(lit(3), "none") << "solved before stars were kept";
+    EXPECT_EQ(lit(5), "none") << "the next level";
+    EXPECT_EQ(lit(9), "none") << "a locked level";
+    g.scene->input().backKey();
+    g.run("3 widget statsButton\n", 5);
+    EXPECT_EQ(g.scene->find("statsStars")->get<TextLabel>()->text.get(), "6 STARS");
+}
+
+TEST(LevelSelectStory, DamagedStarsAreKeptAsideAndTheStatisticsStay) {
+    Game g({{"level", 5}}, solvedWithStars("{\"levels\": {\"0\": 9}}"));
+    g.run("", 2);
+    EXPECT_EQ(g.assist().stars().total(), 0);
+    EXPECT_EQ(g.tp.documents.asideDocs.at("stars"), "{\"levels\": {\"0\": 9}}");
+    EXPECT_TRUE(g.tp.log.contains("stars: level 0 has stars that are not 1 to 3; kept aside, starting afresh"));
+    EXPECT_EQ(g.assist().stats().solvedLevels(), 4);
+    EXPECT_EQ(g.tp.documents.asideDocs.count("stats"), 0u);
+}
+
 }  // namespace
 }  // namespace vt

@@ -1,6 +1,8 @@
-// The play statistics: bests per level, the streaks of days and weeks, and their document.
+// The play statistics: bests per level, the streaks of days and weeks, and their document; the
+// stars of a solve and the document of the best stars.
 #include <gtest/gtest.h>
 
+#include "levelplay/level_stars.h"
 #include "levelplay/player_stats.h"
 #include "platform/calendar.h"
 
@@ -72,6 +74,44 @@ TEST(PlayerStats, TheDocumentReadsBackWhatWasWrittenAndRefusesDamage) {
                             "{\"days\": [1.5]}", "{\"days\": {}}"})
         EXPECT_FALSE(PlayerStats::parse(bad)) << bad;
     EXPECT_TRUE(PlayerStats::parse("{}"));
+}
+
+TEST(LevelStars, ASolveEarnsThreeStarsCleanTwoWithLittleHelpOneOtherwise) {
+    struct Case {
+        int hints, refused, stars;
+    };
+    const Case cases[] = {
+        {0, 0, 3},
+        {1, 0, 2}, {0, 1, 2}, {0, 3, 2}, {1, 3, 2},
+        {2, 0, 1}, {0, 4, 1}, {1, 4, 1}, {5, 9, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(starsFor(c.hints, c.refused), c.stars) << c.hints << " hints, " << c.refused << " refused";
+}
+
+TEST(LevelStars, TheBestOfEachLevelIsKeptReadBackAndDamageIsRefused) {
+    LevelStars s;
+    EXPECT_TRUE(s.record(0, 2));
+    EXPECT_FALSE(s.record(0, 1)) << "a worse solve keeps the best";
+    EXPECT_FALSE(s.record(0, 2));
+    EXPECT_TRUE(s.record(0, 3));
+    EXPECT_TRUE(s.record(41, 1));
+    EXPECT_FALSE(s.record(-1, 3)) << "a puzzle keeps no stars";
+    EXPECT_EQ(s.best(0), 3);
+    EXPECT_EQ(s.best(41), 1);
+    EXPECT_EQ(s.best(7), 0);
+    EXPECT_EQ(s.total(), 4);
+
+    TextResult<LevelStars> back = LevelStars::parse(s.toJson());
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back.value().toJson(), s.toJson());
+    EXPECT_EQ(back.value().best(41), 1);
+    EXPECT_EQ(back.value().total(), 4);
+
+    for (const char* bad : {"", "[]", "{\"levels\": []}", "{\"levels\": {\"x\": 2}}", "{\"levels\": {\"-1\": 2}}",
+                            "{\"levels\": {\"1\": 0}}", "{\"levels\": {\"1\": 4}}", "{\"levels\": {\"1\": 2.5}}",
+                            "{\"levels\": {\"1\": \"3\"}}"})
+        EXPECT_FALSE(LevelStars::parse(bad)) << bad;
+    EXPECT_EQ(LevelStars::parse("{}").value().total(), 0);
 }
 
 TEST(PlayerStats, DayNumbersCountFromTheFirstOfJanuary1970) {

@@ -214,6 +214,35 @@ TEST(RunPlayer, WalkingOffTheStripLosesTheRunInTheFirstFrameTheRayMisses) {
     }
 }
 
+// The lost panel names the best run, this one included, kept between runs; a run that beats it
+// says so and is stored; a damaged record is set aside and the best starts at none.
+TEST(RunPlayer, TheLostPanelShowsTheBestRunAndANewBestIsKept) {
+    struct Case {
+        const char* what;
+        const char* stored;  // the document "run", null for none
+        const char* best;    // what the panel says
+        const char* after;   // the document afterwards
+    };
+    const Case cases[] = {
+        {"no record yet", nullptr, "NEW BEST!", "{\"best\":1}\n"},
+        {"a better run before", "{\"best\": 5}", "BEST 5 TURNS", "{\"best\": 5}"},
+        {"the same as before", "{\"best\": 1}", "BEST 1 TURN", "{\"best\": 1}"},
+        {"a damaged record", "{\"best\": -2}", "NEW BEST!", "{\"best\":1}\n"},
+    };
+    for (const Case& c : cases) {
+        RunWorld run;
+        if (c.stored) run.tp.documents.docs["run"] = c.stored;
+        run.untilReady();
+        run.tap();
+        run.framesUntil([&] { return run.refs.menu->lostPanelShown(); });
+        auto text = [&](const char* name) { return run.scene->find(name)->get<TextLabel>()->text.get(); };
+        EXPECT_EQ(text("runLostScore"), "1 TURN") << c.what;
+        EXPECT_EQ(text("runLostBest"), c.best) << c.what;
+        EXPECT_EQ(run.tp.documents.docs.at("run"), c.after) << c.what;
+        EXPECT_EQ(run.tp.documents.asideDocs.count("run"), std::string(c.what) == "a damaged record" ? 1u : 0u) << c.what;
+    }
+}
+
 TEST(RunPlayer, APlayerAboveTheReachOfTheRayLosesInTheFirstFrameBeforeAnyTap) {
     struct Case {
         Vec3 at;

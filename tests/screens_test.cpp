@@ -1,6 +1,12 @@
 // The screen manager: what each moment shows, and its delayed and timed steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "levelmodel/game_config.h"
+#include "levelmodel/gpgs_ids.h"
+#include "screens/games_catalogue.h"
+#include "screens/games_screen.h"
 #include "screens/save_notice.h"
 #include "tests/game_fixture.h"
 
@@ -399,6 +405,45 @@ TEST_F(Screens, AFailedSaveAtACompletionIsShownForAFewSecondsAndAgainAtTheNextFa
     g.tp.settings.save();  // the next attempt fails as well: the player is told again
     g.frames(1);
     EXPECT_TRUE(label->shown());
+}
+
+// Each achievement row says what it asks and how far the player is, from the game's own counts:
+// the levels unlocked and the puzzles completed. One the game does not count towards says nothing more.
+TEST(GamesScreenRows, AchievementsSayWhatTheyAskAndHowFarThePlayerIs) {
+    GameFixture f(false);
+    f.tp.settings.preload({{"level", 4}, {"dailylevel", 3}});
+    f.scene->load();
+    f.frames(2);
+    ASSERT_EQ(f.gc->levelUnlocked, 4);
+    GamesOverview o;
+    o.signedIn = true;
+    o.playerName = "Ada";
+    const std::string prefix = config::kGamesIdPrefix;
+    for (const GamesCatalogue::Entry& e : gamesCatalogue().achievements) o.achievements.push_back({e.id, e.name, 0.0, false});
+    o.achievements[0].completed = true;
+    ASSERT_EQ(o.achievements[9].name, "One thousand");
+    o.achievements[9] = {"elsewhere", "Not ours", 0.0, false};
+    GamesScreenView view(*f.scene);
+    view.present(o);
+    std::vector<std::string> shown = view.texts();
+    auto after = [&](const std::string& name, size_t k) {
+        auto it = std::find(shown.begin(), shown.end(), name);
+        return it == shown.end() || static_cast<size_t>(shown.end() - it) <= k ? "no " + name : *(it + static_cast<long>(k));
+    };
+    struct Row {
+        const char* name;
+        const char* state;
+        const char* asks;
+    };
+    for (const Row& r : {Row{"First puzzle unlocked", "UNLOCKED", "Solve 1 level  ·  1/1"},
+                         Row{"On the right way", "LOCKED", "Solve 6 levels  ·  4/6"},
+                         Row{"50 levels unlocked", "LOCKED", "Solve 50 levels  ·  4/50"},
+                         Row{"Your daily brain workout", "LOCKED", "Solve 100 daily puzzles  ·  3/100"},
+                         Row{"Voxtangle genius", "LOCKED", "Solve 1 weekly puzzle  ·  0/1"}}) {
+        EXPECT_EQ(after(r.name, 1), r.state) << r.name;
+        EXPECT_EQ(after(r.name, 2), r.asks) << r.name;
+    }
+    EXPECT_EQ(after("Not ours", 2), "Your daily brain workout") << "one the game does not count has no goal line";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and the notice the player sees.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game_fixture.h"
 #include "levelmodel/game_config.h"
 #include "services/share_components.h"
@@ -251,6 +253,62 @@ TEST(Brag, TheLevelEndPanelSharesAPictureOfTheSolvedBoardAndWaitsAtMostFiveSecon
     EXPECT_EQ(f.tp.capture.asked.size(), 2u);
     EXPECT_TRUE(f.logHas("/data/voxtangle/screenshot-2.png not ready"));
     EXPECT_EQ(f.tp.share.requests.size(), 1u);
+}
+
+// The camera on the level-end panel shares through ShareImage. Each kind of share keeps only the
+// picture it handed over last: the one before goes once the next is handed over, and the two
+// kinds do not touch each other's pictures.
+TEST(Brag, TheCameraSharesAPictureAndEachKindOfShareKeepsOnlyItsLatestPicture) {
+    GameFixture f;
+    f.setLevel(0, flatLevel("0"));
+    f.frames(2);
+    f.gc->initeLevel();
+    f.frames(60 * 4);
+    f.gc->piecestogo = 0;
+    f.frames(2);
+    ASSERT_TRUE(f.screens.levelEndPanel->activeSelf());
+    const std::string dir = f.tp.capture.root + "/";
+    auto share = [&](const char* widget) {
+        f.scene->input().pressWidget(widget);
+        f.frames(1);
+        f.tp.capture.finishAll();
+        f.frames(1);
+    };
+    share("shareButton");
+    ASSERT_EQ(f.tp.share.requests.size(), 1u);
+    EXPECT_EQ(f.tp.share.requests[0].file, dir + "zqrt_pic-1.png");
+    EXPECT_EQ(f.tp.analytics.count("sharingscreen"), 1u);
+    EXPECT_TRUE(f.tp.capture.removed.empty());
+    share("bragButton");
+    share("shareButton");
+    ASSERT_EQ(f.tp.share.requests.size(), 3u);
+    EXPECT_EQ(f.tp.share.requests[2].file, dir + "zqrt_pic-2.png");
+    EXPECT_EQ(f.tp.capture.removed, std::vector<std::string>{dir + "zqrt_pic-1.png"}) << "deleted after the new one was handed over";
+    share("bragButton");
+    EXPECT_EQ(f.tp.capture.removed, (std::vector<std::string>{dir + "zqrt_pic-1.png", dir + "screenshot-1.png"}));
+    EXPECT_EQ(f.tp.capture.files, (std::set<std::string>{dir + "zqrt_pic-2.png", dir + "screenshot-2.png"}));
+}
+
+// On Android a picture that reached no chooser is deleted at once; the last one handed over stays.
+TEST(ScreenshotOnAndroid, APictureThatWasNotHandedOverIsDeletedAndTheLastSharedOneKept) {
+    GameFixture f(false);
+    f.scene->service<Platform>().runtime = RuntimePlatform::android;
+    f.scene->load();
+    f.frames(1);
+    ShareImage& share = *f.scene->find("ShareImage")->get<ShareImage>();
+    f.tp.capture.root = f.tp.intents.root;
+    const std::string dir = f.tp.capture.root + "/";
+    auto once = [&] {
+        share.shareImage();
+        f.frames(1);
+        f.tp.capture.finishAll();
+        f.frames(1);
+    };
+    once();
+    f.tp.intents.canStart = false;
+    once();
+    EXPECT_EQ(f.tp.capture.removed, std::vector<std::string>{dir + "zqrt_pic-2.png"});
+    EXPECT_EQ(f.tp.capture.files, std::set<std::string>{dir + "zqrt_pic-1.png"});
 }
 
 // ---- the notice ---------------------------------------------------------------------------------
