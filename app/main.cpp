@@ -168,14 +168,16 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     // Audio and sharing must be in the bundle before the scene copies it.
     vt::SdlAudioOutput audio(&local.log(), opt.verbose);
     local.setAudio(audio);
-    vt::DesktopShareSheet share(local.log(), local.notices());
+    // Shared pictures are captured into the game's own folder, which keeps only the latest of each
+    // kind of share; the share sheet keeps a copy of each for the player in their pictures folder.
+    vt::DesktopShareSheet share(local.log(), local.notices(), [own = files.dir.path] {
+        std::filesystem::path pictures = vt::userPicturesDir();
+        return pictures.empty() ? own / "shared" : pictures / "Voxtangle";
+    });
     local.setShare(share);
     local.setAdvertsCloseThemselves(false);
     if (!opt.verbose) local.keepTerminalQuiet();
-    vt::LocalScreenCapture capture(local.log(), std::function<std::filesystem::path()>([own = files.dir.path] {
-        std::filesystem::path pictures = vt::userPicturesDir();
-        return pictures.empty() ? own / "pictures" : pictures / "Voxtangle";
-    }));
+    vt::LocalScreenCapture capture(local.log(), files.dir.path / "pictures");
     local.setCapture(capture);
     window.setCapture(&capture);
 

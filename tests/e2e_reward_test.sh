@@ -2,7 +2,7 @@
 # The reward of a solve, in a window with real mouse drags in a virtual X server: level 0 solved
 # with one drop refused, the level-end panel showing two stars lit and one dark with the refused
 # drop in its words; the camera on the panel saving a picture of it, a second press keeping only
-# the newer picture; and the level select showing the level's two stars on its tile.
+# the newer picture in the game's folder while the player's pictures folder keeps a copy of both; and the level select showing the level's two stars on its tile.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 . "$(dirname "$0")/window_checks.sh"
 
@@ -35,9 +35,13 @@ check "the stars were stored" grep -q '"0": 2' "$work/data/stars.json"
 
 click 440 529 1.5   # the camera
 click 440 529 1.5   # again: a newer picture
-ls "$pictures" >"$work/pictures" 2>/dev/null
-check "only the newer picture is kept ($(tr '\n' ' ' <"$work/pictures"))" \
+ls "$work/data/pictures" >"$work/pictures" 2>/dev/null
+check "the game's folder keeps only the newer picture ($(tr '\n' ' ' <"$work/pictures"))" \
   test "$(cat "$work/pictures")" = "zqrt_pic-2.png"
+ls "$pictures" >"$work/kept" 2>/dev/null
+check "the pictures folder keeps a copy of both ($(tr '\n' ' ' <"$work/kept"))" \
+  test "$(tr '\n' ' ' <"$work/kept")" = "zqrt_pic-1.png zqrt_pic-2.png "
+check "the kept copies are whole pictures" cmp -s "$pictures/zqrt_pic-2.png" "$work/data/pictures/zqrt_pic-2.png"
 check "both pictures were handed over" test "$(cat "$work/out.log" "$work/data/voxtangle.log" 2>/dev/null | grep -c 'share picture')" = 2
 
 xdotool key Escape   # back to the start screen

@@ -99,8 +99,8 @@ check "Rate Now hands the store page to xdg-open as one argument" \
 check "the answer is stored" grep -q '"APPRATED": "true"' "$work/brag/data/prefs.json"
 click 352 803   # BRAG on the level-end panel
 wait_log brag "share picture"
-picture=$(sed -n 's/.*screenshot saved \(.*\.png\).*/\1/p' "$(game_log brag)" | head -1)
-check "the picture went into the pictures folder ($picture)" test "${picture#"$HOME/Pictures/Voxtangle/"}" != "$picture"
+picture=$(sed -n 's/.*picture kept as \(.*\.png\).*/\1/p' "$(game_log brag)" | head -1)
+check "a copy of the picture went into the pictures folder ($picture)" test "${picture#"$HOME/Pictures/Voxtangle/"}" != "$picture"
 if [ -n "$picture" ] && [ -s "$picture" ]; then
   colours=$($png "$picture" distinct 0.003)
   check "the picture is not blank ($colours colours)" test "$colours" -ge 5
