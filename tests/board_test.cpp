@@ -167,6 +167,37 @@ TEST_F(BoardTest, PressAndReleaseWithoutMovingSendsDragEndOnceAndTheSpawnAreaSen
     EXPECT_TRUE(tp.audio.played.empty());
 }
 
+// A piece waits at its slot drawn small; taken, it grows to full size around the point pressed,
+// which stays under the pointer, whichever block that was; it lies on the board at full size and
+// goes back small, by a refused drop or sent home.
+TEST_F(BoardTest, AWaitingPieceIsSmallGrowsUnderThePointerWhenTakenAndShrinksWhenSentBack) {
+    ASSERT_LT(board.trayScale, 1.0f);
+    const Vec3 small(board.trayScale), full(1.0f);
+    SceneObject& p = spawn(12, board.placeholders[5]);  // the big corner: blocks up to 2 cells from the root
+    EXPECT_EQ(p.localScale(), small);
+    for (size_t k : {size_t{0}, size_t{2}, size_t{4}}) {
+        SceneObject* block = p.children().at(k);
+        const Vec2 at = pixelOf(block->worldPosition());
+        ASSERT_EQ(scene->physics().pick(*scene, at), block);
+        scene->input().pointerPress(at);
+        frames(1);
+        scene->input().pointerMove(at + Vec2(1, 0));
+        frames(1);
+        EXPECT_EQ(p.localScale(), full);
+        EXPECT_LT(glm::distance(pixelOf(block->worldPosition()), at + Vec2(1, 0)), 1.0f) << "block " << k;
+        scene->input().pointerRelease(at + Vec2(1, 0));
+        frames(7);  // over the spawn area: refused
+        expectNear(p.worldPosition(), board.placeholders[5], 0);
+        EXPECT_EQ(p.localScale(), small) << "block " << k;
+    }
+    dropAndDecide(p, {3, 1, 3});
+    ASSERT_TRUE(p.get<snapToGrid>()->inplace);
+    EXPECT_EQ(p.localScale(), full);
+    ASSERT_TRUE(p.get<snapToGrid>()->sendHome());
+    expectNear(p.worldPosition(), board.placeholders[5], 0);
+    EXPECT_EQ(p.localScale(), small);
+}
+
 TEST_F(BoardTest, ThePlacementCountFollowsEveryRowOfTheTable) {
     piecestogo = 2;
     SceneObject& a = spawn(0, board.placeholders[0]);
