@@ -54,7 +54,13 @@ float CameraFraming::sizeFor(Vec2 screen) const {
     const float table = orthographicSizeFor(screen.x / screen.y);
     if (!cam) return table;
     const float scale = widgetScale(screen);
-    return std::max(table, orthographicSizeToFit(*cam, content, screen, header * scale, footer * scale, margin * scale));
+    const float fit = orthographicSizeToFit(*cam, content, screen, header * scale, footer * scale, margin * scale);
+    if (fit <= table) return table;
+    if (!followReference) return fit;
+    // Grown to fit a narrow window, the content is no larger beside the widgets than at the
+    // reference, where it keeps clear of the start screen's title under the board.
+    const float reference = orthographicSizeFor(kReferenceWidth / kReferenceHeight);
+    return std::max(fit, reference * screen.y / (kReferenceHeight * scale));
 }
 
 // The pixel row of the content's top when it lies in the middle of the room between the bands.

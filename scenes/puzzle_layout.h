@@ -62,7 +62,8 @@ struct SpawnLayout {
 // the right end of the second row, the bar of four under the second row's left end. The rows
 // start two cells in front of the board: seen from the camera, a piece one cell nearer would lie
 // over the front face of the board's base. Its width, board and slots, is what a screen of ratio
-// 0.49 shows at the table's size 13; its depth fits at 1536 x 2048 under the size 12.
+// 0.49 shows at the table's size 13 (with the camera aimed at its middle); its depth fits at
+// 1536 x 2048 under the size 12.
 inline constexpr float kTrayScale = 0.55f;
 inline const SpawnLayout kPortraitLayout{
     {{
@@ -72,7 +73,7 @@ inline const SpawnLayout kPortraitLayout{
     {0.0f, kPieceY, 18.0f},
     {10.0f, kPieceY, 15.0f},
     kTrayScale,
-    {4.5f, kPieceY, 9.0f},
+    {4.225f, kPieceY, 9.0f},  // the middle of the slots' width, a little left of the board's
     true,
 };
 
