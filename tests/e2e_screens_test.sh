@@ -16,9 +16,9 @@ shot() {  # name [keep]
   import -window "$wid" "PNG24:$work/$1.png"
   if [ -n "${VT_SHOTS:-}" ] && [ "${2:-}" = keep ]; then mkdir -p "$VT_SHOTS"; cp "$work/$1.png" "$VT_SHOTS/$1.png"; fi
 }
-start_game() {  # WxH: a fresh data folder each time
+start_game() {  # WxH [options]: a fresh data folder each time
   rm -rf "$work/data"
-  window_size=$1 start_window
+  window_size=$1 start_window "${@:2}"
 }
 brightness() {  # picture x y: the sum of the pixel's channels
   local r g b
@@ -95,10 +95,13 @@ check "back on the start screen the tagline is there ($tagline pixels) and the b
 stop_window
 
 # --- Layouts: everything inside the window, the header above the board, the pieces beside it.
+# The first level is given the pieces of level 999, which fill every spawn slot (the remote
+# configuration's text for it comes first); its first two slots keep their orange and sky blue.
+printf '{"level0": "%s"}\n' "$(tr '\n' ' ' <"$src/data/Levels/level999.txt" | sed 's/ *$//')" >"$work/full.json"
 for size in 360x640 540x960 1080x1920 1920x1080 1280x720; do
   w=${size%x*}; h=${size#*x}
   scale=$(python3 -c "print(min($w / 540, $h / 960))")
-  start_game "$size"
+  start_game "$size" --remote-config "file://$work/full.json"
   sleep 2
   xdotool mousemove --window "$wid" $((w / 2)) "$(python3 -c "print(int($h - 210 * $scale))")" click 1
   # The pieces fly in and the board rises on the game clock; a loaded machine draws fewer frames,
