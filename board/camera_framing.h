@@ -24,20 +24,19 @@ class Camera;
 class CameraFraming final : public BehaviourBase<CameraFraming> {
 public:
     Ref<Camera> cam;
-    std::vector<Vec3> content;     // world points that must stay in view (corners of what is shown)
-    float header = 100.0f;         // reference pixels at the top kept for the header
-    float footer = 190.0f;         // reference pixels at the bottom kept for the play controls, the hint line and notices
-    float margin = 6.0f;           // reference pixels kept free at the sides
+    std::vector<Vec3> content;    // world points that must stay in view (corners of what is shown)
+    float header = 100.0f;        // reference pixels at the top kept for the header
+    float footer = 190.0f;        // reference pixels at the bottom kept for the play controls, the hint line and notices
+    float margin = 6.0f;          // reference pixels kept free at the sides
     bool followReference = true;  // portrait: no lower than at the reference screen; else under the header
 
     void awake() override;
     void update() override;
 
-    // The orthographic size for this screen: the table's, or larger where the content needs it.
-    float sizeFor(Vec2 screen) const;
-
 private:
     void fit(Vec2 screen);
+    // The orthographic size for this screen: the table's, or larger where the content needs it.
+    float sizeFor(Vec2 screen) const;
     float centredTop(Vec2 screen, float size) const;
     Vec2 fittedFor_{-1.0f};
     Vec3 aimedFrom_{0.0f};  // the camera's position as the scene placed it

@@ -31,9 +31,9 @@ public:
 
     Routine Released();
 
-    // Back to where the piece appeared, at the size it had there, as a rejected drop goes, and counted back into
-    // piecestogo when it was placed. Refused (false) while a drop is being checked, so that the
-    // count is never changed twice for one piece.
+    // Back to where the piece appeared, at the size it had there, as a rejected drop goes, and
+    // counted back into piecestogo when it was placed. Refused (false) while a drop is being
+    // checked, so that the count is never changed twice for one piece.
     bool sendHome();
 
 private:

@@ -3,7 +3,8 @@
 // scripts both read these numbers, so a drag computed by the tool lands where the game puts things.
 //
 // World axes: board cell i,j is the column at world (i, y, j) (the board parent sits at the
-// origin); the spawn area lies beyond the board in +z, nearer the camera, lower on the screen.
+// origin); the spawn area lies beyond the board in +z, nearer the camera, lower on the screen
+// (portrait), or beyond it in +x, right of it on the screen (landscape).
 //
 // Heights, chosen so that overlaps decide placement and touching never does:
 //   column (unit cube):   raised y = 1 spans 0.5..1.5, standby y = 0 spans -0.5..0.5
@@ -40,7 +41,7 @@ inline constexpr float kGroundSpeed = 6.0f;
 inline constexpr float kTableReach = 1048576.5f;
 
 // Spawn slots (piece root positions; whole x and z, so the first snap keeps them). A waiting
-// piece is drawn and hit at kTrayScale of its size about its root, so an ordinary slot holds any
+// piece is drawn and hit at its layout's tray scale about its root, so an ordinary slot holds any
 // template within x -1..2, z 0..2 cells of the root, times the tray scale; picked up it grows to
 // full size under the pointer (board/drag_obj.h), and it shrinks again when it is sent back.
 // Full size, three rows of slots would not fit under the board at the size table's camera size
