@@ -1,6 +1,7 @@
 #include "board/camera_framing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "board/camera_size_manager.h"
@@ -10,28 +11,34 @@
 
 namespace vt {
 
-float orthographicSizeToFit(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float top, float bottom,
-                            float side) {
-    if (screen.x <= 0 || screen.y <= 0) return 0.0f;
-    const Vec3 right = glm::cross(cam.forward(), cam.up()), up = cam.up(), c = cam.position();
-    const float aspect = screen.x / screen.y;
-    // With size s, a point at r (world units right of and above the camera's axis) is at pixel
-    // x = (1 + r.x / (s * aspect)) * W / 2 and y = (1 - r.y / s) * H / 2; each bound gives a least s.
-    const float topRoom = 1.0f - 2.0f * top / screen.y, bottomRoom = 1.0f - 2.0f * bottom / screen.y;
-    const float sideRoom = (1.0f - 2.0f * side / screen.x) * aspect;
-    if (topRoom <= 0 || bottomRoom <= 0 || sideRoom <= 0) return 0.0f;
-    float s = 0.0f;
+namespace {
+
+// How far the points reach along the camera's up axis, from the camera: lowest and highest.
+Vec2 upwardSpan(const Camera& cam, const std::vector<Vec3>& points) {
+    Vec2 span(std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity());
     for (Vec3 p : points) {
-        float rx = glm::dot(p - c, right), ry = glm::dot(p - c, up);
-        s = std::max({s, std::abs(rx) / sideRoom, ry / topRoom, -ry / bottomRoom});
+        float u = glm::dot(p - cam.position(), cam.up());
+        span = {std::min(span.x, u), std::max(span.y, u)};
     }
-    return s;
+    return span;
 }
 
-float topPixelOf(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float size) {
-    float highest = -std::numeric_limits<float>::infinity();
-    for (Vec3 p : points) highest = std::max(highest, glm::dot(p - cam.position(), cam.up()));
-    return (1.0f - highest / size) * screen.y * 0.5f;
+}  // namespace
+
+float orthographicSizeToFit(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float top, float bottom,
+                            float side) {
+    if (screen.x <= 0 || screen.y <= 0 || points.empty()) return 0.0f;
+    const Vec3 right = glm::cross(cam.forward(), cam.up()), c = cam.position();
+    const float aspect = screen.x / screen.y;
+    // With size s, the screen shows 2 s world units from top to bottom and 2 s * aspect across;
+    // a point r world units right of the axis is at pixel x = (1 + r / (s * aspect)) * W / 2.
+    const float room = 1.0f - (top + bottom) / screen.y;
+    const float sideRoom = (1.0f - 2.0f * side / screen.x) * aspect;
+    if (room <= 0 || sideRoom <= 0) return 0.0f;
+    const Vec2 span = upwardSpan(cam, points);
+    float s = (span.y - span.x) / (2.0f * room);
+    for (Vec3 p : points) s = std::max(s, std::abs(glm::dot(p - c, right)) / sideRoom);
+    return s;
 }
 
 void CameraFraming::awake() {
@@ -44,9 +51,25 @@ void CameraFraming::update() {
 }
 
 float CameraFraming::sizeFor(Vec2 screen) const {
-    float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
-    float table = orthographicSizeFor(screen.x / screen.y);
-    return std::max(table, orthographicSizeToFit(*cam, content, screen, header * scale, footer * scale, margin * scale));
+    const float table = orthographicSizeFor(screen.x / screen.y);
+    if (!cam) return table;
+    const float scale = widgetScale(screen);
+    const float fit = orthographicSizeToFit(*cam, content, screen, header * scale, footer * scale, margin * scale);
+    if (fit <= table) return table;
+    if (!followReference) return fit;
+    // Grown to fit a narrow window, the content is no larger beside the widgets than at the
+    // reference, where it keeps clear of the start screen's title under the board.
+    const float reference = orthographicSizeFor(kReferenceWidth / kReferenceHeight);
+    return std::max(fit, reference * screen.y / (kReferenceHeight * scale));
+}
+
+// The pixel row of the content's top when it lies in the middle of the room between the bands.
+float CameraFraming::centredTop(Vec2 screen, float size) const {
+    const float scale = widgetScale(screen);
+    const Vec2 span = upwardSpan(*cam, content);
+    const float tall = (span.y - span.x) / (2.0f * size) * screen.y;
+    const float top = header * scale, bottom = screen.y - footer * scale;
+    return top + std::max(0.0f, (bottom - top - tall) * 0.5f);
 }
 
 void CameraFraming::fit(Vec2 screen) {
@@ -56,12 +79,16 @@ void CameraFraming::fit(Vec2 screen) {
     const float size = sizeFor(screen);
     cam->orthographicSize = size;
     if (content.empty()) return;
-    const Vec2 reference(kReferenceWidth, kReferenceHeight);
-    const float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
-    const float wanted = topPixelOf(*cam, content, reference, sizeFor(reference)) * scale;
-    const float now = topPixelOf(*cam, content, screen, size);
-    // Only up, into the room the width left: the rest stays in view and below the header.
-    if (now > wanted) cam->object().setWorldPosition(aimedFrom_ - cam->up() * ((now - wanted) * 2.0f * size / screen.y));
+    float wanted = (header + margin) * widgetScale(screen);
+    if (followReference) {
+        const Vec2 reference(kReferenceWidth, kReferenceHeight);
+        wanted = std::min(centredTop(screen, size), centredTop(reference, sizeFor(reference)) * widgetScale(screen));
+    }
+    // The content's top is at pixel (1 - up / size) * H / 2, up its height over the camera's axis:
+    // move the camera up or down so that this is the wanted row.
+    const float highest = upwardSpan(*cam, content).y;
+    const float shift = highest - size * (1.0f - 2.0f * wanted / screen.y);
+    cam->object().setWorldPosition(aimedFrom_ + cam->up() * shift);
 }
 
 }  // namespace vt

@@ -1,13 +1,16 @@
 #pragma once
 // Keeps the board, every spawn slot, the screen's header and its bottom controls apart and in view
-// on any screen shape: the camera's orthographic size is the size table's (CameraSizeManager) or,
-// where that would cut something off or slide it under the header or the bottom controls, the
-// smallest size that fits. Refitted when
-// the screen changes size (a window resized, turned, made full screen).
-// On a screen narrower than the reference the width sets the size and leaves room above and below;
-// centred in it, the board would slide down under the start screen's title, which is laid out
-// from the top. The camera is moved along its up axis instead, so that the content's top keeps
-// its distance from the screen's top at the reference, scaled like the widgets.
+// on any screen shape, at the size table's orthographic size (CameraSizeManager): the scene lays
+// out the board and the slots so that they fit in it at every shape of the table. Only where the
+// table's size would cut something off or slide it under the header or the bottom controls (a
+// window far narrower than a phone) does the camera grow to the smallest size that fits.
+//
+// The camera then moves along its up axis to place the content between the header and the
+// bottom controls: in the middle of that room, but on a portrait screen never lower than the
+// 540 x 960 reference places it, scaled like the widgets, so that the board does not slide down
+// under the start screen's title, which is laid out from the top; on a landscape screen, where
+// the title lies lower still on a shorter screen, right under the header (a margin below it).
+// Framed again when the screen changes size (a window resized, turned, made full screen).
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -21,28 +24,28 @@ class Camera;
 class CameraFraming final : public BehaviourBase<CameraFraming> {
 public:
     Ref<Camera> cam;
-    std::vector<Vec3> content;  // world points that must stay in view (corners of what is shown)
-    float header = 80.0f;       // reference pixels at the top kept for the header
-    float footer = 120.0f;      // reference pixels at the bottom kept for the play controls and the hint line
-    float margin = 6.0f;        // reference pixels kept free at the sides
+    std::vector<Vec3> content;    // world points that must stay in view (corners of what is shown)
+    float header = 100.0f;        // reference pixels at the top kept for the header
+    float footer = 190.0f;        // reference pixels at the bottom kept for the play controls, the hint line and notices
+    float margin = 6.0f;          // reference pixels kept free at the sides
+    bool followReference = true;  // portrait: no lower than at the reference screen; else under the header
 
     void awake() override;
     void update() override;
 
 private:
     void fit(Vec2 screen);
+    // The orthographic size for this screen: the table's, or larger where the content needs it.
     float sizeFor(Vec2 screen) const;
+    float centredTop(Vec2 screen, float size) const;
     Vec2 fittedFor_{-1.0f};
     Vec3 aimedFrom_{0.0f};  // the camera's position as the scene placed it
 };
 
-// The smallest orthographic size at which every point lies inside the screen, between a top band
-// of top pixels and a bottom band of bottom pixels and inside side pixels at the sides, for the
-// camera as it is aimed now.
+// The smallest orthographic size at which every point fits on the screen between a top band of
+// top pixels and a bottom band of bottom pixels, and inside side pixels at the sides, for the
+// camera as it is turned and placed across now, when it may move along its up axis.
 float orthographicSizeToFit(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float top, float bottom,
                             float side);
-
-// The pixel row of the highest of points on the screen, at orthographic size size.
-float topPixelOf(const Camera& cam, const std::vector<Vec3>& points, Vec2 screen, float size);
 
 }  // namespace vt

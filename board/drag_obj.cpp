@@ -28,13 +28,17 @@ void dragObj::onPointerDrag() {
         offset = grab_;
     }
     Vec3 p = pointerOnPlane(*cam, s.screenSize(), input().pointerPosition(), here);
+    root.setLocalScale(Vec3(1.0f));  // a held piece is full size, as it will lie on the board
     root.setWorldPosition({p.x + offset.x, here.y, p.z + offset.y});
 }
 
 Vec2 dragOffsetFrom(const dragObj& drag, const Camera& cam, Vec2 screen, Vec2 pressPixel, Vec3 root) {
     if (!drag.keepGrab) return drag.touchOffset;
     Vec3 p = pointerOnPlane(cam, screen, pressPixel, root);
-    return {root.x - p.x, root.z - p.z};
+    // Seen from the root, the pressed point lies at scale times its place on the full-size piece.
+    const float scale = drag.object().localScale().x;
+    const float grow = scale > 0.0f ? 1.0f / scale : 1.0f;
+    return Vec2(root.x - p.x, root.z - p.z) * grow;
 }
 
 Vec3 pointerOnPlane(const Camera& cam, Vec2 screen, Vec2 pixel, Vec3 root) {

@@ -13,6 +13,10 @@ class Camera;
 // keepGrab is set: then it is where the root lay from the press's point, and the piece does not
 // move at the press at all (the block under the pointer stays under it). Release: the named
 // message "dragEnd" to the root.
+//
+// A piece waiting at its spawn slot may be drawn smaller (its root scaled, the blocks closer to
+// it): the first drag step makes it full size, and a kept grab offset grows with it, so that the
+// point of the piece that was pressed stays under the pointer while the piece grows around it.
 class dragObj final : public BehaviourBase<dragObj> {
 public:
     Vec2 touchOffset{0.7f, 0.7f};
@@ -26,8 +30,9 @@ private:
     Vec2 grab_{0.0f};
 };
 
-// The offset from the pointer's point to the root that a drag pressed at pressPixel keeps, for a
-// root lying at root: what a drag plan needs to know where to let go.
+// The offset from the pointer's point to the full-size root that a drag pressed at pressPixel
+// keeps, for a root lying at root at the drag's piece's present scale: what a drag plan needs to
+// know where to let go.
 Vec2 dragOffsetFrom(const dragObj& drag, const Camera& cam, Vec2 screen, Vec2 pressPixel, Vec3 root);
 
 // Where the pointer's ray through pixel meets the horizontal plane at root's height (for a camera

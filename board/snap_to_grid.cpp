@@ -28,6 +28,12 @@ void snapToGrid::snap() { object().setWorldPosition(snapPosition(object().worldP
 void snapToGrid::awake() {
     snap();
     startpos = object().worldPosition();
+    startscale = object().localScale();
+}
+
+void snapToGrid::goHome() {
+    object().setLocalScale(startscale);
+    object().setWorldPosition(startpos);
 }
 
 void snapToGrid::dragEnd() {
@@ -42,7 +48,7 @@ void snapToGrid::dragEnd() {
 
 bool snapToGrid::sendHome() {
     if (deciding) return false;
-    object().setWorldPosition(startpos);
+    goHome();
     if (inplace) {
         inplace = false;
         if (int32_t* piecestogo = pieceCountIn(scene())) ++*piecestogo;
@@ -82,7 +88,7 @@ Routine snapToGrid::Released() {
 
 void snapToGrid::onOverlap(const Overlap&) {
     if (!checktrigger) return;
-    object().setWorldPosition(startpos);
+    goHome();
     nomatch = true;
     checktrigger = false;  // back at most once per window, however many overlaps come
 }

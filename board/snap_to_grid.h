@@ -17,6 +17,7 @@ Vec3 snapPosition(Vec3 p);
 class snapToGrid final : public BehaviourBase<snapToGrid> {
 public:
     Vec3 startpos{0.0f};        // where a rejected piece returns; fixed at creation
+    Vec3 startscale{1.0f};      // the size it waits there at (a drag makes it full size); fixed at creation
     bool nomatch = false;       // an overlap was seen in this check window
     bool inplace = false;       // counted out of piecestogo
     bool checktrigger = false;  // the overlap test is armed
@@ -30,13 +31,14 @@ public:
 
     Routine Released();
 
-    // Back to where the piece appeared, as a rejected drop goes, and counted back into
-    // piecestogo when it was placed. Refused (false) while a drop is being checked, so that the
-    // count is never changed twice for one piece.
+    // Back to where the piece appeared, at the size it had there, as a rejected drop goes, and
+    // counted back into piecestogo when it was placed. Refused (false) while a drop is being
+    // checked, so that the count is never changed twice for one piece.
     bool sendHome();
 
 private:
     void snap();
+    void goHome();
 };
 
 }  // namespace vt

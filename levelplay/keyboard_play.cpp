@@ -122,6 +122,7 @@ void KeyboardPlay::place() {
     if (!piece) return;
     Vec3 origin = boardOrigin(scene());
     Vec3 at = piece->worldPosition();
+    piece->setLocalScale(Vec3(1.0f));  // full size while held, as a dragged piece is
     piece->setWorldPosition({origin.x + static_cast<float>(cursor_.i), at.y, origin.z + static_cast<float>(cursor_.j)});
 }
 
@@ -134,7 +135,10 @@ void KeyboardPlay::drop() {
 
 void KeyboardPlay::closeOverlay() {
     if (SceneObject* piece = scene().findById(held_))
-        if (snapToGrid* s = piece->get<snapToGrid>()) piece->setWorldPosition(s->startpos);
+        if (snapToGrid* s = piece->get<snapToGrid>()) {
+            piece->setLocalScale(s->startscale);
+            piece->setWorldPosition(s->startpos);
+        }
     held_ = 0;
     scene().instances().release<Overlay>(*this);
 }
@@ -151,7 +155,9 @@ void KeyboardPlay::drawMarks() {
         Vec3 c = (box.min + box.max) * 0.5f;
         GroundMark m;
         m.centre = {c.x, box.max.y + 0.06f, c.z};
-        m.size = 1.0f;
+        // A cell's outline, as large as the block's cell: a piece waiting in the spawn area is
+        // drawn smaller, and so are its marks (a block's volume fills 0.9 of its cell).
+        m.size = held_ ? 1.0f : (box.max.x - box.min.x) / 0.9f;
         if (held_) {
             bool blocked = physics.overlapsAny(box, piece);
             m.color = blocked ? blockedColor : freeColor;

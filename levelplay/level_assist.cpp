@@ -238,10 +238,11 @@ Hint LevelAssist::hint(bool counted) {
     Vec3 origin(0.0f);
     if (const SceneObject* first = scene().find("0,0")) origin = first->worldPosition();
     const SceneObject* piece = all[h.piece];
-    auto markAt = [&](Vec3 at, Color c, GroundMark::Style style) {
+    // scale: a piece waiting at its slot is drawn smaller, and so are the marks on its blocks.
+    auto markAt = [&](Vec3 at, Color c, GroundMark::Style style, float scale = 1.0f) {
         GroundMark m;
-        m.centre = {at.x, at.y + 0.5f + 0.03f, at.z};
-        m.size = 0.96f;
+        m.centre = {at.x, at.y + 0.5f * scale + 0.03f, at.z};
+        m.size = 0.96f * scale;
         m.color = c;
         m.style = style;
         marks_->marks.push_back(m);
@@ -253,7 +254,8 @@ Hint LevelAssist::hint(bool counted) {
                wrong ? wrongColor : placeColor, wrong ? GroundMark::Style::crossed : GroundMark::Style::outline);
     if (!wrong)  // and the piece that goes there, where it waits
         for (const SceneObject* block : piece->children())
-            if (block->get<BoxVolume>()) markAt(block->worldPosition(), placeColor, GroundMark::Style::outline);
+            if (block->get<BoxVolume>())
+                markAt(block->worldPosition(), placeColor, GroundMark::Style::outline, block->worldScale().x);
     if (hintText && counted) {
         hintText->text = wrong ? tr("This piece is in the wrong place") : tr("This piece goes on the lit cells");
         hintText->color = wrong ? wrongColor : placeColor;

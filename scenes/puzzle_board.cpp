@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "board/camera_framing.h"
 #include "board/camera_size_manager.h"
@@ -19,7 +20,7 @@
 
 namespace vt {
 
-static_assert(layout::kOrdinarySlotPositions.size() == static_cast<size_t>(kOrdinarySlots),
+static_assert(std::tuple_size_v<decltype(layout::SpawnLayout::ordinary)> == static_cast<size_t>(kOrdinarySlots),
               "one laid-out position per ordinary spawn slot");
 static_assert(layout::kBoardCells == kBoardSize);
 
@@ -33,8 +34,8 @@ const Color kPalette[] = {
     {0.84f, 0.37f, 0.00f, 1}, {0.34f, 0.71f, 0.91f, 1}, {0.94f, 0.89f, 0.26f, 1}, {0.00f, 0.62f, 0.45f, 1},
     {0.80f, 0.47f, 0.65f, 1}, {0.90f, 0.62f, 0.00f, 1}, {0.00f, 0.45f, 0.70f, 1}, {0.55f, 0.36f, 0.22f, 1},
 };
-constexpr int kLongSxColor = 2;  // the slot of the entry "2" lies below slots 6 and 7
-constexpr int kLongDxColor = 0;  // the slot of the entry "10" lies beside slots 5 and 7
+constexpr int kLongSxColor = 2;  // the slot of the entry "2" lies below slots 4 and 5, or 6
+constexpr int kLongDxColor = 0;  // the slot of the entry "10" lies beside slot 7
 
 void addTableVolume(Scene& scene, std::vector<Ref<SceneObject>>& out, Vec3 min, Vec3 max) {
     SceneObject& t = scene.create("table" + std::to_string(out.size()));
@@ -45,9 +46,11 @@ void addTableVolume(Scene& scene, std::vector<Ref<SceneObject>>& out, Vec3 min, 
     out.push_back(&t);
 }
 
-SceneObject& makeTemplate(Scene& scene, int index, const PieceTemplate& shape) {
+SceneObject& makeTemplate(Scene& scene, int index, const PieceTemplate& shape, float trayScale) {
     SceneObject& root = scene.createTemplate("piece" + std::to_string(index));
     root.setTag("Obstacle");
+    // Created at a spawn slot, a piece waits at the tray's size; a drag makes it full size.
+    root.setLocalScale(Vec3(trayScale));
     // A grabbed piece stays under the pointer where it was taken: a jump to the pointer would move
     // it by up to the piece's length, depending on the block pressed.
     root.add<dragObj>().keepGrab = true;
@@ -71,7 +74,7 @@ SceneObject& makeTemplate(Scene& scene, int index, const PieceTemplate& shape) {
 // The corners of the box that holds the board (columns raised or lowered) and of the box that
 // holds whatever any spawn slot can hold: what the camera must keep in view. Two boxes, not one:
 // one round both would add a corner as deep as the pieces and as low as the board, below either.
-std::vector<Vec3> viewedCorners(const PuzzleBoard& r, const PieceSet& pieces) {
+std::vector<Vec3> viewedCorners(const PuzzleBoard& r, const PieceSet& pieces, float trayScale) {
     using namespace layout;
     std::vector<Vec3> corners;
     auto addBox = [&](Vec3 lo, Vec3 hi) {
@@ -82,9 +85,9 @@ std::vector<Vec3> viewedCorners(const PuzzleBoard& r, const PieceSet& pieces) {
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     auto cover = [&](Vec3 slot, const PieceTemplate& t) {
         for (const BlockOffset& b : t.blocks) {
-            Vec3 c = slot + Vec3(static_cast<float>(b.x), 0.0f, static_cast<float>(b.z));
-            lo = glm::min(lo, c - Vec3(0.5f));
-            hi = glm::max(hi, c + Vec3(0.5f));
+            Vec3 c = slot + Vec3(static_cast<float>(b.x), 0.0f, static_cast<float>(b.z)) * trayScale;
+            lo = glm::min(lo, c - Vec3(0.5f * trayScale));
+            hi = glm::max(hi, c + Vec3(0.5f * trayScale));
         }
     };
     for (int k = 0; k < pieces.size(); ++k) {
@@ -162,31 +165,38 @@ PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces) {
     addTableVolume(scene, r.table, {lo, y0, -kTableReach}, {hi, y1, lo});
     addTableVolume(scene, r.table, {lo, y0, hi}, {hi, y1, kTableReach});
 
-    r.placeholders.assign(kOrdinarySlotPositions.begin(), kOrdinarySlotPositions.end());
-    r.longsizedplacesx = kLongSxSlot;
-    r.longsizedplacedx = kLongDxSlot;
-    const std::vector<SlotColor> colors = slotColors(r.placeholders, kLongSxSlot, kLongDxSlot);
+    // Chosen once from the screen's shape, as the camera's size is; a window turned later keeps it.
+    const SpawnLayout& spawn = spawnLayoutFor(scene.screenSize());
+    r.portrait = spawn.portrait;
+    r.trayScale = spawn.trayScale;
+    r.placeholders.assign(spawn.ordinary.begin(), spawn.ordinary.end());
+    r.longsizedplacesx = spawn.longSx;
+    r.longsizedplacedx = spawn.longDx;
+    const std::vector<SlotColor> colors = slotColors(r.placeholders, spawn.longSx, spawn.longDx);
     for (int k = 0; k < pieces.size(); ++k) {
-        SceneObject& t = makeTemplate(scene, k, pieces.at(k));
+        SceneObject& t = makeTemplate(scene, k, pieces.at(k), spawn.trayScale);
         t.get<PieceFeedback>()->slotColors = colors;
         r.prefabs.push_back(&t);
     }
 
     SceneObject& camObj = scene.create("Main Camera");
     const float pitch = glm::radians(kCameraPitchDegrees);
-    camObj.setLocalPosition(kCameraTarget + Vec3(0.0f, std::sin(pitch), std::cos(pitch)) * kCameraDistance);
+    camObj.setLocalPosition(spawn.cameraTarget + Vec3(0.0f, std::sin(pitch), std::cos(pitch)) * kCameraDistance);
     Camera& cam = camObj.add<Camera>();
     cam.main = true;
     cam.orthographicSize = 13.0f;
     cam.background = kCameraBackground;
-    cam.aimAt(kCameraTarget);
+    cam.aimAt(spawn.cameraTarget);
     // From the bottom of a lowered column up to the top of a raised one: holes read darker.
     cam.shadeFloor = kColumnStandbyY - kColumnSize * 0.5f;
     cam.shadeCeiling = kColumnRaisedY + kColumnSize * 0.5f;
     camObj.add<CameraSizeManager>().cam = &cam;
     CameraFraming& framing = camObj.add<CameraFraming>();
     framing.cam = &cam;
-    framing.content = viewedCorners(r, pieces);
+    framing.content = viewedCorners(r, pieces, spawn.trayScale);
+    // A portrait screen keeps the reference's framing, scaled like the widgets, so that the board
+    // stays clear of the start screen's title below it; a landscape one sits under the header.
+    framing.followReference = spawn.portrait;
     r.camera = &cam;
 
     r.backdropColors = {

@@ -23,6 +23,8 @@ struct PuzzleBoard {
     std::vector<Vec3> placeholders;         // ordinary spawn slots, in the order they are used
     Vec3 longsizedplacesx{0.0f};            // spawn slot of the entry "2"
     Vec3 longsizedplacedx{0.0f};            // spawn slot of the entry "10"
+    float trayScale = 1.0f;                 // the size of a piece waiting at its slot
+    bool portrait = true;                   // slots under the board (else right of it)
     Ref<Camera> camera;                     // the main camera, sized by CameraSizeManager
     std::vector<Color> backdropColors;      // backdrop colours to choose from
 };

@@ -167,6 +167,37 @@ TEST_F(BoardTest, PressAndReleaseWithoutMovingSendsDragEndOnceAndTheSpawnAreaSen
     EXPECT_TRUE(tp.audio.played.empty());
 }
 
+// A piece waits at its slot drawn small; taken, it grows to full size around the point pressed,
+// which stays under the pointer, whichever block that was; it lies on the board at full size and
+// goes back small, by a refused drop or sent home.
+TEST_F(BoardTest, AWaitingPieceIsSmallGrowsUnderThePointerWhenTakenAndShrinksWhenSentBack) {
+    ASSERT_LT(board.trayScale, 1.0f);
+    const Vec3 small(board.trayScale), full(1.0f);
+    SceneObject& p = spawn(12, board.placeholders[5]);  // the big corner: blocks up to 2 cells from the root
+    EXPECT_EQ(p.localScale(), small);
+    for (size_t k : {size_t{0}, size_t{2}, size_t{4}}) {
+        SceneObject* block = p.children().at(k);
+        const Vec2 at = pixelOf(block->worldPosition());
+        ASSERT_EQ(scene->physics().pick(*scene, at), block);
+        scene->input().pointerPress(at);
+        frames(1);
+        scene->input().pointerMove(at + Vec2(1, 0));
+        frames(1);
+        EXPECT_EQ(p.localScale(), full);
+        EXPECT_LT(glm::distance(pixelOf(block->worldPosition()), at + Vec2(1, 0)), 1.0f) << "block " << k;
+        scene->input().pointerRelease(at + Vec2(1, 0));
+        frames(7);  // over the spawn area: refused
+        expectNear(p.worldPosition(), board.placeholders[5], 0);
+        EXPECT_EQ(p.localScale(), small) << "block " << k;
+    }
+    dropAndDecide(p, {3, 1, 3});
+    ASSERT_TRUE(p.get<snapToGrid>()->inplace);
+    EXPECT_EQ(p.localScale(), full);
+    ASSERT_TRUE(p.get<snapToGrid>()->sendHome());
+    expectNear(p.worldPosition(), board.placeholders[5], 0);
+    EXPECT_EQ(p.localScale(), small);
+}
+
 TEST_F(BoardTest, ThePlacementCountFollowsEveryRowOfTheTable) {
     piecestogo = 2;
     SceneObject& a = spawn(0, board.placeholders[0]);
@@ -395,51 +426,29 @@ TEST_F(BoardTest, APieceWithAnyBlockOffTheFreeBoardIsSentBack) {
     }
 }
 
-TEST_F(BoardTest, SpawnSlotsAreInViewApartFromEachOtherAndOffTheBoard) {
-    // At least what CameraSizeManager gives 540 x 960; the framing makes it larger where the
-    // board and the slots need more room.
-    ASSERT_GE(board.camera->orthographicSize, 13.0f);
-    ASSERT_EQ(board.placeholders.size(), static_cast<size_t>(kOrdinarySlots));
-    struct Slot {
-        Vec3 at;
-        std::vector<int> templates;
+// The camera keeps the size table's own size on every shape of the table, portrait and landscape:
+// the board and the spawn slots are laid out to fit in it (tests/layout_test.cpp checks that they
+// do, with the controls), so the framing never makes the board smaller than the table intends.
+TEST(BoardCamera, HasTheSizeTablesOwnSizeAtEveryShapeOfTheTable) {
+    struct Case {
+        Vec2 screen;
+        float size;
     };
-    std::vector<Slot> slots;
-    std::vector<int> ordinary;
-    for (int t = 0; t < pieces.size(); ++t)
-        if (t != 2 && t != 10) ordinary.push_back(t);
-    for (Vec3 p : board.placeholders) slots.push_back({p, ordinary});
-    slots.push_back({board.longsizedplacesx, {2}});
-    slots.push_back({board.longsizedplacedx, {10}});
-
-    std::set<std::pair<int, int>> taken;
-    for (size_t s = 0; s < slots.size(); ++s) {
-        std::set<std::pair<int, int>> cells;
-        for (int t : slots[s].templates)
-            for (const BlockOffset& b : pieces.at(t).blocks) {
-                int x = static_cast<int>(slots[s].at.x) + b.x, z = static_cast<int>(slots[s].at.z) + b.z;
-                cells.insert({x, z});
-                EXPECT_FALSE(x >= 0 && x < 10 && z >= 0 && z < 10) << "slot " << s << " reaches the board";
-                for (float dx : {-0.5f, 0.5f})
-                    for (float dy : {-0.5f, 0.5f})
-                        for (float dz : {-0.5f, 0.5f}) {
-                            Vec2 px = pixelOf({x + dx, layout::kPieceY + dy, z + dz});
-                            EXPECT_TRUE(px.x >= 0 && px.x <= 540 && px.y >= 0 && px.y <= 960)
-                                << "slot " << s << " template " << t << " leaves the screen at " << px.x << "," << px.y;
-                        }
-            }
-        // Whatever two slots hold, their blocks neither share nor neighbour a cell.
-        for (auto [x, z] : cells)
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dz = -1; dz <= 1; ++dz) EXPECT_FALSE(taken.count({x + dx, z + dz})) << "slot " << s;
-        taken.insert(cells.begin(), cells.end());
+    const Case cases[] = {
+        {{1080, 2340}, 16.5f}, {{1080, 2220}, 15.5f}, {{540, 960}, 13},  {{720, 1280}, 13},
+        {{1080, 1920}, 13},    {{1080, 2160}, 13},    {{1078, 2200}, 13}, {{1536, 2048}, 12}, {{1280, 720}, 12},
+        {{844, 390}, 12},      {{1000, 1000}, 12},
+    };
+    const PieceSet pieces = shippedPieces();
+    for (const Case& c : cases) {
+        TestPlatform tp;
+        Scene scene(tp.platform());
+        scene.setScreenSize(c.screen);
+        PuzzleBoard board = buildPuzzleBoard(scene, pieces);
+        scene.load();
+        scene.frame(kFrame);
+        EXPECT_EQ(board.camera->orthographicSize, c.size) << c.screen.x << "x" << c.screen.y;
     }
-    // The whole board is in view too, raised columns included.
-    for (float x : {-0.5f, 9.5f})
-        for (float z : {-0.5f, 9.5f}) {
-            Vec2 px = pixelOf({x, layout::kColumnRaisedY + 0.5f, z});
-            EXPECT_TRUE(px.x >= 0 && px.x <= 540 && px.y >= 0 && px.y <= 960);
-        }
 }
 
 TEST_F(BoardTest, AFullSetOfSpawnedPiecesOverlapsNothingButTheTable) {

@@ -3,8 +3,9 @@
 # the mouse and darkens while pressed; a press dragged off it starts nothing; the start screen is
 # gone at once when play is pressed; a solved level bursts into confetti before its panel fades
 # in; the start screen comes back with its tagline and a flat board; and at 360x640, 540x960,
-# 1080x1920 and 1920x1080 the pieces and the header stay inside the window and off the board, and
-# the pieces clear of the play controls along the bottom.
+# 1080x1920, 1920x1080 and 1280x720 the pieces and the header stay inside the window and off the
+# board (under it on a portrait window, right of it on a landscape one), and the pieces clear of
+# the play controls along the bottom.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 # VT_SHOTS=DIR keeps the README's pictures (the README's are made this way).
 window_screen=2000x2000
@@ -15,9 +16,9 @@ shot() {  # name [keep]
   import -window "$wid" "PNG24:$work/$1.png"
   if [ -n "${VT_SHOTS:-}" ] && [ "${2:-}" = keep ]; then mkdir -p "$VT_SHOTS"; cp "$work/$1.png" "$VT_SHOTS/$1.png"; fi
 }
-start_game() {  # WxH: a fresh data folder each time
+start_game() {  # WxH [options]: a fresh data folder each time
   rm -rf "$work/data"
-  window_size=$1 start_window
+  window_size=$1 start_window "${@:2}"
 }
 brightness() {  # picture x y: the sum of the pixel's channels
   local r g b
@@ -94,30 +95,36 @@ check "back on the start screen the tagline is there ($tagline pixels) and the b
 stop_window
 
 # --- Layouts: everything inside the window, the header above the board, the pieces beside it.
-for size in 360x640 540x960 1080x1920 1920x1080; do
+# The first level is given the pieces of level 999, which fill every spawn slot (the remote
+# configuration's text for it comes first); its first two slots keep their orange and sky blue.
+printf '{"level0": "%s"}\n' "$(tr '\n' ' ' <"$src/data/Levels/level999.txt" | sed 's/ *$//')" >"$work/full.json"
+for size in 360x640 540x960 1080x1920 1920x1080 1280x720; do
   w=${size%x*}; h=${size#*x}
   scale=$(python3 -c "print(min($w / 540, $h / 960))")
-  start_game "$size"
+  start_game "$size" --remote-config "file://$work/full.json"
   sleep 2
   xdotool mousemove --window "$wid" $((w / 2)) "$(python3 -c "print(int($h - 210 * $scale))")" click 1
   # The pieces fly in and the board rises on the game clock; a loaded machine draws fewer frames,
   # so the picture is taken again (up to five times) until the layout has settled.
   for attempt in 1 2 3 4 5; do
     sleep "$([ $attempt = 1 ] && echo 3.5 || echo 2)"
-    case $size in 360x640|1920x1080) shot "layout-$size" keep ;; *) shot "layout-$size" ;; esac
+    case $size in 540x960|1280x720) shot "layout-$size" keep ;; *) shot "layout-$size" ;; esac
     top=$(python3 -c "print(int(100 * $scale))")
     read -r _ _ _ headerBottom <<<"$($png "$work/layout-$size.png" huebox 0 0 "$w" "$top" $blue)"
     read -r _ _ _ labelBottom <<<"$($png "$work/layout-$size.png" huebox 0 0 "$w" "$top" $accent)"
     read -r bx0 by0 bx1 by1 <<<"$($png "$work/layout-$size.png" nearbox 0 0 "$w" "$h" $raisedTop)"
-    # Below the header: the icons' smoothed edges hold a few pixels of nearly every blue.
-    stray=$(python3 -c "print(int(20 + 30 * $scale * $scale))")
+    # Below the header: the icons' smoothed edges, and BACK's letters on its blue, hold a few
+    # pixels of nearly every blue (most at a scale below 1); a waiting block alone has hundreds.
+    stray=$(python3 -c "print(int(30 + 40 * $scale * $scale))")
     controlsTop=$(python3 -c "print(int($h - 90 * $scale))")
     results=() settled=1
     for colour in "$orange" "$sky"; do
       under=$($png "$work/layout-$size.png" huecount 0 0 "$w" $((headerBottom + 1)) $colour)
       # Above the row of play controls along the bottom (blue and orange buttons).
       read -r x0 y0 x1 y1 <<<"$($png "$work/layout-$size.png" huebox 0 $((headerBottom + 1)) "$w" "$controlsTop" $colour)"
-      if test "${x1:-9999}" -lt $((w - 1)) -a "${y1:-9999}" -lt $((controlsTop - 1)) -a "${x0:-0}" -gt 0 -a "${y0:-0}" -gt "$by1" -a "$under" -lt "$stray"
+      # Under the board on a portrait window, right of it on a landscape one.
+      if [ "$w" -gt "$h" ]; then off="${x0:-0} -gt $bx1"; else off="${y0:-0} -gt $by1"; fi
+      if test "${x1:-9999}" -lt $((w - 1)) -a "${y1:-9999}" -lt $((controlsTop - 1)) -a "${x0:-0}" -gt 0 -a $off -a "$under" -lt "$stray"
       then results+=("ok $colour ($x0 $y0 $x1 $y1) ($under)")
       else results+=("bad $colour ($x0 $y0 $x1 $y1) ($under)"); settled=0
       fi
@@ -125,7 +132,7 @@ for size in 360x640 540x960 1080x1920 1920x1080; do
     [ $settled = 1 ] && break
   done
   for r in "${results[@]}"; do
-    check "$size: the piece of colour ${r#* } is inside the window above the play controls, off the board (bottom $by1), none under the header" \
+    check "$size: the piece of colour ${r#* } is inside the window above the play controls, off the board (bottom $by1, right $bx1), none under the header" \
       test "${r%% *}" = ok
   done
   stop_window

@@ -11,8 +11,10 @@
 #include "app/headless_runner.h"
 #include "app/input_script.h"
 #include "engine/camera.h"
+#include "engine/shape.h"
 #include "engine/widgets.h"
 #include "levelgen/level_strategies.h"
+#include "levelmodel/level_text.h"
 #include "platform/local/dir_resources.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
@@ -45,19 +47,75 @@ std::string str(const PixelRect& r) {
            "," + std::to_string(int(r.max.y));
 }
 
-TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
-    // Level 999 fills every spawn slot, the two long ones included.
-    for (Vec2 screen : {Vec2(540, 960), Vec2(360, 640), Vec2(400, 700), Vec2(300, 900), Vec2(1080, 1920),
-                        Vec2(1080, 2340), Vec2(1536, 2048), Vec2(1920, 1080), Vec2(960, 540), Vec2(1280, 1024),
-                        Vec2(1280, 800), Vec2(640, 360)}) {
-        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+// A screen to lay the game out on, and the camera size the size table gives it (0: none expected,
+// a shape far narrower than the table was made for, where the camera may grow to fit).
+struct Shape {
+    Vec2 screen;
+    float cameraSize;
+};
+
+const Shape kShapes[] = {
+    // The size table's own shapes, 9:16 phones among them.
+    {{1080, 2340}, 16.5f}, {{1080, 2220}, 15.5f}, {{540, 960}, 13}, {{720, 1280}, 13}, {{1080, 1920}, 13},
+    {{1080, 2160}, 13}, {{1078, 2200}, 13}, {{1536, 2048}, 12},
+    // Other portrait shapes, and landscape windows, where the pieces wait right of the board.
+    {{360, 640}, 13}, {{400, 700}, 13}, {{300, 900}, 0}, {{1280, 720}, 12}, {{844, 390}, 12}, {{1920, 1080}, 12},
+    {{960, 540}, 12}, {{1280, 1024}, 12}, {{1280, 800}, 12}, {{640, 360}, 12}, {{1000, 1000}, 12},
+};
+
+std::string nameOf(Vec2 screen) { return std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)); }
+
+// Where each spawn slot's pieces can be on the screen, whichever template comes there: the union
+// of the drawn blocks of every template the slot can hold, spawned there as the level start does.
+std::vector<PixelRect> slotFootprints(Scene& scene, const PuzzleBoard& board, const PieceSet& pieces, Vec2 screen) {
+    std::vector<std::pair<Vec3, std::vector<int>>> slots;
+    std::vector<int> ordinary;
+    for (int t = 0; t < pieces.size(); ++t)
+        if (spawnSlotOf(std::to_string(t)) == SpawnSlotKind::Ordinary) ordinary.push_back(t);
+    for (Vec3 p : board.placeholders) slots.push_back({p, ordinary});
+    slots.push_back({board.longsizedplacedx, {10}});
+    slots.push_back({board.longsizedplacesx, {2}});
+    std::vector<PixelRect> out;
+    for (const auto& [at, templates] : slots) {
+        PixelRect r{Vec2(1e9f), Vec2(-1e9f)};
+        for (int t : templates) {
+            SceneObject& piece = scene.instantiate(*board.prefabs.at(static_cast<size_t>(t)), at, identityRotation());
+            for (SceneObject* block : piece.children()) {
+                const Vec3 half = block->get<BoxShape>()->size.get() * block->worldScale() * 0.5f;
+                EXPECT_FALSE(std::abs(block->worldPosition().x - 4.5f) < 5.0f + half.x &&
+                             std::abs(block->worldPosition().z - 4.5f) < 5.0f + half.z)
+                    << "template " << t << " at its slot reaches the board";
+                std::vector<Vec3> corners;
+                for (int k = 0; k < 8; ++k)
+                    corners.push_back(block->worldPosition() +
+                                      Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z));
+                PixelRect b = boundsOf(*board.camera, screen, corners);
+                r = {glm::min(r.min, b.min), glm::max(r.max, b.max)};
+            }
+            scene.destroy(piece);
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST(Layout, AtTheTablesCameraSizeBoardAndSpawnSlotsFitBetweenTheHeaderAndTheBottomControls) {
+    for (const Shape& shape : kShapes) {
+        const Vec2 screen = shape.screen;
+        SCOPED_TRACE(nameOf(screen));
         ShippedGame g;
         g.screen = screen;
-        g.start({{"level", 999}});
+        g.start({{"level", 999}});  // level 999 fills every spawn slot, the two long ones included
         g.run("60 widget playButton\n", 240);
         Scene& scene = *g.scene;
         const GameSceneRefs& refs = g.refs;
         const Camera& cam = *refs.board.camera;
+        if (shape.cameraSize > 0) {
+            EXPECT_EQ(cam.orthographicSize, shape.cameraSize);
+        }
+        EXPECT_EQ(refs.board.portrait, screen.x < screen.y);
+        const float scale = widgetScale(screen);
+        const float headerBand = 100 * scale, bottomBand = screen.y - 190 * scale;
 
         std::vector<PixelRect> header;
         for (SceneObject* o : {refs.screens.quitButton.get(), refs.screens.leaderBoardButton.get(), refs.screens.soundButton.get()})
@@ -73,6 +131,8 @@ TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
         const Vec3 g0 = kGroundPosition - kGroundSize * 0.5f, g1 = kGroundPosition + kGroundSize * 0.5f;
         PixelRect based = boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {g0.x, g1.y, g0.z}, {g1.x, g1.y, g0.z},
                                                  {g0.x, g0.y, g1.z}, {g1.x, g0.y, g1.z}});
+        EXPECT_GE(based.min.y, headerBand) << "board " << str(based);
+        EXPECT_LE(based.max.y, bottomBand) << "board " << str(based);
         std::vector<PixelRect> controls;
         for (const char* name : {"undoButton", "restartButton", "hintButton"}) {
             const SceneObject* o = scene.find(name);
@@ -88,20 +148,21 @@ TEST(Layout, HeaderBoardAndEverySpawnSlotStayInViewAndApartOnEveryScreenShape) {
             EXPECT_FALSE(overlap(h, board)) << "header " << str(h) << " on the board " << str(board);
         }
 
-        std::vector<SceneObject*> pieces = scene.findWithTag("Obstacle");
-        ASSERT_EQ(pieces.size(), 10u);
-        for (SceneObject* p : pieces) {
-            std::vector<Vec3> corners;
-            for (SceneObject* block : p->children())
-                for (int k = 0; k < 8; ++k)
-                    corners.push_back(block->worldPosition() +
-                                      Vec3(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f));
-            PixelRect r = boundsOf(cam, screen, corners);
-            EXPECT_TRUE(inside(r, screen)) << p->name() << " at " << str(r);
-            EXPECT_FALSE(overlap(r, based)) << p->name() << " at " << str(r) << " on the board " << str(based);
-            for (const PixelRect& h : header) EXPECT_FALSE(overlap(r, h)) << p->name() << " under the header";
-            for (const PixelRect& c : controls)
-                EXPECT_FALSE(overlap(r, c)) << p->name() << " at " << str(r) << " under a control " << str(c);
+        ASSERT_EQ(scene.findWithTag("Obstacle").size(), 10u);
+        const std::vector<PixelRect> slots = slotFootprints(scene, refs.board, g.pieces(), screen);
+        for (size_t k = 0; k < slots.size(); ++k) {
+            const PixelRect& r = slots[k];
+            SCOPED_TRACE("slot " + std::to_string(k) + " at " + str(r));
+            EXPECT_TRUE(inside(r, screen));
+            EXPECT_GE(r.min.y, headerBand);
+            EXPECT_LE(r.max.y, bottomBand);
+            EXPECT_FALSE(overlap(r, based)) << "on the board " << str(based);
+            for (const PixelRect& h : header) EXPECT_FALSE(overlap(r, h)) << "under the header " << str(h);
+            for (const PixelRect& c : controls) EXPECT_FALSE(overlap(r, c)) << "under a control " << str(c);
+            // Apart by a few pixels at least, so that pieces side by side read as two.
+            const PixelRect wider{r.min - Vec2(4 * scale), r.max + Vec2(4 * scale)};
+            for (size_t other = k + 1; other < slots.size(); ++other)
+                EXPECT_FALSE(overlap(wider, slots[other])) << "next to slot " << other << " at " << str(slots[other]);
         }
     }
 }
@@ -159,50 +220,55 @@ TEST(Layout, AResizedWindowIsFramedAgainAndBackWhenItsSizeComesBack) {
 // The level checker's screen orders (level_strategies.h) are what the player sees: the cells in
 // rows from the top, each from the left (and in columns from the left), the spawn slots likewise.
 TEST(Layout, TheCheckersScreenOrdersOfCellsAndSpawnSlotsAreTheCamerasOwn) {
-    ShippedGame g;
-    g.start();
-    g.run("", 60);
-    const Camera& cam = *g.refs.board.camera;
-    const PuzzleBoard& board = g.refs.board;
-    struct Seen {
-        int id;
-        Vec3 px;
-    };
-    // Points on one row of the screen may differ by a rounding error: rows are whole pixels apart.
-    auto byRows = [](const Seen& a, const Seen& b) {
-        if (std::abs(a.px.y - b.px.y) > 0.5f) return a.px.y < b.px.y;
-        return a.px.x < b.px.x;
-    };
-    auto byColumns = [](const Seen& a, const Seen& b) {
-        if (std::abs(a.px.x - b.px.x) > 0.5f) return a.px.x < b.px.x;
-        return a.px.y < b.px.y;
-    };
-    auto idsOf = [](const std::vector<Seen>& seen) {
-        std::vector<int> ids;
-        for (const Seen& s : seen) ids.push_back(s.id);
-        return ids;
-    };
+    // Every layout: the slots under the board on portrait screens, right of it on landscape ones.
+    for (Vec2 screen : {Vec2(540, 960), Vec2(1080, 2340), Vec2(1536, 2048), Vec2(1280, 720), Vec2(844, 390)}) {
+        SCOPED_TRACE(nameOf(screen));
+        ShippedGame g;
+        g.screen = screen;
+        g.start();
+        g.run("", 60);
+        const Camera& cam = *g.refs.board.camera;
+        const PuzzleBoard& board = g.refs.board;
+        struct Seen {
+            int id;
+            Vec3 px;
+        };
+        // Points on one row of the screen may differ by a rounding error: rows are whole pixels apart.
+        auto byRows = [](const Seen& a, const Seen& b) {
+            if (std::abs(a.px.y - b.px.y) > 0.5f) return a.px.y < b.px.y;
+            return a.px.x < b.px.x;
+        };
+        auto byColumns = [](const Seen& a, const Seen& b) {
+            if (std::abs(a.px.x - b.px.x) > 0.5f) return a.px.x < b.px.x;
+            return a.px.y < b.px.y;
+        };
+        auto idsOf = [](const std::vector<Seen>& seen) {
+            std::vector<int> ids;
+            for (const Seen& s : seen) ids.push_back(s.id);
+            return ids;
+        };
 
-    std::vector<Seen> cells;
-    for (int i = 0; i < kBoardSize; ++i)
-        for (int j = 0; j < kBoardSize; ++j)
-            cells.push_back({i * kBoardSize + j, cam.worldToScreen({float(i), layout::kPieceY, float(j)}, g.screen)});
-    for (auto [order, less] : {std::pair{CellOrder::screen, +byRows}, std::pair{CellOrder::screenColumns, +byColumns}}) {
-        std::sort(cells.begin(), cells.end(), less);
-        const CellSequence expected = cellsInOrder(order);
-        EXPECT_EQ(idsOf(cells), std::vector<int>(expected.begin(), expected.end()));
+        std::vector<Seen> cells;
+        for (int i = 0; i < kBoardSize; ++i)
+            for (int j = 0; j < kBoardSize; ++j)
+                cells.push_back({i * kBoardSize + j, cam.worldToScreen({float(i), layout::kPieceY, float(j)}, g.screen)});
+        for (auto [order, less] : {std::pair{CellOrder::screen, +byRows}, std::pair{CellOrder::screenColumns, +byColumns}}) {
+            std::sort(cells.begin(), cells.end(), less);
+            const CellSequence expected = cellsInOrder(order);
+            EXPECT_EQ(idsOf(cells), std::vector<int>(expected.begin(), expected.end()));
+        }
+
+        std::vector<Seen> slots;
+        auto add = [&](int rank, Vec3 slot) { slots.push_back({rank, cam.worldToScreen(slot, g.screen)}); };
+        for (std::size_t k = 0; k < board.placeholders.size(); ++k)
+            add(screenRankOfSlot(SpawnSlotKind::Ordinary, static_cast<int>(k)), board.placeholders[k]);
+        add(screenRankOfSlot(SpawnSlotKind::LongDx, 0), board.longsizedplacedx);
+        add(screenRankOfSlot(SpawnSlotKind::LongSx, 0), board.longsizedplacesx);
+        std::sort(slots.begin(), slots.end(), byRows);
+        std::vector<int> ranks(slots.size());
+        for (std::size_t k = 0; k < ranks.size(); ++k) ranks[k] = static_cast<int>(k);
+        EXPECT_EQ(idsOf(slots), ranks);
     }
-
-    std::vector<Seen> slots;
-    auto add = [&](int rank, Vec3 slot) { slots.push_back({rank, cam.worldToScreen(slot, g.screen)}); };
-    for (std::size_t k = 0; k < board.placeholders.size(); ++k)
-        add(screenRankOfSlot(SpawnSlotKind::Ordinary, static_cast<int>(k)), board.placeholders[k]);
-    add(screenRankOfSlot(SpawnSlotKind::LongDx, 0), board.longsizedplacedx);
-    add(screenRankOfSlot(SpawnSlotKind::LongSx, 0), board.longsizedplacesx);
-    std::sort(slots.begin(), slots.end(), byRows);
-    std::vector<int> ranks(slots.size());
-    for (std::size_t k = 0; k < ranks.size(); ++k) ranks[k] = static_cast<int>(k);
-    EXPECT_EQ(idsOf(slots), ranks);
 }
 
 }  // namespace

@@ -126,14 +126,20 @@ TEST(LevelAssistStory, AHintPointsAtTheSolutionsCellsAndAfterAMisplacedDropAtTha
     EXPECT_EQ(g.assist().hintsUsed(), 1);
     EXPECT_TRUE(g.scene->find("hintText")->get<TextLabel>()->enabled());
     // The lit cells lie on the tops of the cells the piece will fill (where its top face will be),
-    // not on the holes' floors a cell lower; the waiting piece's marks on its own top.
+    // not on the holes' floors a cell lower; the waiting piece's marks on its own top, which is
+    // lower as it waits drawn small, and as large as its blocks.
     const auto& marks = g.assist().object().get<DrawHint>()->marks;
-    auto expectOnCellTops = [&](const char* when) {
+    const float small = g.refs.board.trayScale;
+    auto expectOnCellTops = [&](const char* when, size_t cells) {
         ASSERT_FALSE(marks.empty()) << when;
-        for (const GroundMark& m : marks) EXPECT_NEAR(m.centre.y, layout::kPieceY + 0.5f, 0.05f) << when;
+        for (size_t k = 0; k < marks.size(); ++k) {
+            const bool onWaiting = k >= cells;  // after the cells, those of the waiting piece
+            EXPECT_NEAR(marks[k].centre.y, layout::kPieceY + 0.5f * (onWaiting ? small : 1.0f), 0.05f) << when;
+            EXPECT_NEAR(marks[k].size, onWaiting ? 0.96f * small : 0.96f, 1e-4f) << when;
+        }
     };
     EXPECT_EQ(marks.size(), 2 * first.cells.size());
-    expectOnCellTops("the piece's cells");
+    expectOnCellTops("the piece's cells", first.cells.size());
 
     // Drop the first piece on free cells where the solution does not have it.
     std::optional<Cell> wrong = otherFreeRoot(s.puzzle.raised, s.puzzle.pieces[0].shape, s.roots[0]);
@@ -150,7 +156,8 @@ TEST(LevelAssistStory, AHintPointsAtTheSolutionsCellsAndAfterAMisplacedDropAtTha
     EXPECT_EQ(second.kind, Hint::Kind::misplaced);
     EXPECT_EQ(second.piece, 0u);
     EXPECT_EQ(second.root, *wrong);
-    expectOnCellTops("the misplaced piece");
+    EXPECT_EQ(marks.size(), second.cells.size());
+    expectOnCellTops("the misplaced piece", second.cells.size());
     EXPECT_EQ(g.assist().hintsUsed(), 2);
 }
 
