@@ -10,6 +10,7 @@
 #include "engine/behaviour.h"
 #include "engine/camera.h"
 #include "engine/scene.h"
+#include "engine/widgets.h"
 
 namespace vt {
 
@@ -501,6 +502,29 @@ SceneObject* PhysicsWorld::pick(Scene& scene, Vec2 pixel) const {
         }
         if (hit && t0 < bestT) {
             bestT = t0;
+            best = &v->object();
+        }
+    }
+    if (best) return best;
+    // Nothing under the pixel: the nearest box on screen that reaches it. Its screen box is the
+    // rectangle round its projected corners.
+    const Vec2 screen = scene.screenSize();
+    float bestGap = std::numeric_limits<float>::infinity();
+    for (BoxVolume* v : volumes_) {
+        if (!v->pickable || v->pickReach <= 0 || !v->isLive()) continue;
+        refreshBox(*v);
+        const WorldBox& box = v->box_;
+        Vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+        for (int k = 0; k < 8; ++k) {
+            Vec3 c{k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y, k & 4 ? box.max.z : box.min.z};
+            Vec3 p = cam->worldToScreen(c, screen);
+            lo = glm::min(lo, Vec2(p.x, p.y));
+            hi = glm::max(hi, Vec2(p.x, p.y));
+        }
+        const Vec2 d = glm::max(glm::max(lo - pixel, pixel - hi), Vec2(0.0f));
+        const float gap = glm::length(d);
+        if (gap <= v->pickReach * widgetScale(screen) && gap < bestGap) {
+            bestGap = gap;
             best = &v->object();
         }
     }

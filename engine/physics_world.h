@@ -56,10 +56,15 @@ public:
     bool pickable = true;
     // False: simulated bodies pass through it (a sensor). Overlaps are reported either way.
     bool solid = true;
+    // How far, in reference pixels of the widgets' layout, a press that hits no volume may land
+    // beside this one on screen and still take it: a small thing a finger must be able to take.
+    // 0: only a press on it.
+    float pickReach = 0.0f;
 
     BoxVolume() = default;
     BoxVolume(const BoxVolume& other)
-        : Cloneable(other), centre(other.centre), size(other.size), pickable(other.pickable), solid(other.solid) {}
+        : Cloneable(other), centre(other.centre), size(other.size), pickable(other.pickable), solid(other.solid),
+          pickReach(other.pickReach) {}
     ~BoxVolume() override;
 
     WorldBox worldBox() const;
@@ -129,7 +134,7 @@ public:
     void step(Scene& scene);
 
     // The object of the nearest pickable volume under a screen pixel, through the main camera;
-    // null if none.
+    // else the one whose box on screen is nearest the pixel within its pickReach; null if none.
     SceneObject* pick(Scene& scene, Vec2 pixel) const;
 
     // The first live volume straight below origin within maxDistance; volumes of ignore and of its

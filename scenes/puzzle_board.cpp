@@ -62,7 +62,11 @@ SceneObject& makeTemplate(Scene& scene, int index, const PieceTemplate& shape, f
     for (const BlockOffset& b : shape.blocks) {
         SceneObject& part = scene.createTemplatePart("block" + std::to_string(k++), root);
         part.setLocalPosition({static_cast<float>(b.x), 0.0f, static_cast<float>(b.z)});
-        part.add<BoxVolume>().size = Vec3(layout::kBlockVolume);
+        BoxVolume& volume = part.add<BoxVolume>();
+        volume.size = Vec3(layout::kBlockVolume);
+        // A waiting piece is drawn small, a bar one block wide narrower than a fingertip: a press
+        // just beside it takes it too.
+        volume.pickReach = layout::kPiecePickReach;
         BoxShape& s = part.add<BoxShape>();
         s.size = Vec3(layout::kBlockShape);
         s.color = pieceColor(index);

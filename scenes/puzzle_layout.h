@@ -66,6 +66,9 @@ struct SpawnLayout {
 // 0.49 shows at the table's size 13 (with the camera aimed at its middle); its depth fits at
 // 1536 x 2048 under the size 12.
 inline constexpr float kTrayScale = 0.55f;
+// How far beside a piece's block, in reference pixels, a press that hits nothing else still takes
+// it: 16 CSS px on a 360-wide phone, so a waiting bar one small block wide is a 44 px target.
+inline constexpr float kPiecePickReach = 24.0f;
 inline const SpawnLayout kPortraitLayout{
     {{
         {-1.0f, kPieceY, 12.0f}, {2.0f, kPieceY, 12.0f}, {5.0f, kPieceY, 12.0f}, {8.0f, kPieceY, 12.0f},

@@ -19,6 +19,7 @@
 #include "engine/shape.h"
 #include "engine/physics_world.h"
 #include "engine/scene.h"
+#include "engine/widgets.h"
 #include "levelmodel/level_text.h"
 #include "platform/testing/test_platform.h"
 #include "scenes/puzzle_board.h"
@@ -196,6 +197,54 @@ TEST_F(BoardTest, AWaitingPieceIsSmallGrowsUnderThePointerWhenTakenAndShrinksWhe
     ASSERT_TRUE(p.get<snapToGrid>()->sendHome());
     expectNear(p.worldPosition(), board.placeholders[5], 0);
     EXPECT_EQ(p.localScale(), small);
+}
+
+// A waiting bar of one small block's width is narrower than a fingertip: a press beside it that
+// hits nothing else takes it, within its reach and not beyond it; a press on
+// the board takes what is there.
+TEST_F(BoardTest, APressJustBesideASmallWaitingPieceTakesIt) {
+    SceneObject& bar = spawn(10, board.longsizedplacedx);  // the bar of five along z, one block wide
+    SceneObject& other = spawn(0, board.placeholders[3]);
+    const float reach = layout::kPiecePickReach * widgetScale(scene->screenSize());
+    auto pixelRect = [&](const SceneObject& piece) {
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const SceneObject* b : piece.children()) {
+            const WorldBox box = b->get<BoxVolume>()->worldBox();
+            for (int k = 0; k < 8; ++k) {
+                Vec2 p = pixelOf({k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y, k & 4 ? box.max.z : box.min.z});
+                lo = glm::min(lo, p), hi = glm::max(hi, p);
+            }
+        }
+        return std::pair{lo, hi};
+    };
+    const auto [lo, hi] = pixelRect(bar);
+    const float midY = (lo.y + hi.y) * 0.5f;
+    struct Case {
+        Vec2 at;
+        const SceneObject* takes;
+    };
+    const Case cases[] = {
+        {{hi.x + reach * 0.5f, midY}, &bar},  {{hi.x + reach - 1.0f, midY}, &bar}, {{hi.x + reach + 2.0f, midY}, nullptr},
+        {{lo.x - reach * 0.5f, midY}, &bar},  {{(lo.x + hi.x) * 0.5f, hi.y + reach * 0.5f}, &bar},
+        {pixelOf(other.children().at(0)->worldPosition()), &other},
+    };
+    for (const Case& c : cases) {
+        SceneObject* hit = scene->physics().pick(*scene, c.at);
+        EXPECT_EQ(hit ? hit->parent() : nullptr, c.takes) << c.at.x << "," << c.at.y;
+    }
+    // A press on a column of the board takes the column, never a waiting piece near it.
+    const Vec2 onBoard = pixelOf({9, layout::kColumnStandbyY + 0.5f, 9});
+    SceneObject* hit = scene->physics().pick(*scene, onBoard);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->tag(), "GroundPiece");
+    // The reach works through the real pointer path: the drag starts from beside the bar.
+    scene->input().pointerPress({hi.x + reach * 0.5f, midY});
+    frames(1);
+    scene->input().pointerMove({hi.x + reach * 0.5f - 30.0f, midY - 200.0f});
+    frames(1);
+    EXPECT_EQ(bar.localScale(), Vec3(1.0f)) << "taken: full size";
+    scene->input().pointerRelease({hi.x + reach * 0.5f - 30.0f, midY - 200.0f});
+    frames(7);
 }
 
 TEST_F(BoardTest, ThePlacementCountFollowsEveryRowOfTheTable) {
