@@ -1,6 +1,7 @@
 #include "screens/games_screen.h"
 
 #include "common/messages.h"
+#include "screens/notice_place.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,19 +114,21 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     SceneObject& pop = scene.create("gamesPopUp");
     popUp_ = pop.id();
     auto& popFace = pop.add<Image>();
+    // Built about its middle; NoticePlace puts it where it covers nothing of the level.
     popFace.anchor = kTop;
-    popFace.offset = {0, 118};
-    popFace.size = {400, 52};
+    popFace.offset = {0, 0};
+    popFace.size = {524, 52};
     popFace.color = kBackdrop;
     popFace.layer = kLayer + 5;
     popUpText_ = &pop.add<TextLabel>();
     popUpText_->anchor = kTop;
     popUpText_->offset = popFace.offset;
     popUpText_->size = popFace.size;
-    popUpText_->fontSize = 22;
+    popUpText_->fontSize = 24;
     popUpText_->color = kText;
     popUpText_->layer = kLayer + 6;
     pop.setActive(false);
+    if (NoticePlace* place = NoticePlace::of(scene)) place->add(pop);
 }
 
 void GamesScreenView::popUp(const std::string& text) {

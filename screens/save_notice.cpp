@@ -5,6 +5,7 @@
 #include "engine/widgets.h"
 #include "platform/platform.h"
 #include "platform/settings_store.h"
+#include "screens/notice_place.h"
 
 namespace vt {
 
@@ -31,8 +32,8 @@ void SaveNotice::show(bool on) {
 
 SceneObject& addSaveNotice(Scene& scene) {
     SceneObject& o = scene.create("saveNotice");
-    // Above every screen, below the top bar's controls.
-    const Vec2 anchor{0.5f, 0.0f}, offset{0.0f, 110.0f}, size{500.0f, 52.0f};
+    // Above every screen, where NoticePlace puts the notices: built about its middle.
+    const Vec2 anchor{0.5f, 0.0f}, offset{0.0f, 0.0f}, size{524.0f, 52.0f};
     constexpr int kLayer = 40;
     auto& panel = o.add<Image>();
     panel.anchor = anchor;
@@ -49,6 +50,7 @@ SceneObject& addSaveNotice(Scene& scene) {
     panel.setEnabled(false);
     label.setEnabled(false);
     o.add<SaveNotice>();
+    if (NoticePlace* place = NoticePlace::of(scene)) place->add(o);
     return o;
 }
 
