@@ -89,9 +89,9 @@ GameSceneRefs buildGameScene(Scene& scene) {
     addShareSheet(scene);
     // Before the notices, which it places; it follows the level's controls, built below.
     NoticePlace& notices = scene.create("NoticePlace").add<NoticePlace>();
-    NoticeToast::create(scene);
+    notices.add(*NoticeToast::create(scene).panel);
     scene.create("AuthBehaviourScript").add<AuthBehaviourScript>();
-    addSaveNotice(scene);
+    notices.add(addSaveNotice(scene));
     r.assist = buildAssistControls(scene);
     notices.playControls = r.assist.controls;
     r.menus = buildMenus(scene, r.screens);

@@ -20,9 +20,9 @@ constexpr int kPageLayer = 20;
 SceneObject& page(Scene& scene, const std::string& name, const std::string& title, std::function<void()> onBack) {
     using namespace ui;
     SceneObject& p = scene.create(name);
-    place(p.add<Image>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2}, kPageLayer).color =
+    place(p.add<Image>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth * 4, kReferenceHeight * 2}, kPageLayer).color =
         {0.08f, 0.10f, 0.17f, 1.0f};
-    Button& blocker = place(p.add<Button>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2}, kPageLayer);
+    Button& blocker = place(p.add<Button>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth * 4, kReferenceHeight * 2}, kPageLayer);
     blocker.onClick = [] {};
     blocker.showsState = false;
     SceneObject& t = scene.create(name + "Title", &p);
@@ -79,7 +79,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         page(scene, "levelSelectPage", tr("LEVELS"), on(select, [](LevelSelect& p) { p.closeOverlay(); }));
     select.panel = &selectPanel;
     const Vec2 top{0.5f, 0.0f};
-    const float cellW = 112, cellH = 112, gap = kMinGap;
+    const float cellW = 120, cellH = 112, gap = kMinGap;
     for (int k = 0; k < LevelSelect::kPerPage; ++k) {
         int col = k % LevelSelect::kColumns, row = k / LevelSelect::kColumns;
         Vec2 at{(static_cast<float>(col) - 1.5f) * (cellW + gap), 230 + static_cast<float>(row) * (cellH + gap)};
@@ -92,7 +92,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         w.face = cell.get<Image>();
         w.number = &label(cell, "", kHeadingText, top, at + Vec2(0, -14), captionBox({cellW, 50}), kPageLayer + 1);
         SceneObject& note = scene.create("levelCellNote" + std::to_string(k), &cell);
-        w.note = &label(note, "", kCaptionText, top, at + Vec2(0, 30), captionBox({cellW, 30}), kPageLayer + 1);
+        w.note = &label(note, "", kCaptionText, top, at + Vec2(0, 30), {cellW - 8, 30}, kPageLayer + 1);
         select.cells.push_back(w);
     }
     select.prevPage = button(scene, "levelPagePrev", &selectPanel, "<", bottom, {-170, -70}, {110, kMinTarget}, kButton,
@@ -125,7 +125,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     const float sq = 56, sgap = 8;
     for (int d = 0; d < 7; ++d) {
         SceneObject& head = scene.create("statsWeekday" + std::to_string(d), &statsPanel);
-        label(head, tr(weekdays[d]), kCaptionText, top, {(static_cast<float>(d) - 3.0f) * (sq + sgap), 320}, {sq, 30},
+        label(head, tr(weekdays[d]), kCaptionText, top, {(static_cast<float>(d) - 3.0f) * (sq + sgap), 320}, {sq + sgap, 30},
               kPageLayer + 1);
     }
     for (int k = 0; k < StatsPage::kWeeks * 7; ++k) {
@@ -153,15 +153,15 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         "",
         trNoop("UNDO takes back the last piece,"),
         trNoop("RESTART puts every piece back,"),
-        trNoop("HINT shows where one piece belongs."),
+        trNoop("HINT shows where a piece belongs."),
         "",
-        trNoop("Keys: Tab or the arrows choose a piece,"),
-        trNoop("Enter or Space picks it up and drops it,"),
+        trNoop("Tab or the arrows choose a piece,"),
+        trNoop("Enter or Space lifts it and drops it,"),
         trNoop("the arrows move it, Esc puts it back."),
     };
     for (size_t k = 0; k < std::size(rules); ++k) {
         SceneObject& line = scene.create("helpLine" + std::to_string(k), &helpPanel);
-        label(line, rules[k][0] ? tr(rules[k]) : "", kCaptionText, top, {0, 200 + static_cast<float>(k) * 44}, {500, 40}, kPageLayer + 1);
+        label(line, rules[k][0] ? tr(rules[k]) : "", kCaptionText, top, {0, 200 + static_cast<float>(k) * 44}, {524, 40}, kPageLayer + 1);
     }
 
     // The settings page.
@@ -215,13 +215,13 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     Color opaque = kPanel;
     opaque.a = 1.0f;
     SceneObject& face = scene.create("resetConfirmFace", &confirmPanel);
-    place(face.add<Image>(), {0.5f, 0.5f}, {0, 0}, {460, 260}, kPageLayer + 5).color = opaque;
+    place(face.add<Image>(), {0.5f, 0.5f}, {0, 0}, {500, 260}, kPageLayer + 5).color = opaque;
     Button& confirmGuard = place(confirmPanel.add<Button>(), {0.5f, 0.5f}, {0, 0},
-                                 {kReferenceWidth, kReferenceHeight * 2}, kPageLayer + 4);
+                                 {kReferenceWidth * 4, kReferenceHeight * 2}, kPageLayer + 4);
     confirmGuard.onClick = [] {};
     confirmGuard.showsState = false;  // a guard under the question, not a control
     SceneObject& ask = scene.create("resetQuestion", &confirmPanel);
-    label(ask, tr("Erase your progress and statistics?"), kCaptionText, {0.5f, 0.5f}, {0, -60}, {440, 44}, kPageLayer + 5);
+    label(ask, tr("Erase your progress and statistics?"), kCaptionText, {0.5f, 0.5f}, {0, -60}, {480, 44}, kPageLayer + 5);
     button(scene, "resetErase", &confirmPanel, tr("ERASE"), {0.5f, 0.5f}, {-100, 50}, {170, kMinTarget},
            {0.70f, 0.22f, 0.20f, 1}, on(settings, [](SettingsPage& p) { p.confirmReset(true); }),
            kPageLayer + 6);
@@ -242,7 +242,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     SceneObject& tutorialRoot = scene.create("tutorialHint");
     tutorial.root = &tutorialRoot;
     SceneObject& words = scene.create("tutorialWords", &tutorialRoot);
-    label(words, tr("Drag each piece into the hole. Pieces never turn."), kCaptionText, bottom, {0, -150}, {524, 40}, 6).color =
+    label(words, tr("Drag each piece into the hole.\nPieces never turn."), kCaptionText, bottom, {0, -150}, {524, 64}, 6).color =
         kAccent;
     SceneObject& hand = scene.create("tutorialHand", &tutorialRoot);
     tutorial.hand = &place(hand.add<Image>(), {0.0f, 0.0f}, {0, 0}, {40, 40}, 7);

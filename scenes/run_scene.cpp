@@ -227,7 +227,7 @@ RunSceneRefs buildRunScene(Scene& scene, RunExits exits) {
     menu.lostScore = &label(lostScore, "", kBodyText, mid, {0, -45}, {400, 44}, 10);
     r.retryButton = &button(scene, "runRetryButton", &panel, tr("RETRY"), mid, {0, 40}, {300, 80}, kAccent,
                             [m] { m->retry(); }, 11);
-    button(scene, "runMenuButton", &panel, tr("MENU"), mid, {0, 130}, {200, kMinTarget}, kButton, [m] { m->back(); }, 11);
+    button(scene, "runMenuButton", &panel, tr("MENU"), mid, {0, 134}, {200, kMinTarget}, kButton, [m] { m->back(); }, 11);
     menu.lostPanel = &panel;
     return r;
 }

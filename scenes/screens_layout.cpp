@@ -76,7 +76,7 @@ ScreenRefs buildScreens(Scene& scene) {
     const float sideX = sideW + kMinGap;
     const float puzzleW = 130.0f, puzzleX = (kReferenceWidth - 2 * kEdge - puzzleW) * 0.5f;
     const float playW = kReferenceWidth - 2 * kEdge - 2 * (puzzleW + kMinGap);
-    r.playButton = &button(scene, "playButton", nullptr, fill(tr("LEVEL {1}"), 1), bottom, {0, playRow}, {playW, kMinTarget + 4},
+    r.playButton = &button(scene, "playButton", nullptr, fill(tr("LEVEL {1}"), 1), bottom, {0, playRow}, {playW, kMinTarget},
                            kAccent, {});
     auto& levelCaption = *r.playButton->get<TextLabel>();
     levelCaption.fontSize = kHeadingText;
@@ -158,14 +158,14 @@ ScreenRefs buildScreens(Scene& scene) {
         img.setEnabled(false);
         celebration.confetti.push_back(&img);
     }
-    place(r.levelEndPanel->add<Image>(), mid, {0, -14}, {440, 372}, 10).color = kPanel;
+    place(r.levelEndPanel->add<Image>(), mid, {0, -14}, {500, 372}, 10).color = kPanel;
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel.get());
     TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), kHeadingText, mid, {0, -158}, {400, 56}, 10);
     solvedTitle.color = kAccent;
     // What was played and how it went, filled in when the level completes.
     LevelEndSummary& summary = scene.create("levelEndSummary").add<LevelEndSummary>();
-    summary.headline = &label(scene.create("levelEndHeadline", r.levelEndPanel.get()), "", kBodyText, mid, {0, -112}, {410, 34}, 10);
-    summary.details = &label(scene.create("levelEndDetails", r.levelEndPanel.get()), "", kCaptionText, mid, {0, -78}, {410, 30}, 10);
+    summary.headline = &label(scene.create("levelEndHeadline", r.levelEndPanel.get()), "", kBodyText, mid, {0, -112}, {480, 34}, 10);
+    summary.details = &label(scene.create("levelEndDetails", r.levelEndPanel.get()), "", kCaptionText, mid, {0, -78}, {480, 30}, 10);
     summary.details->color = {0.78f, 0.82f, 0.92f, 1.0f};
     SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, -4}, {320, 84}, kAccent,
                                [sc] { withUi(*sc, &UIManager::ReplayButton); }, 11);
@@ -209,7 +209,7 @@ DialogRefs buildDialogs(Scene& scene) {
     place(art.add<Image>(), mid, {0, -120}, {300, 300}, 71).color = kAccent;
     ad.headline = &label(scene.create("advertHeadline", &adPanel), "", kHeadingText, mid, {0, 90}, {500, 60}, 71);
     ad.headline->color = kAccent;
-    ad.line = &label(scene.create("advertLine", &adPanel), "", kCaptionText, mid, {0, 150}, {500, 40}, 71);
+    ad.line = &label(scene.create("advertLine", &adPanel), "", kCaptionText, mid, {0, 160}, {524, 64}, 71);
     ad.countdown = &label(scene.create("advertCountdown", &adPanel), "", kCaptionText, {1.0f, 0.0f}, {-(kEdge + 75), kBarY}, {150, 40}, 71);
     AdvertOverlay* adp = &ad;
     ad.closeButton = &button(scene, "advertCloseButton", &adPanel, tr("CLOSE"), {1.0f, 0.0f}, {-(kEdge + 75), kBarY}, {150, kMinTarget},
@@ -223,10 +223,10 @@ DialogRefs buildDialogs(Scene& scene) {
     SceneObject& ratePanel = scene.create("rateDialogPanel", &rateRoot);
     blocker(scene, "rateDialogBlocker", ratePanel, 60, {0.0f, 0.0f, 0.0f, 0.55f});
     SceneObject& face = scene.create("rateDialogFace", &ratePanel);
-    place(face.add<Image>(), mid, {0, 0}, {460, 400}, 61).color = {0.13f, 0.15f, 0.24f, 1.0f};
-    rate.title = &label(scene.create("rateDialogTitle", &ratePanel), "", kHeadingText, mid, {0, -140}, {420, 54}, 61);
+    place(face.add<Image>(), mid, {0, 0}, {500, 400}, 61).color = {0.13f, 0.15f, 0.24f, 1.0f};
+    rate.title = &label(scene.create("rateDialogTitle", &ratePanel), "", kHeadingText, mid, {0, -140}, {480, 54}, 61);
     rate.title->color = kAccent;
-    rate.message = &label(scene.create("rateDialogMessage", &ratePanel), "", kCaptionText, mid, {0, -80}, {420, 40}, 61);
+    rate.message = &label(scene.create("rateDialogMessage", &ratePanel), "", kCaptionText, mid, {0, -80}, {480, 40}, 61);
     auto choice = [&](const char* name, Vec2 offset, Vec2 size, Color faceColor, DialogRatePrompt::Choice c) {
         RateDialog* d = &rate;
         return button(scene, name, &ratePanel, " ", mid, offset, size, faceColor, [d, c] { d->choose(c); }, 62)

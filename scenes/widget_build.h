@@ -15,22 +15,6 @@ inline const Color kPanel{0.10f, 0.12f, 0.20f, 0.92f};
 inline const Color kButton{0.22f, 0.50f, 0.86f, 1.0f};
 inline const Color kMuted{0.30f, 0.33f, 0.42f, 1.0f};
 
-// The sizes every screen is laid out with, in reference pixels. The smallest phone the game is
-// played on (320 x 568 CSS pixels) shows a reference pixel as 0.59 CSS pixels: a finger needs 44
-// CSS pixels (76 here) and 8 between two controls (14), and a text is read from 14 (24). A taller
-// phone only has more room between the top and the bottom of the screen.
-constexpr float kMinTarget = 76.0f;  // a control's least width and height
-constexpr float kMinGap = 14.0f;     // the least room between two controls
-constexpr float kEdge = 8.0f;        // from a control to the screen's edge
-constexpr float kBarY = 50.0f;       // the middle of the top bar, which stays inside the top 100
-
-// The type scale: the few text sizes of every screen.
-constexpr float kTitleText = 64.0f;    // the game's name, the run's score
-constexpr float kHeadingText = 40.0f;  // a page's or panel's title, the level's number, the play button
-constexpr float kBodyText = 28.0f;     // what a page says
-constexpr float kButtonText = 28.0f;   // a button's caption
-constexpr float kCaptionText = 24.0f;  // small print: notes, second lines; nothing is smaller
-
 template <class W>
 W& place(W& w, Vec2 anchor, Vec2 offset, Vec2 size, int layer = 0) {
     w.anchor = anchor;

@@ -69,29 +69,30 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     backdrop.cornerRadius = 0;
     backdrop.layer = kLayer;
 
-    player_ = &label(root, scene, "gamesPlayer", {0, 40}, {480, 36}, 24, kDim);
-    message_ = &label(root, scene, "gamesMessage", {0, 420}, {480, 50}, 26, kText);
-    boardsTitle_ = &label(root, scene, "leaderboardsTitle", {0, 90}, {480, 50}, 36, kTitle);
+    using namespace ui;
+    player_ = &label(root, scene, "gamesPlayer", {0, 40}, {500, 36}, kCaptionText, kDim);
+    message_ = &label(root, scene, "gamesMessage", {0, 420}, {500, 50}, kBodyText, kText);
+    boardsTitle_ = &label(root, scene, "leaderboardsTitle", {0, 90}, {500, 50}, kHeadingText, kTitle);
     boardsTitle_->text = tr("LEADERBOARDS");
     for (int i = 0; i < kBoardRows; ++i) {
-        float y = 140.0f + 62.0f * static_cast<float>(i);
-        boards_.push_back({&label(root, scene, "leaderboardName", {-95, y}, {290, 34}, 24, kText),
-                           &label(root, scene, "leaderboardBest", {165, y}, {170, 34}, 26, kTitle),
-                           &label(root, scene, "leaderboardWhen", {-95, y + 26}, {290, 24}, 17, kDim)});
+        float y = 140.0f + 66.0f * static_cast<float>(i);
+        boards_.push_back({&label(root, scene, "leaderboardName", {-85, y}, {340, 30}, kCaptionText, kText),
+                           &label(root, scene, "leaderboardBest", {180, y}, {150, 30}, kBodyText, kTitle),
+                           &label(root, scene, "leaderboardWhen", {-85, y + 28}, {340, 26}, kCaptionText, kDim)});
     }
-    achievementsTitle_ = &label(root, scene, "achievementsTitle", {0, 345}, {480, 50}, 36, kTitle);
+    achievementsTitle_ = &label(root, scene, "achievementsTitle", {0, 360}, {500, 50}, kHeadingText, kTitle);
     achievementsTitle_->text = tr("ACHIEVEMENTS");
     for (int i = 0; i < kAchievementRows; ++i) {
-        float y = 392.0f + 38.0f * static_cast<float>(i);
-        achievements_.push_back({&label(root, scene, "achievementName", {-80, y}, {320, 32}, 22, kText),
-                                 &label(root, scene, "achievementState", {175, y}, {150, 32}, 20, kDim), nullptr});
+        float y = 405.0f + 37.0f * static_cast<float>(i);
+        achievements_.push_back({&label(root, scene, "achievementName", {-100, y}, {320, 32}, kCaptionText, kText),
+                                 &label(root, scene, "achievementState", {170, y}, {180, 32}, kCaptionText, kDim), nullptr});
     }
 
     SceneObject& back = scene.create("gamesBackButton", &root);
     auto& b = back.add<Button>();
     b.anchor = {0.5f, 1.0f};
-    b.offset = {0, -60};
-    b.size = {220, 72};
+    b.offset = {0, -(ui::kEdge + ui::kMinTarget * 0.5f)};
+    b.size = {220, ui::kMinTarget};
     b.layer = kLayer + 3;
     b.onClick = [this] { close(); };
     auto& face = back.add<Image>();
@@ -105,7 +106,7 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     caption.offset = b.offset;
     caption.size = b.size;
     caption.text = tr("BACK");
-    caption.fontSize = 30;
+    caption.fontSize = ui::kButtonText;
     caption.layer = kLayer + 4;
 
     root.setActive(false);
@@ -124,7 +125,7 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     popUpText_->anchor = kTop;
     popUpText_->offset = popFace.offset;
     popUpText_->size = popFace.size;
-    popUpText_->fontSize = 24;
+    popUpText_->fontSize = ui::kCaptionText;
     popUpText_->color = kText;
     popUpText_->layer = kLayer + 6;
     pop.setActive(false);

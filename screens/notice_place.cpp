@@ -17,6 +17,10 @@ NoticePlace* NoticePlace::of(const Scene& scene) {
     return p ? &*p : nullptr;
 }
 
+void NoticePlace::awake() { scene().instances().claim(*this); }
+
+void NoticePlace::onDestroy() { scene().instances().release(*this); }
+
 void NoticePlace::add(SceneObject& notice) {
     std::vector<Widget*> widgets;
     collect(notice, widgets);

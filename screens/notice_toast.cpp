@@ -3,7 +3,7 @@
 #include "engine/scene.h"
 #include "platform/notice.h"
 #include "platform/platform.h"
-#include "screens/notice_place.h"
+#include "screens/notice_place.h"  // the toast's height
 
 namespace vt {
 
@@ -34,12 +34,11 @@ NoticeToast& NoticeToast::create(Scene& scene) {
         l.fontSize = fontSize;
         return l;
     };
-    toast.line1 = &line("noticeLine1", -kLineGap, 24);
-    toast.line2 = &line("noticeLine2", kLineGap, 24);
+    toast.line1 = &line("noticeLine1", -kLineGap, ui::kCaptionText);
+    toast.line2 = &line("noticeLine2", kLineGap, ui::kCaptionText);
     toast.line2->color = {0.80f, 0.84f, 0.92f, 1.0f};
     toast.panel = &panel;
     panel.setActive(false);
-    if (NoticePlace* place = NoticePlace::of(scene)) place->add(panel);
     return toast;
 }
 

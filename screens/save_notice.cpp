@@ -5,7 +5,6 @@
 #include "engine/widgets.h"
 #include "platform/platform.h"
 #include "platform/settings_store.h"
-#include "screens/notice_place.h"
 
 namespace vt {
 
@@ -32,7 +31,7 @@ void SaveNotice::show(bool on) {
 
 SceneObject& addSaveNotice(Scene& scene) {
     SceneObject& o = scene.create("saveNotice");
-    // Above every screen, where NoticePlace puts the notices: built about its middle.
+    // Above every screen, where NoticePlace puts the notices (scenes/game_scene.cpp): built about its middle.
     const Vec2 anchor{0.5f, 0.0f}, offset{0.0f, 0.0f}, size{524.0f, 52.0f};
     constexpr int kLayer = 40;
     auto& panel = o.add<Image>();
@@ -46,11 +45,10 @@ SceneObject& addSaveNotice(Scene& scene) {
     label.offset = offset;
     label.size = size;
     label.layer = kLayer + 1;
-    label.fontSize = 24.0f;
+    label.fontSize = ui::kCaptionText;
     panel.setEnabled(false);
     label.setEnabled(false);
     o.add<SaveNotice>();
-    if (NoticePlace* place = NoticePlace::of(scene)) place->add(o);
     return o;
 }
 
