@@ -36,7 +36,7 @@ namespace ui {
 // phone only has more room between the top and the bottom of the screen.
 constexpr float kMinTarget = 76.0f;  // a control's least width and height
 constexpr float kMinGap = 14.0f;     // the least room between two controls
-constexpr float kEdge = 8.0f;        // from a control to the screen's edge
+constexpr float kEdge = 10.0f;       // from a control to the screen's edge
 constexpr float kBarY = 50.0f;       // the middle of the top bar, which stays inside the top 100
 
 // The type scale: the few text sizes of every screen.

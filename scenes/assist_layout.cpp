@@ -37,7 +37,7 @@ AssistRefs buildAssistControls(Scene& scene) {
     assist.controls = r.controls;
     SceneObject& text = scene.create("hintText");
     // Just above the buttons, in the band the camera framing keeps clear of pieces.
-    assist.hintText = &label(text, "", kBodyText, {0.5f, 1.0f}, {0, y - kMinTarget * 0.5f - 20}, {524, 36}, 6);
+    assist.hintText = &label(text, "", kBodyText, {0.5f, 1.0f}, {0, y - kMinTarget * 0.5f - 18}, {524, 30}, 6);
     r.assist = &assist;
     return r;
 }

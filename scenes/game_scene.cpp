@@ -87,8 +87,9 @@ GameSceneRefs buildGameScene(Scene& scene) {
     scene.create("socialActions").add<socialActions>();
     scene.create("FBActions").add<FBActions>();
     addShareSheet(scene);
-    // Before the notices, which it places; it follows the level's controls, built below.
+    // Before the notices, which it places by whether the start screen or the level's buttons show.
     NoticePlace& notices = scene.create("NoticePlace").add<NoticePlace>();
+    notices.startScreen = r.screens.playButton;
     notices.add(*NoticeToast::create(scene).panel);
     scene.create("AuthBehaviourScript").add<AuthBehaviourScript>();
     notices.add(addSaveNotice(scene));

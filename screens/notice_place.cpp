@@ -25,22 +25,22 @@ void NoticePlace::add(SceneObject& notice) {
     std::vector<Widget*> widgets;
     collect(notice, widgets);
     for (Widget* w : widgets) placed_.push_back({w, w->offset});
-    if (playing_ >= 0) {
-        int was = playing_;
-        playing_ = -1;
-        move(was == 1);
-    }
+    if (where_ != Where::nowhere) move(where_);
+}
+
+NoticePlace::Where NoticePlace::now() const {
+    if (startScreen && startScreen->activeInHierarchy()) return Where::start;
+    return playControls && playControls->activeInHierarchy() ? Where::band : Where::buttons;
 }
 
 void NoticePlace::update() {
-    bool playing = playControls && playControls->activeInHierarchy();
-    if (playing_ != static_cast<int>(playing)) move(playing);
+    if (Where w = now(); w != where_) move(w);
 }
 
-void NoticePlace::move(bool playing) {
-    playing_ = playing ? 1 : 0;
-    const Vec2 anchor = playing ? Vec2(0.5f, 1.0f) : Vec2(0.5f, 0.0f);
-    const Vec2 middle{0.0f, playing ? kPlayY : kOtherY};
+void NoticePlace::move(Where where) {
+    where_ = where;
+    const Vec2 anchor = where == Where::start ? Vec2(0.5f, 0.0f) : Vec2(0.5f, 1.0f);
+    const Vec2 middle{0.0f, where == Where::start ? kStartY : where == Where::band ? kBandY : kButtonsY};
     for (Placed& p : placed_) {
         if (!p.widget) continue;
         p.widget->anchor = anchor;

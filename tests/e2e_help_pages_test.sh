@@ -17,18 +17,18 @@ start_window --date 2026-12-22
 sleep 1.5
 
 green="41 140 87"; orange="250 158 51"; day="51 184 107"; yellow="255 219 26"
-click 58 44                        # LEVELS
+click 90 914                       # LEVELS
 shot level-select
-solved=$($png "$work/level-select.png" huecount 35 175 140 285 $green)
-next=$($png "$work/level-select.png" huecount 157 175 262 285 $orange)
+solved=$($png "$work/level-select.png" huecount 20 180 120 280 $green)
+next=$($png "$work/level-select.png" huecount 153 180 253 280 $orange)
 check "level 1 is marked solved ($solved pixels) and level 2 is the next ($next)" test "$solved" -ge 5000 -a "$next" -ge 5000
 click 72 44                        # BACK
-click 164 44                       # STATS
+click 270 914                      # STATS
 shot stats-page
 solvedDay=$($png "$work/stats-page.png" huecount 116 600 168 652 $day)
 check "the calendar marks Tuesday 2026-12-22 solved ($solvedDay pixels)" test "$solvedDay" -ge 1500
 click 72 44
-click 58 44                        # LEVELS again, then the next level
+click 90 914                       # LEVELS again, then the next level
 click 209 230 3.6                  # level 2, and its pieces fly in
 click 440 920                      # HINT
 shot hint

@@ -262,16 +262,22 @@ bool overlap(const PixelRect& a, const PixelRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-// The sign-in pop-up, a toast and the trouble saving, all up at a level's start and on the start
-// screen: none on the board, none on a control.
-TEST(TouchTargets, NoticesLieOffTheBoardAndTheControlsAtALevelsStartAndOnTheStartScreen) {
+// The sign-in pop-up, a toast and the trouble saving, all up on the start screen, at a level's
+// start and over the level-end panel: none on the board, none on a control.
+TEST(TouchTargets, NoticesLieOffTheBoardAndTheControlsOnTheStartScreenAtALevelsStartAndItsEnd) {
+    enum When { start, levelStart, levelEnd };
     for (Vec2 phone : {kPhones[0], kPhones[1], Vec2(540, 960), Vec2(1080, 2340), Vec2(1280, 720)}) {
-        for (bool playing : {false, true}) {
+        for (When when : {start, levelStart, levelEnd}) {
             SCOPED_TRACE(std::to_string(int(phone.x)) + "x" + std::to_string(int(phone.y)) +
-                         (playing ? " at a level's start" : " on the start screen"));
+                         (when == start ? " on the start screen" : when == levelStart ? " at a level's start" : " solved"));
             Phone p(phone, {});
             GamesScreenView view(*p.scene);
-            p.run(playing ? "60 widget playButton\n" : "", 90);
+            if (when == levelEnd) {
+                p.solve(0);
+                ASSERT_TRUE(p.shown("levelEndPanel"));
+            } else {
+                p.run(when == levelStart ? "60 widget playButton\n" : "", 90);
+            }
             view.popUp("Signed in as Player");
             p.tp.notices.post("A notice\nwith a second line");
             p.tp.settings.failSaves("disk full");
