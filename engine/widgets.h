@@ -6,6 +6,7 @@
 // enabled and its object is active in the hierarchy.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/drawn.h"
@@ -96,5 +97,12 @@ private:
     friend class PointerDispatch;
     Drawn<bool> pressed_ = false;
 };
+
+class Scene;
+
+// The controls a press can reach now: the buttons shown at least partly on the screen, above the
+// topmost guard (a button that only keeps presses from what lies under a page or a dialog, covering
+// the screen), the guards and other stateless buttons left out. In the order of creation.
+std::vector<const Button*> reachableControls(const Scene& scene, Vec2 screen);
 
 }  // namespace vt
