@@ -13,13 +13,9 @@ void collect(SceneObject& o, std::vector<Widget*>& out) {
 }  // namespace
 
 NoticePlace* NoticePlace::of(const Scene& scene) {
-    Ref<NoticePlace> p = scene.instanceOf<NoticePlace>();
-    return p ? &*p : nullptr;
+    std::vector<NoticePlace*> places = scene.componentsOf<NoticePlace>();
+    return places.empty() ? nullptr : places.front();
 }
-
-void NoticePlace::awake() { scene().instances().claim(*this); }
-
-void NoticePlace::onDestroy() { scene().instances().release(*this); }
 
 void NoticePlace::add(SceneObject& notice) {
     std::vector<Widget*> widgets;

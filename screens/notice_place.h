@@ -30,11 +30,9 @@ public:
 
     // The notice's widgets (on the object and below it) follow the place from now on.
     void add(SceneObject& notice);
-    // The one in the scene once it is loaded, if there is one.
+    // The first in the scene, if there is one (loaded or not yet).
     static NoticePlace* of(const Scene& scene);
 
-    void awake() override;
-    void onDestroy() override;
     void update() override;
 
 private:

@@ -135,6 +135,15 @@ std::vector<std::string> faults(const Scene& scene, Vec2 screen) {
     return out;
 }
 
+// From the start screen, plays the level's solution; the level-end panel is up afterwards.
+void solveFromStart(ShippedGame& g, int level) {
+    std::ostringstream script;
+    std::vector<Drag> drags = g.solution(level);
+    script << "60 widget playButton\n";
+    long long last = writeDragScript(drags, 60 + framesUntilDraggable(drags.size()), script);
+    g.run(script.str(), last + 180);
+}
+
 // The game scene with the desktop's in-window rate prompt and house adverts, on a phone's screen.
 struct Phone : ShippedGame {
     DialogRatePrompt prompt{tp.urls, config::kStorePageUrl};
@@ -150,14 +159,7 @@ struct Phone : ShippedGame {
         });
     }
     ~Phone() { scene.reset(); }
-    // From the start screen, plays the level's solution; the level-end panel is up afterwards.
-    void solve(int level) {
-        std::ostringstream script;
-        std::vector<Drag> drags = solution(level);
-        script << "60 widget playButton\n";
-        long long last = writeDragScript(drags, 60 + framesUntilDraggable(drags.size()), script);
-        run(script.str(), last + 180);
-    }
+    void solve(int level) { solveFromStart(*this, level); }
     // A house advert over a level, shown for frames; it waits to be closed.
     void advert(long long frames) {
         ads.setClosesItself(false);
@@ -270,11 +272,18 @@ TEST(TouchTargets, NoticesLieOffTheBoardAndTheControlsOnTheStartScreenAtALevelsS
         for (When when : {start, levelStart, levelEnd}) {
             SCOPED_TRACE(std::to_string(int(phone.x)) + "x" + std::to_string(int(phone.y)) +
                          (when == start ? " on the start screen" : when == levelStart ? " at a level's start" : " solved"));
-            Phone p(phone, {});
+            // The games service's screen as the session makes it: after the scene is built, before it loads.
+            ShippedGame p;
+            p.screen = phone;
+            p.tp.platform().resources = &p.shipped;
+            p.scene = std::make_unique<Scene>(p.tp.platform());
+            p.scene->setScreenSize(phone);
+            p.refs = buildGameScene(*p.scene);
             GamesScreenView view(*p.scene);
+            p.scene->load();
             if (when == levelEnd) {
-                p.solve(0);
-                ASSERT_TRUE(p.shown("levelEndPanel"));
+                solveFromStart(p, 0);
+                ASSERT_TRUE(p.refs.screens.levelEndPanel->activeInHierarchy());
             } else {
                 p.run(when == levelStart ? "60 widget playButton\n" : "", 90);
             }
