@@ -220,7 +220,7 @@ RunSceneRefs buildRunScene(Scene& scene, RunExits exits) {
     const Vec2 mid{0.5f, 0.62f};
     SceneObject& panel = scene.create("runLostPanel", &hud);
     // Its lower edge as far below MENU as its upper edge is above the title.
-    place(panel.add<Image>(), mid, {0, 5}, {420, 340}, 10).color = kPanel;
+    place(panel.add<Image>(), mid, {0, 16}, {420, 362}, 10).color = kPanel;
     SceneObject& title = scene.create("runLostTitle", &panel);
     label(title, tr("YOU FELL!"), kHeadingText, mid, {0, -110}, {400, 60}, 10).color = kAccent;
     SceneObject& lostScore = scene.create("runLostScore", &panel);
