@@ -246,6 +246,33 @@ TEST(TouchTargets, TheRunsControlsFitOnSmallPhones) {
     }
 }
 
+// During a level the board has the screen between the top bar (the top 100 reference pixels) and
+// the bottom band (the bottom 190): what the game shows in either keeps to it, the hint line and
+// the first level's how-to-play line and a notice included.
+TEST(TouchTargets, DuringALevelTheTopBarAndTheBottomBandKeepToTheirBands) {
+    for (Vec2 phone : {kPhones[0], kPhones[1], Vec2(540, 960), Vec2(1080, 2340)}) {
+        SCOPED_TRACE(std::to_string(int(phone.x)) + "x" + std::to_string(int(phone.y)));
+        Phone p(phone, {});
+        p.tp.games.signedIn = true;  // the trophy shows
+        p.run("60 widget playButton\n300 widget hintButton\n", 340);
+        p.tp.notices.post("A notice\nwith a second line");
+        p.run("", 2);
+        const float scale = widgetScale(phone), barBottom = 100 * scale, bandTop = phone.y - 190 * scale;
+        for (const char* name : {"quitButton", "leaderBoardButton", "soundButton", "levelnumber"}) {
+            const SceneObject* o = p.scene->find(name);
+            ASSERT_TRUE(o && o->activeInHierarchy()) << name;
+            PixelRect r = o->get<Widget>()->screenRect(phone);
+            EXPECT_LE(r.max.y, barBottom) << name << " " << str(r);
+        }
+        for (const char* name : {"undoButton", "restartButton", "hintButton", "hintText", "tutorialWords", "noticeToastPanel"}) {
+            const SceneObject* o = p.scene->find(name);
+            ASSERT_TRUE(o && o->activeInHierarchy()) << name;
+            PixelRect r = o->get<Widget>()->screenRect(phone);
+            EXPECT_GE(r.min.y, bandTop) << name << " " << str(r);
+        }
+    }
+}
+
 // The board's box on the screen, from the top of a raised column to the bottom of a lowered one.
 PixelRect boardOnScreen(const Camera& cam, Vec2 screen) {
     using namespace layout;
