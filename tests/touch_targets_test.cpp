@@ -120,6 +120,7 @@ std::vector<std::string> faults(const Scene& scene, Vec2 screen) {
                 out.push_back(nameOf(*b) + ": a control partly off the screen at " + str(r));
         } else if (const TextLabel* l = componentCast<TextLabel>(w)) {
             const std::string& text = l->text;
+            // A blank caption (a dialog's button before its prompt names it) draws nothing to read.
             if (text.find_first_not_of(' ') == std::string::npos) continue;
             float px = textSizes().drawn(*l, r, scale);
             if (px < kTextCss - 0.01f) out.push_back(nameOf(*l) + ": \"" + text + "\" drawn at " + std::to_string(px) + " px");
