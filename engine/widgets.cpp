@@ -1,6 +1,9 @@
 #include "engine/widgets.h"
 
 #include <algorithm>
+#include <climits>
+
+#include "engine/scene.h"
 
 namespace vt {
 
@@ -11,6 +14,28 @@ PixelRect Widget::screenRect(Vec2 screen) const {
     Vec2 centre = anchor * screen + offset * scale;
     Vec2 half = size * scale * 0.5f;
     return {centre - half, centre + half};
+}
+
+namespace {
+bool isGuard(const Button& b, Vec2 screen) {
+    PixelRect r = b.screenRect(screen);
+    return !b.showsState && r.min.x <= 0 && r.min.y <= 0 && r.max.x >= screen.x && r.max.y >= screen.y;
+}
+}  // namespace
+
+std::vector<const Button*> reachableControls(const Scene& scene, Vec2 screen) {
+    int floor = INT_MIN;
+    for (const Widget* w : scene.componentsOf<Widget>())
+        if (const Button* b = componentCast<Button>(w); b && b->shown() && isGuard(*b, screen))
+            floor = std::max(floor, static_cast<int>(b->layer));
+    std::vector<const Button*> out;
+    for (const Widget* w : scene.componentsOf<Widget>()) {
+        const Button* b = componentCast<Button>(w);
+        if (!b || !b->shown() || !b->showsState || b->layer < floor) continue;
+        PixelRect r = b->screenRect(screen);
+        if (r.max.x > 0 && r.max.y > 0 && r.min.x < screen.x && r.min.y < screen.y) out.push_back(b);
+    }
+    return out;
 }
 
 }  // namespace vt

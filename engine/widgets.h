@@ -6,6 +6,7 @@
 // enabled and its object is active in the hierarchy.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/drawn.h"
@@ -27,6 +28,26 @@ constexpr float kTapSlop = 20.0f;
 
 // Screen pixels per reference pixel.
 float widgetScale(Vec2 screen);
+
+namespace ui {
+
+// The sizes every screen is laid out with, in reference pixels. The smallest phone the game is
+// played on (320 x 568 CSS pixels) shows a reference pixel as 0.59 CSS pixels: a finger needs 44
+// CSS pixels (76 here) and 8 between two controls (14), and a text is read from 14 (24). A taller
+// phone only has more room between the top and the bottom of the screen.
+constexpr float kMinTarget = 76.0f;  // a control's least width and height
+constexpr float kMinGap = 14.0f;     // the least room between two controls
+constexpr float kEdge = 10.0f;       // from a control to the screen's edge
+constexpr float kBarY = 50.0f;       // the middle of the top bar, which stays inside the top 100
+
+// The type scale: the few text sizes of every screen.
+constexpr float kTitleText = 64.0f;    // the game's name, the run's score
+constexpr float kHeadingText = 40.0f;  // a page's or panel's title, the level's number, the play button
+constexpr float kBodyText = 28.0f;     // what a page says
+constexpr float kButtonText = 28.0f;   // a button's caption
+constexpr float kCaptionText = 24.0f;  // small print: notes, second lines; nothing is smaller
+
+}  // namespace ui
 
 class Widget : public Component {
 public:
@@ -76,5 +97,12 @@ private:
     friend class PointerDispatch;
     Drawn<bool> pressed_ = false;
 };
+
+class Scene;
+
+// The controls a press can reach now: the buttons shown at least partly on the screen, above the
+// topmost guard (a button that only keeps presses from what lies under a page or a dialog, covering
+// the screen), the guards and other stateless buttons left out. In the order of creation.
+std::vector<const Button*> reachableControls(const Scene& scene, Vec2 screen);
 
 }  // namespace vt

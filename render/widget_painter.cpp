@@ -41,8 +41,7 @@ Color shaded(Color c, const SceneObject& obj, const Button* hovered) {
 
 void paintLabel(const TextLabel& label, const PixelRect& r, float scale, OverlayRenderer& overlay, TextCache& text,
                 const Button* hovered) {
-    // Labels on buttons and large titles read better in the bold face.
-    bool bold = buttonAbove(label.object()) || label.fontSize >= 40.0f;
+    bool bold = drawnBold(label);
     int px = static_cast<int>(std::lround(label.fontSize * scale));
     const TextRun& t = text.get(label.text, px, bold);
     if (!t.texture) return;
@@ -55,6 +54,9 @@ void paintLabel(const TextLabel& label, const PixelRect& r, float scale, Overlay
 }
 
 }  // namespace
+
+// Labels on buttons and large titles read better in the bold face.
+bool drawnBold(const TextLabel& label) { return buttonAbove(label.object()) || label.fontSize >= 40.0f; }
 
 void paintWidgets(const Scene& scene, Vec2 screen, OverlayRenderer& overlay, TextCache& text, const Button* hovered) {
     std::vector<const Widget*> shown;

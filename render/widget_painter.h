@@ -11,6 +11,10 @@ class Scene;
 class OverlayRenderer;
 class TextCache;
 class Button;
+class TextLabel;
+
+// Whether a label is drawn in the bold face: on a button, or a large title.
+bool drawnBold(const TextLabel& label);
 
 void paintWidgets(const Scene& scene, Vec2 screen, OverlayRenderer& overlay, TextCache& text,
                   const Button* hovered = nullptr);

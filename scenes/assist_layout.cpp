@@ -23,12 +23,13 @@ AssistRefs buildAssistControls(Scene& scene) {
     const Vec2 bottom{0.5f, 1.0f};
     SceneObject& controls = scene.create("assistControls");
     r.controls = &controls;
-    const Vec2 size{150, 56};
-    button(scene, "undoButton", &controls, tr("UNDO"), bottom, {-170, -40}, size, kButton,
+    const float w = (kReferenceWidth - 2 * kEdge - 2 * kMinGap) / 3.0f, x = w + kMinGap, y = -(kEdge + kMinTarget * 0.5f);
+    const Vec2 size{w, kMinTarget};
+    button(scene, "undoButton", &controls, tr("UNDO"), bottom, {-x, y}, size, kButton,
            withAssist(scene, [](LevelAssist& a) { a.undo(); }), 5);
-    button(scene, "restartButton", &controls, tr("RESTART"), bottom, {0, -40}, size, kButton,
+    button(scene, "restartButton", &controls, tr("RESTART"), bottom, {0, y}, size, kButton,
            withAssist(scene, [](LevelAssist& a) { a.restart(); }), 5);
-    button(scene, "hintButton", &controls, tr("HINT"), bottom, {170, -40}, size, kAccent,
+    button(scene, "hintButton", &controls, tr("HINT"), bottom, {x, y}, size, kAccent,
            withAssist(scene, [](LevelAssist& a) { a.hint(); }), 5);
 
     SceneObject& assistObj = scene.create("LevelAssist");
@@ -36,7 +37,7 @@ AssistRefs buildAssistControls(Scene& scene) {
     assist.controls = r.controls;
     SceneObject& text = scene.create("hintText");
     // Just above the buttons, in the band the camera framing keeps clear of pieces.
-    assist.hintText = &label(text, "", 26, {0.5f, 1.0f}, {0, -100}, {500, 36}, 6);
+    assist.hintText = &label(text, "", kBodyText, {0.5f, 1.0f}, {0, y - kMinTarget * 0.5f - 18}, {524, 30}, 6);
     r.assist = &assist;
     return r;
 }

@@ -10,6 +10,7 @@
 #include "levelplay/level_reports.h"
 #include "levelplay/remote_sync.h"
 #include "screens/interstitial_behaviour.h"
+#include "screens/notice_place.h"
 #include "screens/notice_toast.h"
 #include "screens/save_notice.h"
 #include "screens/ui_manager.h"
@@ -86,10 +87,14 @@ GameSceneRefs buildGameScene(Scene& scene) {
     scene.create("socialActions").add<socialActions>();
     scene.create("FBActions").add<FBActions>();
     addShareSheet(scene);
-    NoticeToast::create(scene);
+    // Before the notices, which it places by whether the start screen or the level's buttons show.
+    NoticePlace& notices = scene.create("NoticePlace").add<NoticePlace>();
+    notices.startScreen = r.screens.playButton;
+    notices.add(*NoticeToast::create(scene).panel);
     scene.create("AuthBehaviourScript").add<AuthBehaviourScript>();
-    addSaveNotice(scene);
+    notices.add(addSaveNotice(scene));
     r.assist = buildAssistControls(scene);
+    notices.playControls = r.assist.controls;
     r.menus = buildMenus(scene, r.screens);
     return r;
 }

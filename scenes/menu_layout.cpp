@@ -22,15 +22,16 @@ constexpr int kPageLayer = 20;
 SceneObject& page(Scene& scene, const std::string& name, const std::string& title, std::function<void()> onBack) {
     using namespace ui;
     SceneObject& p = scene.create(name);
-    place(p.add<Image>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2}, kPageLayer).color =
+    place(p.add<Image>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth * 4, kReferenceHeight * 2}, kPageLayer).color =
         {0.08f, 0.10f, 0.17f, 1.0f};
-    Button& blocker = place(p.add<Button>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth, kReferenceHeight * 2}, kPageLayer);
+    Button& blocker = place(p.add<Button>(), {0.5f, 0.5f}, {0, 0}, {kReferenceWidth * 4, kReferenceHeight * 2}, kPageLayer);
     blocker.onClick = [] {};
     blocker.showsState = false;
     SceneObject& t = scene.create(name + "Title", &p);
-    label(t, title, 44, {0.5f, 0.0f}, {0, 110}, {420, 60}, kPageLayer + 1).color = kAccent;
-    button(scene, name + "Back", &p, tr("BACK"), {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton, std::move(onBack),
-           kPageLayer + 1);
+    // Below the top bar, where BACK stands as it does during a level.
+    label(t, title, kHeadingText, {0.5f, 0.0f}, {0, 130}, {480, 60}, kPageLayer + 1).color = kAccent;
+    button(scene, name + "Back", &p, tr("BACK"), {0.0f, 0.0f}, {kEdge + 70, kBarY}, {140, kMinTarget}, kButton,
+           std::move(onBack), kPageLayer + 1);
     return p;
 }
 
@@ -50,23 +51,26 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     MenuRefs r;
     StartScreenParts start{screens.logo, screens.introanim, screens.playButton};
 
-    // Along the top left, where the quit button stands during play; children of the play button,
-    // so they hide with it.
+    // The pages' row along the bottom of the start screen, and "?" in the top bar's place, where
+    // BACK stands during play; children of the play button, so they hide with it.
     const Vec2 bottom{0.5f, 1.0f};
     const Vec2 topLeft{0.0f, 0.0f};
     SceneObject& menuRow = scene.create("menuRow", screens.playButton.get());
     r.menuRow = &menuRow;
+    const float rowY = -(kEdge + kMinTarget * 0.5f);
+    const float w = (kReferenceWidth - 2 * kEdge - 2 * kMinGap) / 3.0f, x = w + kMinGap;
     // Their pages are built below; each button gets its action once its page is there.
-    Button& levelsButton = *button(scene, "levelsButton", &menuRow, tr("LEVELS"), topLeft, {58, 44}, {100, 50}, kMuted, {})
-                                .get<Button>();
-    Button& statsButton = *button(scene, "statsButton", &menuRow, tr("STATS"), topLeft, {164, 44}, {100, 50}, kMuted, {})
-                               .get<Button>();
+    Button& levelsButton =
+        *button(scene, "levelsButton", &menuRow, tr("LEVELS"), bottom, {-x, rowY}, {w, kMinTarget}, kMuted, {}).get<Button>();
+    Button& statsButton =
+        *button(scene, "statsButton", &menuRow, tr("STATS"), bottom, {0, rowY}, {w, kMinTarget}, kMuted, {}).get<Button>();
     Button& settingsButton =
-        *button(scene, "settingsButton", &menuRow, tr("SETTINGS"), topLeft, {280, 44}, {120, 50}, kMuted, {}).get<Button>();
-    Button& helpButton = *button(scene, "helpButton", &menuRow, "?", topLeft, {371, 44}, {50, 50}, kMuted, {}).get<Button>();
-    // One text size for the row, small enough for the longest caption: left to fit each its own
-    // box, the three would be shrunk to three sizes.
-    for (Button* b : {&levelsButton, &statsButton, &settingsButton}) b->object().get<TextLabel>()->fontSize = 16.0f;
+        *button(scene, "settingsButton", &menuRow, tr("SETTINGS"), bottom, {x, rowY}, {w, kMinTarget}, kMuted, {})
+             .get<Button>();
+    Button& helpButton = *button(scene, "helpButton", &menuRow, "?", topLeft, {kEdge + kMinTarget * 0.5f, kBarY},
+                                 Vec2(kMinTarget), kMuted, {})
+                              .get<Button>();
+    helpButton.object().get<TextLabel>()->fontSize = kHeadingText;
 
     // The level select.
     SceneObject& selectObj = scene.create("LevelSelect");
@@ -77,7 +81,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         page(scene, "levelSelectPage", tr("LEVELS"), on(select, [](LevelSelect& p) { p.closeOverlay(); }));
     select.panel = &selectPanel;
     const Vec2 top{0.5f, 0.0f};
-    const float cellW = 112, cellH = 118, gap = 10;
+    const float cellW = 120, cellH = 112, gap = kMinGap;
     for (int k = 0; k < LevelSelect::kPerPage; ++k) {
         int col = k % LevelSelect::kColumns, row = k / LevelSelect::kColumns;
         Vec2 at{(static_cast<float>(col) - 1.5f) * (cellW + gap), 230 + static_cast<float>(row) * (cellH + gap)};
@@ -88,26 +92,26 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         w.button = cell.get<Button>();
         w.button->dragCancelsClick = true;  // a swipe across the tiles turns the page, it plays nothing
         w.face = cell.get<Image>();
-        w.number = &label(cell, "", 40, top, at + Vec2(0, -14), captionBox({cellW, 50}), kPageLayer + 1);
+        w.number = &label(cell, "", kHeadingText, top, at + Vec2(0, -10), captionBox({cellW, 40}), kPageLayer + 1);
         SceneObject& note = scene.create("levelCellNote" + std::to_string(k), &cell);
-        w.note = &label(note, "", 20, top, at + Vec2(0, 24), captionBox({cellW, 26}), kPageLayer + 1);
-        // The level's best stars along the tile's foot.
+        w.note = &label(note, "", kCaptionText, top, at + Vec2(0, 22), {cellW - 8, 30}, kPageLayer + 1);
+        // The level's best stars along the tile's top, above its number.
         for (int st = 0; st < 3; ++st) {
             SceneObject& star = scene.create("levelCellStar" + std::to_string(k) + "_" + std::to_string(st), &cell);
-            Image& img = place(star.add<Image>(), top, at + Vec2(static_cast<float>(st - 1) * 22.0f, 46), {20, 20}, kPageLayer + 2);
+            Image& img = place(star.add<Image>(), top, at + Vec2(static_cast<float>(st - 1) * 22.0f, -40), {20, 20}, kPageLayer + 2);
             img.icon = "star";
             w.stars.push_back(&img);
         }
         select.cells.push_back(w);
     }
-    select.prevPage = button(scene, "levelPagePrev", &selectPanel, "<", bottom, {-170, -70}, {110, 70}, kButton,
+    select.prevPage = button(scene, "levelPagePrev", &selectPanel, "<", bottom, {-170, -70}, {110, kMinTarget}, kButton,
                              on(select, [](LevelSelect& p) { p.turn(-1); }), kPageLayer + 1)
                           .get<Button>();
-    select.nextPage = button(scene, "levelPageNext", &selectPanel, ">", bottom, {170, -70}, {110, 70}, kButton,
+    select.nextPage = button(scene, "levelPageNext", &selectPanel, ">", bottom, {170, -70}, {110, kMinTarget}, kButton,
                              on(select, [](LevelSelect& p) { p.turn(1); }), kPageLayer + 1)
                           .get<Button>();
     SceneObject& pageNo = scene.create("levelPageLabel", &selectPanel);
-    select.pageLabel = &label(pageNo, "", 30, bottom, {0, -70}, {200, 50}, kPageLayer + 1);
+    select.pageLabel = &label(pageNo, "", kBodyText, bottom, {0, -70}, {200, 50}, kPageLayer + 1);
     r.levelSelect = &select;
 
     // The statistics.
@@ -119,19 +123,19 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     SceneObject& summary = scene.create("statsSummary", &statsPanel);
     // Short lines, each in a box clear of the screen's edges, so larger numbers shrink a line
     // rather than clip it.
-    stats.summary = &label(summary, "", 24, top, {0, 180}, {420, 36}, kPageLayer + 1);
+    stats.summary = &label(summary, "", kCaptionText, top, {0, 180}, {480, 36}, kPageLayer + 1);
     SceneObject& totals = scene.create("statsTotals", &statsPanel);
-    stats.totals = &label(totals, "", 24, top, {0, 216}, {420, 36}, kPageLayer + 1);
+    stats.totals = &label(totals, "", kCaptionText, top, {0, 216}, {480, 36}, kPageLayer + 1);
 
     SceneObject& streaks = scene.create("statsStreaks", &statsPanel);
-    stats.streaks = &label(streaks, "", 30, top, {0, 262}, {440, 44}, kPageLayer + 1);
+    stats.streaks = &label(streaks, "", kBodyText, top, {0, 262}, {480, 44}, kPageLayer + 1);
     streaks.get<TextLabel>()->color = kAccent;
     const char* weekdays[] = {trNoop("Mon"), trNoop("Tue"), trNoop("Wed"), trNoop("Thu"),
                               trNoop("Fri"), trNoop("Sat"), trNoop("Sun")};
     const float sq = 56, sgap = 8;
     for (int d = 0; d < 7; ++d) {
         SceneObject& head = scene.create("statsWeekday" + std::to_string(d), &statsPanel);
-        label(head, tr(weekdays[d]), 22, top, {(static_cast<float>(d) - 3.0f) * (sq + sgap), 320}, {sq, 30},
+        label(head, tr(weekdays[d]), kCaptionText, top, {(static_cast<float>(d) - 3.0f) * (sq + sgap), 320}, {sq + sgap, 30},
               kPageLayer + 1);
     }
     for (int k = 0; k < StatsPage::kWeeks * 7; ++k) {
@@ -164,35 +168,41 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     SceneObject& settingsPanel =
         page(scene, "settingsPage", tr("SETTINGS"), on(settings, [](SettingsPage& p) { p.closeOverlay(); }));
     settings.panel = &settingsPanel;
-    auto row = [&](const std::string& name, const std::string& caption, float y) {
+    // Each row: its name from the left edge up to its controls, which end at the right edge.
+    const float left = -kReferenceWidth * 0.5f + kEdge, right = kReferenceWidth * 0.5f - kEdge;
+    auto row = [&](const std::string& name, const std::string& caption, float y, float controlsFrom) {
         SceneObject& o = scene.create(name + "Label", &settingsPanel);
-        label(o, caption, 26, top, {-90, y}, {300, 44}, kPageLayer + 1);
+        const float end = controlsFrom - kMinGap;
+        label(o, caption, kBodyText, top, {(left + end) * 0.5f, y}, {end - left, 44}, kPageLayer + 1);
     };
     auto withPage = [&settings](void (SettingsPage::*fn)()) {
         return on(settings, [fn](SettingsPage& p) { (p.*fn)(); });
     };
-    row("volume", tr("VOLUME"), 220);
-    settings.volumeDown = button(scene, "volumeDown", &settingsPanel, "-", top, {110, 220}, {56, 56}, kButton,
+    const float valueW = 50, upX = right - kMinTarget * 0.5f, valueX = upX - (kMinTarget + valueW) * 0.5f - kMinGap,
+                downX = valueX - (kMinTarget + valueW) * 0.5f - kMinGap;
+    row("volume", tr("VOLUME"), 220, downX - kMinTarget * 0.5f);
+    settings.volumeDown = button(scene, "volumeDown", &settingsPanel, "-", top, {downX, 220}, Vec2(kMinTarget), kButton,
                                  on(settings, [](SettingsPage& p) { p.changeVolume(-1); }), kPageLayer + 1)
                               .get<Button>();
     SceneObject& volume = scene.create("volumeValue", &settingsPanel);
-    settings.volumeValue = &label(volume, "", 28, top, {170, 220}, {60, 44}, kPageLayer + 1);
-    settings.volumeUp = button(scene, "volumeUp", &settingsPanel, "+", top, {230, 220}, {56, 56}, kButton,
+    settings.volumeValue = &label(volume, "", kBodyText, top, {valueX, 220}, {valueW, 44}, kPageLayer + 1);
+    settings.volumeUp = button(scene, "volumeUp", &settingsPanel, "+", top, {upX, 220}, Vec2(kMinTarget), kButton,
                                on(settings, [](SettingsPage& p) { p.changeVolume(1); }), kPageLayer + 1)
                             .get<Button>();
     auto toggle = [&](const std::string& name, const std::string& caption, float y, void (SettingsPage::*fn)()) {
-        row(name, caption, y);
-        SceneObject& b = button(scene, name + "Toggle", &settingsPanel, "", top, {170, y}, {120, 56}, kButton,
+        const float w = 120, x = right - w * 0.5f;
+        row(name, caption, y, right - w);
+        SceneObject& b = button(scene, name + "Toggle", &settingsPanel, "", top, {x, y}, {w, kMinTarget}, kButton,
                                 withPage(fn), kPageLayer + 1);
-        return &label(b, "", 24, top, {170, y}, {120, 56}, kPageLayer + 1);
+        return &label(b, "", kCaptionText, top, {x, y}, {w, kMinTarget}, kPageLayer + 1);
     };
     settings.fullscreenValue = toggle("fullscreen", tr("FULLSCREEN"), 310, &SettingsPage::toggleFullscreen);
     settings.motionValue = toggle("motion", tr("REDUCED MOTION"), 400, &SettingsPage::toggleMotion);
     settings.coloursValue = toggle("colours", tr("COLOUR-BLIND COLOURS"), 490, &SettingsPage::toggleColours);
-    button(scene, "resetButton", &settingsPanel, tr("RESET PROGRESS"), top, {0, 620}, {320, 64}, {0.70f, 0.22f, 0.20f, 1},
+    button(scene, "resetButton", &settingsPanel, tr("RESET PROGRESS"), top, {0, 620}, {340, kMinTarget}, {0.70f, 0.22f, 0.20f, 1},
            withPage(&SettingsPage::askReset), kPageLayer + 1);
     SceneObject& done = scene.create("resetDone", &settingsPanel);
-    settings.resetDone = &label(done, tr("Progress erased: back to level 1"), 24, top, {0, 690}, {500, 40}, kPageLayer + 1);
+    settings.resetDone = &label(done, tr("Progress erased: back to level 1"), kCaptionText, top, {0, 690}, {500, 40}, kPageLayer + 1);
 
     SceneObject& confirmPanel = scene.create("resetConfirm", &settingsPanel);
     settings.confirmPanel = &confirmPanel;
@@ -203,17 +213,17 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     Color opaque = kPanel;
     opaque.a = 1.0f;
     SceneObject& face = scene.create("resetConfirmFace", &confirmPanel);
-    place(face.add<Image>(), {0.5f, 0.5f}, {0, 0}, {460, 260}, kPageLayer + 5).color = opaque;
+    place(face.add<Image>(), {0.5f, 0.5f}, {0, 0}, {500, 260}, kPageLayer + 5).color = opaque;
     Button& confirmGuard = place(confirmPanel.add<Button>(), {0.5f, 0.5f}, {0, 0},
-                                 {kReferenceWidth, kReferenceHeight * 2}, kPageLayer + 4);
+                                 {kReferenceWidth * 4, kReferenceHeight * 2}, kPageLayer + 4);
     confirmGuard.onClick = [] {};
     confirmGuard.showsState = false;  // a guard under the question, not a control
     SceneObject& ask = scene.create("resetQuestion", &confirmPanel);
-    label(ask, tr("Erase your progress and statistics?"), 26, {0.5f, 0.5f}, {0, -60}, {440, 44}, kPageLayer + 5);
-    button(scene, "resetErase", &confirmPanel, tr("ERASE"), {0.5f, 0.5f}, {-100, 50}, {170, 70},
+    label(ask, tr("Erase your progress and statistics?"), kCaptionText, {0.5f, 0.5f}, {0, -60}, {480, 44}, kPageLayer + 5);
+    button(scene, "resetErase", &confirmPanel, tr("ERASE"), {0.5f, 0.5f}, {-100, 50}, {170, kMinTarget},
            {0.70f, 0.22f, 0.20f, 1}, on(settings, [](SettingsPage& p) { p.confirmReset(true); }),
            kPageLayer + 6);
-    button(scene, "resetKeep", &confirmPanel, tr("KEEP"), {0.5f, 0.5f}, {100, 50}, {170, 70}, kButton,
+    button(scene, "resetKeep", &confirmPanel, tr("KEEP"), {0.5f, 0.5f}, {100, 50}, {170, kMinTarget}, kButton,
            on(settings, [](SettingsPage& p) { p.confirmReset(false); }), kPageLayer + 6);
 
     // The options themselves, applied before the first frame.
@@ -230,7 +240,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     SceneObject& tutorialRoot = scene.create("tutorialHint");
     tutorial.root = &tutorialRoot;
     SceneObject& words = scene.create("tutorialWords", &tutorialRoot);
-    label(words, tr("Drag each piece into the hole. Pieces never turn."), 24, bottom, {0, -150}, {520, 40}, 6).color =
+    label(words, tr("Drag each piece into the hole.\nPieces never turn."), kCaptionText, bottom, {0, -150}, {524, 64}, 6).color =
         kAccent;
     SceneObject& hand = scene.create("tutorialHand", &tutorialRoot);
     tutorial.hand = &place(hand.add<Image>(), {0.0f, 0.0f}, {0, 0}, {40, 40}, 7);

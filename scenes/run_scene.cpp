@@ -15,6 +15,7 @@
 #include "run/obstacles_manager.h"
 #include "run/player_controller.h"
 #include "run/run_menu.h"
+#include "scenes/widget_build.h"
 
 namespace vt {
 
@@ -30,9 +31,6 @@ const Vec3 kSpawner{10.0f, 0.0f, 0.0f};
 const Color kTile{0.86f, 0.88f, 0.92f, 1.0f};
 const Color kFirstTileColor{0.98f, 0.80f, 0.42f, 1.0f};
 const Color kPlayer{0.98f, 0.45f, 0.25f, 1.0f};
-const Color kAccent{0.98f, 0.62f, 0.20f, 1.0f};
-const Color kPanel{0.10f, 0.12f, 0.20f, 0.92f};
-const Color kButton{0.22f, 0.50f, 0.86f, 1.0f};
 
 // The backdrops the camera picks from, one per run.
 const std::vector<Color> kBackdrops = {
@@ -129,34 +127,10 @@ const SceneObject* itemTemplate(Scene& scene) {
     return &t;
 }
 
-template <class W>
-W& place(W& w, Vec2 anchor, Vec2 offset, Vec2 size, int layer) {
-    w.anchor = anchor;
-    w.offset = offset;
-    w.size = size;
-    w.layer = layer;
-    return w;
-}
-
-TextLabel& label(SceneObject& o, std::string text, float fontSize, Vec2 anchor, Vec2 offset, Vec2 size, int layer) {
-    auto& l = place(o.add<TextLabel>(), anchor, offset, size, layer + 1);
-    l.text = std::move(text);
-    l.fontSize = fontSize;
-    return l;
-}
-
-SceneObject& button(Scene& scene, std::string name, SceneObject* parent, std::string caption, Vec2 anchor, Vec2 offset,
-                    Vec2 size, Color face, std::function<void()> onClick, int layer) {
-    SceneObject& o = scene.create(std::move(name), parent);
-    place(o.add<Button>(), anchor, offset, size, layer).onClick = std::move(onClick);
-    place(o.add<Image>(), anchor, offset, size, layer).color = face;
-    label(o, std::move(caption), size.y * 0.42f, anchor, offset, size, layer);
-    return o;
-}
-
 }  // namespace
 
 RunSceneRefs buildRunScene(Scene& scene, RunExits exits) {
+    using namespace ui;
     RunSceneRefs r;
     scene.setTargetFrameRate(60);
     scene.log().info("run: a new run");
@@ -236,27 +210,27 @@ RunSceneRefs buildRunScene(Scene& scene, RunExits exits) {
     RunMenu* m = &menu;
 
     SceneObject& score = scene.create("runScore", &hud);
-    menu.scoreLabel = &label(score, "0", 56, top, {0, 60}, {220, 70}, 4);
+    menu.scoreLabel = &label(score, "0", kTitleText, top, {0, kBarY}, {220, 76}, 4);
     menu.scoreLabel->color = kAccent;
     SceneObject& hint = scene.create("runHint", &hud);
-    menu.hintLabel = &label(hint, tr("GET READY"), 30, {0.5f, 1.0f}, {0, -120}, {460, 50}, 4);
-    r.backButton = &button(scene, "runBackButton", &hud, tr("BACK"), {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
+    menu.hintLabel = &label(hint, tr("GET READY"), kBodyText, {0.5f, 1.0f}, {0, -120}, {460, 50}, 4);
+    r.backButton = &button(scene, "runBackButton", &hud, tr("BACK"), {0.0f, 0.0f}, {kEdge + 70, kBarY}, {140, kMinTarget}, kButton,
                            [m] { m->back(); }, 5);
 
     const Vec2 mid{0.5f, 0.62f};
     SceneObject& panel = scene.create("runLostPanel", &hud);
     // Its lower edge as far below MENU as its upper edge is above the title.
-    place(panel.add<Image>(), mid, {0, 5}, {420, 340}, 10).color = kPanel;
+    place(panel.add<Image>(), mid, {0, 16}, {420, 362}, 10).color = kPanel;
     SceneObject& title = scene.create("runLostTitle", &panel);
-    label(title, tr("YOU FELL!"), 44, mid, {0, -110}, {400, 60}, 10).color = kAccent;
+    label(title, tr("YOU FELL!"), kHeadingText, mid, {0, -110}, {400, 60}, 10).color = kAccent;
     SceneObject& lostScore = scene.create("runLostScore", &panel);
-    menu.lostScore = &label(lostScore, "", 30, mid, {0, -56}, {400, 40}, 10);
+    menu.lostScore = &label(lostScore, "", kBodyText, mid, {0, -60}, {400, 40}, 10);
     SceneObject& best = scene.create("runLostBest", &panel);
-    menu.bestScore = &label(best, "", 22, mid, {0, -20}, {400, 30}, 10);
+    menu.bestScore = &label(best, "", kCaptionText, mid, {0, -22}, {400, 30}, 10);
     menu.bestScore->color = {0.78f, 0.82f, 0.92f, 1.0f};
     r.retryButton = &button(scene, "runRetryButton", &panel, tr("RETRY"), mid, {0, 40}, {300, 80}, kAccent,
                             [m] { m->retry(); }, 11);
-    button(scene, "runMenuButton", &panel, tr("MENU"), mid, {0, 125}, {200, 60}, kButton, [m] { m->back(); }, 11);
+    button(scene, "runMenuButton", &panel, tr("MENU"), mid, {0, 134}, {200, kMinTarget}, kButton, [m] { m->back(); }, 11);
     menu.lostPanel = &panel;
     return r;
 }

@@ -60,18 +60,28 @@ ScreenRefs buildScreens(Scene& scene) {
     const Vec2 top{0.5f, 0.0f};
 
     r.logo = &scene.create("logo");
-    auto& title = label(*r.logo, "VOXTANGLE", 64, top, {0, 590}, {500, 90});  // fixed wording
+    auto& title = label(*r.logo, "VOXTANGLE", kTitleText, top, {0, 590}, {500, 90});  // fixed wording
     title.color = kAccent;
     // With the title, so it is there on every visit to the start screen; the intro only moves it.
-    auto& tagline = label(scene.create("tagline", r.logo.get()), tr("Fit every block into the board"), 24, top, {0, 650}, {480, 40});
+    auto& tagline = label(scene.create("tagline", r.logo.get()), tr("Fit every block into the board"), kCaptionText, top, {0, 650}, {480, 40});
 
     r.introanim = &scene.create("introanim");
     auto& intro = r.introanim->add<IntroAnimation>();
     intro.targets = {&title, &tagline};
 
     const Vec2 bottom{0.5f, 1.0f};
-    r.playButton = &button(scene, "playButton", nullptr, fill(tr("LEVEL {1}"), 1), bottom, {0, -210}, {320, 88}, kAccent, {});
+    // Three rows along the bottom, where a thumb reaches: the level flanked by the daily and the
+    // weekly puzzle, RUN between INVITE and PRIVACY, and the pages (menu_layout.cpp).
+    const float rowPitch = kMinTarget + kMinGap;
+    const float pagesRow = -(kEdge + kMinTarget * 0.5f), runRow = pagesRow - rowPitch, playRow = runRow - rowPitch;
+    const float sideW = (kReferenceWidth - 2 * kEdge - 2 * kMinGap) / 3.0f;  // three to a row
+    const float sideX = sideW + kMinGap;
+    const float puzzleW = 130.0f, puzzleX = (kReferenceWidth - 2 * kEdge - puzzleW) * 0.5f;
+    const float playW = kReferenceWidth - 2 * kEdge - 2 * (puzzleW + kMinGap);
+    r.playButton = &button(scene, "playButton", nullptr, fill(tr("LEVEL {1}"), 1), bottom, {0, playRow}, {playW, kMinTarget},
+                           kAccent, {});
     auto& levelCaption = *r.playButton->get<TextLabel>();
+    levelCaption.fontSize = kHeadingText;
     r.playButton->add<LevelButtonLabel>().label = &levelCaption;
     // The start screen fades as soon as a play control is pressed, so it does not stand over the
     // level's header in the short while before it is hidden.
@@ -84,22 +94,24 @@ ScreenRefs buildScreens(Scene& scene) {
     };
     r.playButton->get<Button>()->onClick = play(0);
     r.playButton->get<Button>()->focusFirst = true;
-    onlyWithPuzzle(button(scene, "dailyButton", r.playButton.get(), tr("DAILY"), bottom, {-85, -105}, {155, 68}, kButton, play(2)),
+    onlyWithPuzzle(button(scene, "dailyButton", r.playButton.get(), tr("DAILY"), bottom, {-puzzleX, playRow}, {puzzleW, kMinTarget}, kButton, play(2)),
                    levels::kDaily);
-    onlyWithPuzzle(button(scene, "weeklyButton", r.playButton.get(), tr("WEEKLY"), bottom, {85, -105}, {155, 68}, kButton, play(1)),
+    onlyWithPuzzle(button(scene, "weeklyButton", r.playButton.get(), tr("WEEKLY"), bottom, {puzzleX, playRow}, {puzzleW, kMinTarget}, kButton, play(1)),
                    levels::kWeekly);
 
     // Children of the play button: they go with the start screen. They flank the RUN button.
-    button(scene, "inviteButton", r.playButton.get(), tr("INVITE"), bottom, {-190, -38}, {130, 52}, kButton,
+    button(scene, "inviteButton", r.playButton.get(), tr("INVITE"), bottom, {-sideX, runRow}, {sideW, kMinTarget}, kButton,
            [sc] { if (Ref<socialActions> social = sc->instanceOf<socialActions>()) social->inviteAFriend(); });
-    button(scene, "privacyButton", r.playButton.get(), tr("PRIVACY"), bottom, {190, -38}, {130, 52}, kButton,
+    button(scene, "privacyButton", r.playButton.get(), tr("PRIVACY"), bottom, {sideX, runRow}, {sideW, kMinTarget}, kButton,
            [sc] { withSocial(*sc, &socialActions::OpenPrivacy); });
 
+    // The top bar: BACK at the left, the trophy and the sound at the right.
+    const float soundX = kEdge + kMinTarget * 0.5f, trophyX = soundX + kMinTarget + kMinGap;
     // fixed wording: the game's own words for it, in every language
-    r.quitButton = &button(scene, "quitButton", nullptr, "QUIT", {0.0f, 0.0f}, {72, 44}, {120, 60}, kButton,
+    r.quitButton = &button(scene, "quitButton", nullptr, "QUIT", {0.0f, 0.0f}, {kEdge + 70, kBarY}, {140, kMinTarget}, kButton,
                            [sc] { withController(*sc, [](GameController& gc) { gc.quitgame(); }); }, 5);
 
-    r.leaderBoardButton = &button(scene, "leaderBoardButton", nullptr, "", {1.0f, 0.0f}, {-112, 44}, {60, 60},
+    r.leaderBoardButton = &button(scene, "leaderBoardButton", nullptr, "", {1.0f, 0.0f}, {-trophyX, kBarY}, Vec2(kMinTarget),
                                   kButton, [sc] { withUi(*sc, &UIManager::showLeaderBoard); }, 5, "trophy");
     // The leaderboard screen is the games service's: signed out, there is none to open.
     r.leaderBoardButton->add<ShownWhileAvailable>().available = [&scene] {
@@ -107,29 +119,30 @@ ScreenRefs buildScreens(Scene& scene) {
     };
 
     r.soundButton = &scene.create("soundButton");
-    place(r.soundButton->add<Button>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5).onClick = [sc] { withUi(*sc, &UIManager::SoundClick); };
+    place(r.soundButton->add<Button>(), {1.0f, 0.0f}, {-soundX, kBarY}, Vec2(kMinTarget), 5).onClick = [sc] { withUi(*sc, &UIManager::SoundClick); };
     SceneObject& mute = scene.create("muteButton", r.soundButton.get());
-    r.muteButton = &place(mute.add<Image>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5);
+    r.muteButton = &place(mute.add<Image>(), {1.0f, 0.0f}, {-soundX, kBarY}, Vec2(kMinTarget), 5);
     r.muteButton->color = kButton;
     r.muteButton->icon = "sound-off";
     SceneObject& unmute = scene.create("unMuteButton", r.soundButton.get());
-    r.unMuteButton = &place(unmute.add<Image>(), {1.0f, 0.0f}, {-40, 44}, {60, 60}, 5);
+    r.unMuteButton = &place(unmute.add<Image>(), {1.0f, 0.0f}, {-soundX, kBarY}, Vec2(kMinTarget), 5);
     r.unMuteButton->color = kButton;
     r.unMuteButton->icon = "sound-on";
     r.soundButton->add<PressableWhileShown>().images = {r.muteButton, r.unMuteButton};
 
     SceneObject& levelLabel = scene.create("levelnumber");
-    r.levelnumber = &label(levelLabel, "", 44, top, {0, 44}, {220, 60}, 4);
+    // Between BACK and the trophy, clear of both.
+    r.levelnumber = &label(levelLabel, "", kHeadingText, top, {0, kBarY}, {160, 60}, 4);
     r.levelnumber->color = kAccent;
 
     // Over the spawn area, empty while the level starts.
     LevelIntroBanner& banner = scene.create("levelIntro").add<LevelIntroBanner>();
-    banner.title = &label(scene.create("levelIntroTitle"), "", 48, {0.5f, 0.72f}, {0, -30}, {460, 64}, 8);
+    banner.title = &label(scene.create("levelIntroTitle"), "", kHeadingText, {0.5f, 0.72f}, {0, -30}, {460, 64}, 8);
     banner.title->color = kAccent;
-    banner.line = &label(scene.create("levelIntroLine"), "", 24, {0.5f, 0.72f}, {0, 22}, {460, 36}, 8);
+    banner.line = &label(scene.create("levelIntroLine"), "", kCaptionText, {0.5f, 0.72f}, {0, 22}, {460, 36}, 8);
 
     SceneObject& notice = scene.create("unavailableNotice");
-    r.unavailableNotice = &label(notice, tr("This puzzle is not available"), 28, {0.5f, 0.5f}, {0, -40}, {500, 50}, 8);
+    r.unavailableNotice = &label(notice, tr("This puzzle is not available"), kBodyText, {0.5f, 0.5f}, {0, -40}, {500, 50}, 8);
     r.unavailableNotice->setEnabled(false);
 
     // Below the board, so the solved board stays in view.
@@ -147,46 +160,46 @@ ScreenRefs buildScreens(Scene& scene) {
         img.setEnabled(false);
         celebration.confetti.push_back(&img);
     }
-    place(r.levelEndPanel->add<Image>(), mid, {0, 6}, {440, 420}, 10).color = kPanel;
+    place(r.levelEndPanel->add<Image>(), mid, {0, 0}, {500, 500}, 10).color = kPanel;
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel.get());
-    TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), 38, mid, {0, -172}, {400, 52}, 10);
+    TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), kHeadingText, mid, {0, -206}, {400, 56}, 10);
     solvedTitle.color = kAccent;
     // What was played and how it went, filled in when the level completes: the stars first, drawn
     // large enough to read at a glance.
     LevelEndSummary& summary = scene.create("levelEndSummary").add<LevelEndSummary>();
     for (int k = 0; k < 3; ++k) {
         SceneObject& star = scene.create("levelEndStar" + std::to_string(k), r.levelEndPanel.get());
-        Image& img = place(star.add<Image>(), mid, {static_cast<float>(k - 1) * 58.0f, -124}, {50, 50}, 10);
+        Image& img = place(star.add<Image>(), mid, {static_cast<float>(k - 1) * 58.0f, -128}, {50, 50}, 10);
         img.icon = "star";
         img.color = summary.unearned;
         summary.stars.push_back(&img);
     }
     // A picture of the solved board and its stars, for the player to send where they like.
-    button(scene, "shareButton", r.levelEndPanel.get(), "", mid, {170, -124}, {52, 52}, kButton,
+    button(scene, "shareButton", r.levelEndPanel.get(), "", mid, {190, -128}, Vec2(kMinTarget), kButton,
            [sc] { if (ShareImage* share = firstLive<ShareImage>(*sc)) share->shareImage(); }, 11, "camera");
-    summary.headline = &label(scene.create("levelEndHeadline", r.levelEndPanel.get()), "", 24, mid, {0, -80}, {410, 32}, 10);
-    summary.details = &label(scene.create("levelEndDetails", r.levelEndPanel.get()), "", 20, mid, {0, -48}, {410, 28}, 10);
+    summary.headline = &label(scene.create("levelEndHeadline", r.levelEndPanel.get()), "", kBodyText, mid, {0, -64}, {480, 34}, 10);
+    summary.details = &label(scene.create("levelEndDetails", r.levelEndPanel.get()), "", kCaptionText, mid, {0, -30}, {480, 30}, 10);
     summary.details->color = {0.78f, 0.82f, 0.92f, 1.0f};
-    summary.record = &label(scene.create("levelEndRecord", r.levelEndPanel.get()), "", 20, mid, {0, -20}, {410, 28}, 10);
+    summary.record = &label(scene.create("levelEndRecord", r.levelEndPanel.get()), "", kCaptionText, mid, {0, 2}, {480, 30}, 10);
     summary.record->color = {0.78f, 0.82f, 0.92f, 1.0f};
-    SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, 50}, {320, 84}, kAccent,
+    SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, 74}, {320, 84}, kAccent,
                                [sc] { withUi(*sc, &UIManager::ReplayButton); }, 11);
     next.get<Button>()->focusFirst = true;
     // In NEXT LEVEL's place once every numbered level is solved.
     SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel.get());
-    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-102, 50}, {196, 84}, kAccent,
+    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-105, 74}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(2); }, 11),
                    levels::kDaily);
-    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {102, 50}, {196, 84}, kAccent,
+    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {105, 74}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(1); }, 11),
                    levels::kWeekly);
     puzzles.setActive(false);
     // One size of caption for the pair, small enough for the longer one to fit with room to spare.
-    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel.get(), tr("PLAY AGAIN"), mid, {-102, 160}, {196, 72},
+    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel.get(), tr("PLAY AGAIN"), mid, {-105, 180}, {196, kMinTarget},
                                  kButton, [sc] { withController(*sc, [](GameController& gc) { gc.replayLevel(); }); }, 11);
-    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel.get(), tr("BRAG"), mid, {102, 160}, {196, 72}, kButton,
+    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel.get(), tr("BRAG"), mid, {105, 180}, {196, kMinTarget}, kButton,
                                [sc] { withController(*sc, [](GameController& gc) { gc.Bragshare(""); }); }, 11);
-    for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = 21.0f;
+    for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = kCaptionText;
     LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();
     choices.title = &solvedTitle;
     choices.nextButton = &next;
@@ -206,15 +219,15 @@ DialogRefs buildDialogs(Scene& scene) {
     SceneObject& adPanel = scene.create("advertPanel", &adRoot);
     blocker(scene, "advertBlocker", adPanel, 70, {0.07f, 0.09f, 0.16f, 1.0f});
     SceneObject& tag = scene.create("advertTag", &adPanel);
-    label(tag, tr("ADVERT"), 18, {0.0f, 0.0f}, {60, 30}, {100, 30}, 71).color = {0.6f, 0.65f, 0.75f, 1.0f};
+    label(tag, tr("ADVERT"), kCaptionText, {0.0f, 0.0f}, {70, 30}, {120, 30}, 71).color = {0.6f, 0.65f, 0.75f, 1.0f};
     SceneObject& art = scene.create("advertArt", &adPanel);
     place(art.add<Image>(), mid, {0, -120}, {300, 300}, 71).color = kAccent;
-    ad.headline = &label(scene.create("advertHeadline", &adPanel), "", 40, mid, {0, 90}, {500, 60}, 71);
+    ad.headline = &label(scene.create("advertHeadline", &adPanel), "", kHeadingText, mid, {0, 90}, {500, 60}, 71);
     ad.headline->color = kAccent;
-    ad.line = &label(scene.create("advertLine", &adPanel), "", 20, mid, {0, 150}, {500, 40}, 71);
-    ad.countdown = &label(scene.create("advertCountdown", &adPanel), "", 24, {1.0f, 0.0f}, {-90, 40}, {160, 40}, 71);
+    ad.line = &label(scene.create("advertLine", &adPanel), "", kCaptionText, mid, {0, 160}, {524, 64}, 71);
+    ad.countdown = &label(scene.create("advertCountdown", &adPanel), "", kCaptionText, {1.0f, 0.0f}, {-(kEdge + 75), kBarY}, {150, 40}, 71);
     AdvertOverlay* adp = &ad;
-    ad.closeButton = &button(scene, "advertCloseButton", &adPanel, tr("CLOSE"), {1.0f, 0.0f}, {-80, 44}, {130, 60},
+    ad.closeButton = &button(scene, "advertCloseButton", &adPanel, tr("CLOSE"), {1.0f, 0.0f}, {-(kEdge + 75), kBarY}, {150, kMinTarget},
                              kButton, [adp] { adp->closeAdvert(); }, 72);
     ad.closeButton->setActive(false);
     ad.panel = &adPanel;
@@ -225,18 +238,18 @@ DialogRefs buildDialogs(Scene& scene) {
     SceneObject& ratePanel = scene.create("rateDialogPanel", &rateRoot);
     blocker(scene, "rateDialogBlocker", ratePanel, 60, {0.0f, 0.0f, 0.0f, 0.55f});
     SceneObject& face = scene.create("rateDialogFace", &ratePanel);
-    place(face.add<Image>(), mid, {0, 0}, {460, 400}, 61).color = {0.13f, 0.15f, 0.24f, 1.0f};
-    rate.title = &label(scene.create("rateDialogTitle", &ratePanel), "", 36, mid, {0, -140}, {420, 54}, 61);
+    place(face.add<Image>(), mid, {0, 0}, {500, 400}, 61).color = {0.13f, 0.15f, 0.24f, 1.0f};
+    rate.title = &label(scene.create("rateDialogTitle", &ratePanel), "", kHeadingText, mid, {0, -140}, {480, 54}, 61);
     rate.title->color = kAccent;
-    rate.message = &label(scene.create("rateDialogMessage", &ratePanel), "", 22, mid, {0, -80}, {420, 40}, 61);
+    rate.message = &label(scene.create("rateDialogMessage", &ratePanel), "", kCaptionText, mid, {0, -80}, {480, 40}, 61);
     auto choice = [&](const char* name, Vec2 offset, Vec2 size, Color faceColor, DialogRatePrompt::Choice c) {
         RateDialog* d = &rate;
         return button(scene, name, &ratePanel, " ", mid, offset, size, faceColor, [d, c] { d->choose(c); }, 62)
             .get<TextLabel>();
     };
     rate.positive = choice("rateNowButton", {0, 0}, {320, 76}, kAccent, DialogRatePrompt::Choice::rateNow);
-    rate.neutral = choice("rateLaterButton", {-82, 100}, {150, 64}, kButton, DialogRatePrompt::Choice::later);
-    rate.negative = choice("rateNoThanksButton", {82, 100}, {150, 64}, kButton, DialogRatePrompt::Choice::noThanks);
+    rate.neutral = choice("rateLaterButton", {-103, 110}, {192, kMinTarget}, kButton, DialogRatePrompt::Choice::later);
+    rate.negative = choice("rateNoThanksButton", {103, 110}, {192, kMinTarget}, kButton, DialogRatePrompt::Choice::noThanks);
     rate.panel = &ratePanel;
     ratePanel.setActive(false);
     r.rate = &rate;
@@ -247,7 +260,10 @@ DialogRefs buildDialogs(Scene& scene) {
 SceneObject& addRunButton(Scene& scene, const ScreenRefs& screens, std::function<void()> onRun) {
     const Color kRun{0.28f, 0.70f, 0.45f, 1.0f};
     Scene* sc = &scene;
-    return button(scene, "runButton", screens.playButton.get(), tr("RUN"), {0.5f, 1.0f}, {0, -38}, {220, 56}, kRun,
+    // Between INVITE and PRIVACY (buildScreens), in the row above the pages' buttons.
+    const float runRow = -(kEdge + kMinTarget * 0.5f) - (kMinTarget + kMinGap);
+    const float runW = (kReferenceWidth - 2 * kEdge - 2 * kMinGap) / 3.0f;
+    return button(scene, "runButton", screens.playButton.get(), tr("RUN"), {0.5f, 1.0f}, {0, runRow}, {runW, kMinTarget}, kRun,
                   [sc, onRun = std::move(onRun)] {
                       if (sc->service<Platform>().sound) sc->service<Platform>().sound->play("hitButton", true, 1.0f);
                       if (onRun) onRun();

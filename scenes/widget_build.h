@@ -34,7 +34,7 @@ inline TextLabel& label(SceneObject& o, std::string text, float fontSize, Vec2 a
 
 // The box a caption is fitted into: clear of the button's rim on both sides, so a long caption is
 // shrunk to fit inside it rather than touching the edges (the renderer shrinks a text to its box).
-inline Vec2 captionBox(Vec2 size) { return {size.x - std::max(28.0f, size.x * 0.24f), size.y}; }
+inline Vec2 captionBox(Vec2 size) { return {size.x - std::max(20.0f, size.x * 0.12f), size.y}; }
 
 // A button: its hit area, its face (a rounded rectangle, or an icon drawn in code) and its
 // caption, all on one object.
@@ -47,7 +47,7 @@ inline SceneObject& button(Scene& scene, std::string name, SceneObject* parent, 
     auto& img = place(o.add<Image>(), anchor, offset, size, layer);
     img.color = face;
     img.icon = std::move(icon);
-    if (!caption.empty()) label(o, std::move(caption), size.y * 0.42f, anchor, offset, captionBox(size), layer);
+    if (!caption.empty()) label(o, std::move(caption), kButtonText, anchor, offset, captionBox(size), layer);
     return o;
 }
 

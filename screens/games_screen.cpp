@@ -5,6 +5,7 @@
 #include "levelplay/game_controller.h"
 #include "levelplay/level_reports.h"
 #include "platform/platform.h"
+#include "screens/notice_place.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,31 +73,32 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     backdrop.cornerRadius = 0;
     backdrop.layer = kLayer;
 
-    player_ = &label(root, scene, "gamesPlayer", {0, 40}, {480, 36}, 24, kDim);
-    message_ = &label(root, scene, "gamesMessage", {0, 420}, {480, 50}, 26, kText);
-    boardsTitle_ = &label(root, scene, "leaderboardsTitle", {0, 90}, {480, 50}, 36, kTitle);
+    using namespace ui;
+    player_ = &label(root, scene, "gamesPlayer", {0, 40}, {500, 36}, kCaptionText, kDim);
+    message_ = &label(root, scene, "gamesMessage", {0, 420}, {500, 50}, kBodyText, kText);
+    boardsTitle_ = &label(root, scene, "leaderboardsTitle", {0, 90}, {500, 50}, kHeadingText, kTitle);
     boardsTitle_->text = tr("LEADERBOARDS");
     for (int i = 0; i < kBoardRows; ++i) {
-        float y = 140.0f + 62.0f * static_cast<float>(i);
-        boards_.push_back({&label(root, scene, "leaderboardName", {-95, y}, {290, 34}, 24, kText),
-                           &label(root, scene, "leaderboardBest", {165, y}, {170, 34}, 26, kTitle),
-                           &label(root, scene, "leaderboardWhen", {-95, y + 26}, {290, 24}, 17, kDim)});
+        float y = 140.0f + 66.0f * static_cast<float>(i);
+        boards_.push_back({&label(root, scene, "leaderboardName", {-85, y}, {340, 30}, kCaptionText, kText),
+                           &label(root, scene, "leaderboardBest", {180, y}, {150, 30}, kBodyText, kTitle),
+                           &label(root, scene, "leaderboardWhen", {-85, y + 28}, {340, 26}, kCaptionText, kDim)});
     }
-    achievementsTitle_ = &label(root, scene, "achievementsTitle", {0, 345}, {480, 50}, 36, kTitle);
+    achievementsTitle_ = &label(root, scene, "achievementsTitle", {0, 360}, {500, 50}, kHeadingText, kTitle);
     achievementsTitle_->text = tr("ACHIEVEMENTS");
     for (int i = 0; i < kAchievementRows; ++i) {
-        float y = 392.0f + 38.0f * static_cast<float>(i);
-        // The name over a small line of what it asks and how far the player is.
-        achievements_.push_back({&label(root, scene, "achievementName", {-80, y - 8}, {320, 22}, 20, kText),
-                                 &label(root, scene, "achievementState", {175, y}, {150, 32}, 20, kDim),
-                                 &label(root, scene, "achievementGoal", {-80, y + 11}, {320, 16}, 14, kDim)});
+        float y = 405.0f + 37.0f * static_cast<float>(i);
+        // One line each, at a size a phone reads: what it asks (its name where the game does not
+        // count towards it) and how far the player is.
+        achievements_.push_back({&label(root, scene, "achievementName", {-75, y}, {350, 32}, kCaptionText, kText),
+                                 &label(root, scene, "achievementState", {182, y}, {140, 32}, kCaptionText, kDim), nullptr});
     }
 
     SceneObject& back = scene.create("gamesBackButton", &root);
     auto& b = back.add<Button>();
     b.anchor = {0.5f, 1.0f};
-    b.offset = {0, -60};
-    b.size = {220, 72};
+    b.offset = {0, -(ui::kEdge + ui::kMinTarget * 0.5f)};
+    b.size = {220, ui::kMinTarget};
     b.layer = kLayer + 3;
     b.onClick = [this] { close(); };
     auto& face = back.add<Image>();
@@ -110,7 +112,7 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     caption.offset = b.offset;
     caption.size = b.size;
     caption.text = tr("BACK");
-    caption.fontSize = 30;
+    caption.fontSize = ui::kButtonText;
     caption.layer = kLayer + 4;
 
     root.setActive(false);
@@ -119,19 +121,21 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     SceneObject& pop = scene.create("gamesPopUp");
     popUp_ = pop.id();
     auto& popFace = pop.add<Image>();
+    // Built about its middle; NoticePlace puts it where it covers nothing of the level.
     popFace.anchor = kTop;
-    popFace.offset = {0, 118};
-    popFace.size = {400, 52};
+    popFace.offset = {0, 0};
+    popFace.size = {524, 52};
     popFace.color = kBackdrop;
     popFace.layer = kLayer + 5;
     popUpText_ = &pop.add<TextLabel>();
     popUpText_->anchor = kTop;
     popUpText_->offset = popFace.offset;
     popUpText_->size = popFace.size;
-    popUpText_->fontSize = 22;
+    popUpText_->fontSize = ui::kCaptionText;
     popUpText_->color = kText;
     popUpText_->layer = kLayer + 6;
     pop.setActive(false);
+    if (NoticePlace* place = NoticePlace::of(scene)) place->add(pop);
 }
 
 void GamesScreenView::popUp(const std::string& text) {
@@ -188,37 +192,38 @@ void GamesScreenView::present(const GamesOverview& o) {
         bool shown = o.signedIn && i < o.achievements.size();
         show(r.name, shown);
         show(r.value, shown);
-        const auto& a = shown ? o.achievements[i] : GamesOverview::Achievement{};
-        std::string asks = shown ? goalText(a.id) : "";
-        show(r.detail, !asks.empty());
         if (!shown) continue;
-        write(r.detail, asks);
-        write(r.name, a.name, a.completed ? kText : kDim);
-        write(r.value, a.completed ? tr("UNLOCKED") : (a.percent > 0 ? fill(tr("{1} LOCKED"), {percentText(a.percent)}) : tr("LOCKED")),
-              a.completed ? kUnlocked : kDim);
+        const auto& a = o.achievements[i];
+        const std::optional<Goal> goal = goalOf(a.id);
+        write(r.name, goal ? goal->asks : a.name, a.completed ? kText : kDim);
+        std::string state = a.completed ? tr("UNLOCKED")
+                            : goal      ? fill(tr("{1}/{2}"), {std::to_string(goal->have), std::to_string(goal->target)})
+                            : a.percent > 0 ? fill(tr("{1} LOCKED"), {percentText(a.percent)})
+                                            : tr("LOCKED");
+        write(r.value, state, a.completed ? kUnlocked : kDim);
     }
     root->setActive(true);
 }
 
-std::string GamesScreenView::goalText(const std::string& id) const {
+std::optional<GamesScreenView::Goal> GamesScreenView::goalOf(const std::string& id) const {
     const GameController* gc = scene_.instanceOf<GameController>().get();
     const SettingsStore* settings = scene_.service<Platform>().settings;
     auto stored = [settings](const char* key) { return settings && settings->hasKey(key) ? settings->getInt(key) : 0; };
     std::optional<AchievementGoal> g =
         achievementGoal(id, gc ? gc->levelUnlocked : 0, stored(keys::kDailyLevel), stored(keys::kWeeklyLevel));
-    if (!g) return {};
+    if (!g) return std::nullopt;
     const auto target = static_cast<unsigned long>(g->target);
-    std::string asks;
+    Goal goal{{}, g->have, g->target};
     switch (g->kind) {
-    case AchievementGoal::Kind::levels: asks = fill(trn("Solve {1} level", "Solve {1} levels", target), g->target); break;
+    case AchievementGoal::Kind::levels: goal.asks = fill(trn("Solve {1} level", "Solve {1} levels", target), g->target); break;
     case AchievementGoal::Kind::dailies:
-        asks = fill(trn("Solve {1} daily puzzle", "Solve {1} daily puzzles", target), g->target);
+        goal.asks = fill(trn("Solve {1} daily puzzle", "Solve {1} daily puzzles", target), g->target);
         break;
     case AchievementGoal::Kind::weeklies:
-        asks = fill(trn("Solve {1} weekly puzzle", "Solve {1} weekly puzzles", target), g->target);
+        goal.asks = fill(trn("Solve {1} weekly puzzle", "Solve {1} weekly puzzles", target), g->target);
         break;
     }
-    return fill(tr("{1}  ·  {2}/{3}"), {asks, std::to_string(g->have), std::to_string(g->target)});
+    return goal;
 }
 
 void GamesScreenView::frameStart(Input& input) {

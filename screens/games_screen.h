@@ -3,6 +3,7 @@
 // player's best and when it was set, and the achievements with what they ask, how far the player
 // is (from the game's own counts), locked or unlocked.
 // BACK or the back key (Esc) closes it; while it is open it takes the pointer and the back key.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,18 @@ public:
     std::string popUpText() const;
 
 private:
-    // What the achievement asks and how far the player is ("Solve 6 levels  ·  1/6"), from the
-    // game's own counts; empty for one the game does not count towards.
-    std::string goalText(const std::string& id) const;
+    // What the achievement asks ("Solve 6 levels") and how far the player is, from the game's own
+    // counts; none for one the game does not count towards.
+    struct Goal {
+        std::string asks;
+        int have = 0;
+        int target = 0;
+    };
+    std::optional<Goal> goalOf(const std::string& id) const;
     struct Row {
         Ref<TextLabel> name;
         Ref<TextLabel> value;
-        Ref<TextLabel> detail;  // leaderboards: when the best was set; achievements: what they ask
+        Ref<TextLabel> detail;  // leaderboards: when the best was set
     };
     Scene& scene_;
     ObjectId root_ = 0;

@@ -3,36 +3,39 @@
 #include "engine/scene.h"
 #include "platform/notice.h"
 #include "platform/platform.h"
+#include "screens/notice_place.h"  // the toast's height
 
 namespace vt {
 
 namespace {
 constexpr int kToastLayer = 40;  // over the screens and the level-end panel, under the dialogs
+constexpr float kLineGap = 17.0f;  // from the middle to either line of two
 }
 
 NoticeToast& NoticeToast::create(Scene& scene) {
     SceneObject& root = scene.create("noticeToast");
     auto& toast = root.add<NoticeToast>();
     SceneObject& panel = scene.create("noticeToastPanel", &root);
+    // Built about its middle; NoticePlace puts it where it covers nothing of the level.
     const Vec2 anchor{0.5f, 0.0f};
     auto& back = panel.add<Image>();
     back.anchor = anchor;
-    back.offset = {0, 150};
-    back.size = {500, 84};
+    back.offset = {0, 0};
+    back.size = {524, NoticePlace::kHeight};
     back.layer = kToastLayer;
     back.color = {0.05f, 0.06f, 0.10f, 0.90f};
     back.cornerRadius = 20.0f;
     auto line = [&](const char* name, float dy, float fontSize) -> TextLabel& {
         auto& l = scene.create(name, &panel).add<TextLabel>();
         l.anchor = anchor;
-        l.offset = {0, 150 + dy};
-        l.size = {470, 34};
+        l.offset = {0, dy};
+        l.size = {500, 34};
         l.layer = kToastLayer + 1;
         l.fontSize = fontSize;
         return l;
     };
-    toast.line1 = &line("noticeLine1", -16, 24);
-    toast.line2 = &line("noticeLine2", 18, 18);
+    toast.line1 = &line("noticeLine1", -kLineGap, ui::kCaptionText);
+    toast.line2 = &line("noticeLine2", kLineGap, ui::kCaptionText);
     toast.line2->color = {0.80f, 0.84f, 0.92f, 1.0f};
     toast.panel = &panel;
     panel.setActive(false);
@@ -51,7 +54,7 @@ void NoticeToast::update() {
         line1->text = n->text.substr(0, cut);
         line2->text = cut == std::string::npos ? std::string() : n->text.substr(cut + 1);
         // One line sits in the middle of the toast; two share it.
-        line1->offset = Vec2(line1->offset.x, line2->text.empty() ? 150.0f : 134.0f);
+        line1->offset = Vec2(line2->offset) - Vec2(0.0f, line2->text.empty() ? kLineGap : 2 * kLineGap);
         hideAt_ = time() + n->seconds;
         panel->setActive(true);
     } else if (showing() && time() + Scene::kTimeTolerance >= hideAt_) {

@@ -31,8 +31,8 @@ void SaveNotice::show(bool on) {
 
 SceneObject& addSaveNotice(Scene& scene) {
     SceneObject& o = scene.create("saveNotice");
-    // Above every screen, below the top bar's controls.
-    const Vec2 anchor{0.5f, 0.0f}, offset{0.0f, 110.0f}, size{500.0f, 52.0f};
+    // Above every screen, where NoticePlace puts the notices (scenes/game_scene.cpp): built about its middle.
+    const Vec2 anchor{0.5f, 0.0f}, offset{0.0f, 0.0f}, size{524.0f, 52.0f};
     constexpr int kLayer = 40;
     auto& panel = o.add<Image>();
     panel.anchor = anchor;
@@ -45,7 +45,7 @@ SceneObject& addSaveNotice(Scene& scene) {
     label.offset = offset;
     label.size = size;
     label.layer = kLayer + 1;
-    label.fontSize = 24.0f;
+    label.fontSize = ui::kCaptionText;
     panel.setEnabled(false);
     label.setEnabled(false);
     o.add<SaveNotice>();

@@ -24,8 +24,8 @@ struct HouseAdvert {
 
 // The game's own adverts: the daily puzzle, and the game itself.
 constexpr HouseAdvert kAdverts[] = {
-    {trNoop("TODAY'S DAILY PUZZLE"), trNoop("A new board every day. Press DAILY to play it.")},
-    {"VOXTANGLE", trNoop("Fit every block into the board. Invite a friend!")},
+    {trNoop("TODAY'S DAILY PUZZLE"), trNoop("A new board every day.\nPress DAILY to play it.")},
+    {"VOXTANGLE", trNoop("Fit every block into the board.\nInvite a friend!")},
 };
 
 }  // namespace

@@ -77,8 +77,8 @@ check "a picture of the games screen was taken" test -s "$work/play/trophy.png"
 if [ -s "$work/play/trophy.png" ]; then
   # The first achievement's row reads UNLOCKED in green (x 390-500, y 382-402); the next one's
   # LOCKED has none; the BACK button is at the bottom.
-  unlocked=$($png "$work/play/trophy.png" huecount 390 382 500 402 115 219 115)
-  locked=$($png "$work/play/trophy.png" huecount 390 420 500 440 115 219 115)
+  unlocked=$($png "$work/play/trophy.png" huecount 390 395 520 415 115 219 115)
+  locked=$($png "$work/play/trophy.png" huecount 390 432 520 452 115 219 115)
   check "the first achievement is unlocked on the games screen ($unlocked green pixels)" test "$unlocked" -ge 40
   check "the second achievement is still locked ($locked green pixels)" test "$locked" -lt 5
   back=$($png "$work/play/trophy.png" hue 180 900 56 128 219)
@@ -100,7 +100,7 @@ check "Esc on the games screen leaves the game running" kill -0 "$game_pid"
 kill -TERM "$game_pid"
 wait_exit "$game_pid" 10
 if [ -s "$work/play/closed.png" ]; then
-  play=$($png "$work/play/closed.png" hue 150 750 250 158 51)
+  play=$($png "$work/play/closed.png" hue 170 750 250 158 51)
   check "after Esc the start screen's play button is visible again ($play)" test "$play" = yes
 fi
 

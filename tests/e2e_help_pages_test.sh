@@ -19,7 +19,7 @@ sleep 1.5
 
 green="41 140 87"; orange="250 158 51"; day="51 184 107"; yellow="255 219 26"
 orangePiece="214 94 0"; greenPiece="0 158 115"
-click 371 44 1.5                   # "?": how to play, its pieces at their goals, the marks shown
+click 48 50 1.5                    # "?": how to play, its pieces at their goals, the marks shown
 shot help-page
 oranges=$($png "$work/help-page.png" huecount 0 140 180 900 $orangePiece)
 greens=$($png "$work/help-page.png" huecount 0 140 180 900 $greenPiece)
@@ -27,18 +27,18 @@ words=$($png "$work/help-page.png" huecount 180 140 540 900 255 255 255)
 check "how to play shows its pictures ($oranges orange and $greens green pixels of pieces) beside its lines ($words)" \
   test "$oranges" -ge 1500 -a "$greens" -ge 800 -a "$words" -ge 3000
 click 72 44                        # BACK
-click 58 44                        # LEVELS
+click 90 914                       # LEVELS
 shot level-select
-solved=$($png "$work/level-select.png" huecount 35 175 140 285 $green)
-next=$($png "$work/level-select.png" huecount 157 175 262 285 $orange)
+solved=$($png "$work/level-select.png" huecount 20 180 120 280 $green)
+next=$($png "$work/level-select.png" huecount 153 180 253 280 $orange)
 check "level 1 is marked solved ($solved pixels) and level 2 is the next ($next)" test "$solved" -ge 5000 -a "$next" -ge 5000
 click 72 44                        # BACK
-click 164 44                       # STATS
+click 270 914                      # STATS
 shot stats-page
 solvedDay=$($png "$work/stats-page.png" huecount 116 600 168 652 $day)
 check "the calendar marks Tuesday 2026-12-22 solved ($solvedDay pixels)" test "$solvedDay" -ge 1500
 click 72 44
-click 58 44                        # LEVELS again, then the next level
+click 90 914                       # LEVELS again, then the next level
 click 209 230 3.6                  # level 2, and its pieces fly in
 click 440 920                      # HINT
 shot hint

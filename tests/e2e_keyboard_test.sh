@@ -19,11 +19,11 @@ wid=$(timeout 20 xdotool search --sync --name '^Voxtangle$' | head -1)
 [ -n "$wid" ] || { echo "FAIL: no game window within 20 s"; cat "$work/out.log"; exit 1; }
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowactivate --sync "$wid" 2>/dev/null
 sleep 1.5
-key Up Left Left Return            # from LEVEL 1 up to the menu row, along to LEVELS, pressed
+key Down Down Left Return          # from LEVEL 1 past RUN down to the pages' row, along to LEVELS, pressed
 sleep 0.5
 import -window "$wid" "PNG24:$work/select.png"
-next=$($png "$work/select.png" huecount 35 175 140 285 250 158 51)
-frame=$($png "$work/select.png" huecount 20 160 30 300 255 255 255)
+next=$($png "$work/select.png" huecount 20 180 120 280 250 158 51)
+frame=$($png "$work/select.png" huecount 0 160 8 300 255 255 255)
 check "the keys open the level select, level 1 next ($next pixels) and framed ($frame)" \
   test "$next" -ge 5000 -a "$frame" -ge 200
 key Return                         # level 1, from the level select

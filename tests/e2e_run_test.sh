@@ -16,7 +16,7 @@ check "level 0 was solved and stored before the run" grep -qF "level unlocked pr
 start_window
 sleep 1.5
 
-click 270 922  # RUN, under the daily and weekly buttons
+click 270 824  # RUN, under the daily and weekly buttons
 sleep 2.5      # the strip is built and rises
 check "RUN opens a run" log_has "run: a new run"
 shot run-in-play
@@ -42,7 +42,7 @@ click 72 44  # BACK
 sleep 1
 check "BACK leaves the run" log_has "run: left after"
 shot back-at-start
-runbutton=$($png "$work/back-at-start.png" hue 170 922 71 178 115)
+runbutton=$($png "$work/back-at-start.png" hue 200 824 71 178 115)
 check "the start screen with its RUN button is back ($runbutton)" test "$runbutton" = yes
 click 270 750  # the level button: the stored level, not the first
 sleep 1.5

@@ -41,13 +41,13 @@ shot hover keep
 xdotool mousedown 1
 sleep 0.3
 shot pressed
-rest=$(brightness start 140 730); lit=$(brightness hover 140 730); dark=$(brightness pressed 140 730)
+rest=$(brightness start 170 730); lit=$(brightness hover 170 730); dark=$(brightness pressed 170 730)
 check "the play button lights up under the mouse ($rest -> $lit) and darkens when pressed ($dark)" \
   test "$lit" -gt $((rest + 30)) -a "$dark" -lt $((rest - 60))
 xdotool mousemove --window "$wid" 270 300 mouseup 1
 sleep 0.6
 shot dragged-off
-check "a press dragged off the button starts nothing" test "$(brightness dragged-off 140 730)" -eq "$rest"
+check "a press dragged off the button starts nothing" test "$(brightness dragged-off 170 730)" -eq "$rest"
 
 xdotool mousemove --window "$wid" 270 750 click 1
 sleep 0.1
@@ -115,7 +115,7 @@ for size in 360x640 540x960 1080x1920 1920x1080 1280x720; do
     read -r bx0 by0 bx1 by1 <<<"$($png "$work/layout-$size.png" nearbox 0 0 "$w" "$h" $raisedTop)"
     # Below the header: the icons' smoothed edges, and BACK's letters on its blue, hold a few
     # pixels of nearly every blue (most at a scale below 1); a waiting block alone has hundreds.
-    stray=$(python3 -c "print(int(30 + 40 * $scale * $scale))")
+    stray=$(python3 -c "print(int(30 + 60 * $scale * $scale))")
     controlsTop=$(python3 -c "print(int($h - 90 * $scale))")
     results=() settled=1
     for colour in "$orange" "$sky"; do

@@ -61,9 +61,11 @@ check "the paced advert was shown" grep -qF 'ads: showing a house advert on "vid
 if [ -s "$work/advert/shot.png" ]; then
   art=$($png "$work/advert/shot.png" hue 270 360 250 158 51)
   check "the advert's picture is in the middle of the window ($art)" test "$art" = yes
-  # The board's light columns (about 190 190 200) are covered: the advert fills the window.
+  # The board's light columns (about 190 190 200) are covered: the advert fills the window. Its
+  # white lines of text have some hundreds of smoothed edge pixels of that grey; the board has
+  # tens of thousands.
   light=$($png "$work/advert/shot.png" near 190 193 205)
-  check "nothing of the board shows through the advert ($light light pixels)" test "$light" -lt 500
+  check "nothing of the board shows through the advert ($light light pixels)" test "$light" -lt 1000
   [ -n "${VT_SHOTS:-}" ] && { mkdir -p "$VT_SHOTS"; cp "$work/advert/shot.png" "$VT_SHOTS/advert.png"; }
 else
   check "a picture of the advert was taken" false

@@ -134,8 +134,8 @@ TEST(KeyboardPlay, TheKeysAloneOpenTheLevelSelectAndPlayLevelOneFromIt) {
     Game g;
     g.wait(2);
     EXPECT_EQ(g.focusedButton(), "playButton") << "Enter at once plays, as it always did";
-    // Up from LEVEL 1 to the menu row above it, then along the row to LEVELS.
-    g.keys({"up"});
+    // Down from LEVEL 1 past RUN to the pages' row along the bottom, then along the row to LEVELS.
+    g.keys({"down", "down", "right"});
     EXPECT_EQ(g.focusedButton(), "settingsButton");
     expectFrameRound(*g.scene, *g.scene->find("settingsButton")->get<Button>());
     g.keys({"left", "left"});
@@ -163,7 +163,7 @@ TEST(KeyboardPlay, AQuestionOverAPageTakesTheFocusToItsOwnButtons) {
     Game g;
     g.refs.controller->levelUnlocked = 3;
     g.wait(2);
-    g.keys({"up", "enter"});  // SETTINGS
+    g.keys({"down", "down", "right", "enter"});  // SETTINGS
     ASSERT_TRUE(g.scene->instanceOf<SettingsPage>()->panel->activeSelf());
     // Down through the page to RESET PROGRESS, the last of its buttons.
     for (int k = 0; k < 8 && g.focusedButton() != "resetButton"; ++k) g.keys({"down"});

@@ -408,7 +408,7 @@ TEST_F(Screens, AFailedSaveAtACompletionIsShownForAFewSecondsAndAgainAtTheNextFa
 }
 
 // Each achievement row says what it asks and how far the player is, from the game's own counts:
-// the levels unlocked and the puzzles completed. One the game does not count towards says nothing more.
+// the levels unlocked and the puzzles completed. One the game does not count towards shows its name.
 TEST(GamesScreenRows, AchievementsSayWhatTheyAskAndHowFarThePlayerIs) {
     GameFixture f(false);
     f.tp.settings.preload({{"level", 4}, {"dailylevel", 3}});
@@ -431,19 +431,14 @@ TEST(GamesScreenRows, AchievementsSayWhatTheyAskAndHowFarThePlayerIs) {
         return it == shown.end() || static_cast<size_t>(shown.end() - it) <= k ? "no " + name : *(it + static_cast<long>(k));
     };
     struct Row {
-        const char* name;
-        const char* state;
         const char* asks;
+        const char* state;
     };
-    for (const Row& r : {Row{"First puzzle unlocked", "UNLOCKED", "Solve 1 level  ·  1/1"},
-                         Row{"On the right way", "LOCKED", "Solve 6 levels  ·  4/6"},
-                         Row{"50 levels unlocked", "LOCKED", "Solve 50 levels  ·  4/50"},
-                         Row{"Your daily brain workout", "LOCKED", "Solve 100 daily puzzles  ·  3/100"},
-                         Row{"Voxtangle genius", "LOCKED", "Solve 1 weekly puzzle  ·  0/1"}}) {
-        EXPECT_EQ(after(r.name, 1), r.state) << r.name;
-        EXPECT_EQ(after(r.name, 2), r.asks) << r.name;
-    }
-    EXPECT_EQ(after("Not ours", 2), "Your daily brain workout") << "one the game does not count has no goal line";
+    for (const Row& r : {Row{"Solve 1 level", "UNLOCKED"}, Row{"Solve 6 levels", "4/6"}, Row{"Solve 50 levels", "4/50"},
+                         Row{"Solve 100 daily puzzles", "3/100"}, Row{"Solve 1 weekly puzzle", "0/1"}})
+        EXPECT_EQ(after(r.asks, 1), r.state) << r.asks;
+    EXPECT_EQ(after("Not ours", 1), "LOCKED") << "one the game does not count keeps its name and its state";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "On the right way"), 0) << "a counted one says what it asks instead";
 }
 
 }  // namespace

@@ -250,9 +250,11 @@ TEST_F(SignInStory, TheFirstLevelEndsUpInTheGamesFileAndOnItsScreen) {
 
     // What the player reads on the trophy's screen.
     auto at = [&](const std::string& text) { return std::find(shown.begin(), shown.end(), text) - shown.begin(); };
-    ASSERT_LT(at("First puzzle unlocked"), static_cast<long>(shown.size()));
-    EXPECT_EQ(shown.at(at("First puzzle unlocked") + 1), "UNLOCKED");
-    EXPECT_EQ(shown.at(at("On the right way") + 1), "LOCKED");
+    // The achievements the game counts towards say what they ask, and how far the player is.
+    ASSERT_LT(at("Solve 1 level"), static_cast<long>(shown.size()));
+    EXPECT_EQ(shown.at(at("Solve 1 level") + 1), "UNLOCKED");
+    ASSERT_LT(at("Solve 6 levels"), static_cast<long>(shown.size()));
+    EXPECT_EQ(shown.at(at("Solve 6 levels") + 1), "1/6");
     EXPECT_EQ(shown.at(at("Levels unlocked") + 1), "1");
     EXPECT_EQ(shown.at(at("Daily puzzles") + 1), "-");
     EXPECT_EQ(shown.front(), "Signed in as Player");

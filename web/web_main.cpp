@@ -16,6 +16,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/game_session.h"
@@ -66,6 +67,18 @@ EM_JS(void, pageStatus, (int ready, double frame, double drawn, int level), {
     s.level = level;
 });
 EM_JS(void, pageEnded, (), { vtPage.ended(); });
+// window.voxtangle.controls(): the controls a press can reach now, each with its name and its box
+// in CSS pixels of the page (left, top, right, bottom), from the game's own widget rectangles.
+EM_JS(void, installControlsQuery, (), {
+    window.voxtangle.controls = function() {
+        var c = document.getElementById('game'), r = c.getBoundingClientRect();
+        var sx = r.width / c.width, sy = r.height / c.height;
+        return JSON.parse(UTF8ToString(_vt_web_controls())).map(function(b) {
+            return {name: b[0], left: r.left + b[1] * sx, top: r.top + b[2] * sy, right: r.left + b[3] * sx,
+                    bottom: r.top + b[4] * sy};
+        });
+    };
+});
 // wakeInMs: when the deadline wakes it, negative for none.
 EM_JS(void, pageAsleep, (int asleep, double wakeInMs), {
     var s = window.voxtangle;
@@ -326,6 +339,7 @@ EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
         }
         emscripten_webgl_make_context_current(context);
         refreshSize();
+        installControlsQuery();
 
         vt::LocalServiceOptions services;
         services.catalogue = vt::gamesCatalogue();
@@ -374,6 +388,27 @@ EMSCRIPTEN_KEEPALIVE void vt_web_flushed(int failed) {
         game->flushAgain = false;
         flushIfSaved(true);
     }
+}
+
+// The reachable controls of the front scene as [name, left, top, right, bottom] in canvas pixels,
+// JSON, for window.voxtangle.controls(); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* vt_web_controls() {
+    static std::string json;
+    std::ostringstream out;
+    out << "[";
+    if (vt::Scene* scene = front()) {
+        const vt::Vec2 screen = scene->screenSize();
+        const char* sep = "";
+        for (const vt::Button* b : vt::reachableControls(*scene, screen)) {
+            vt::PixelRect r = b->screenRect(screen);
+            out << sep << "[\"" << b->object().name() << "\"," << r.min.x << "," << r.min.y << "," << r.max.x << ","
+                << r.max.y << "]";
+            sep = ",";
+        }
+    }
+    out << "]";
+    json = out.str();
+    return json.c_str();
 }
 
 // kind 0 press, 1 move, 2 release; x, y in canvas pixels. mouse: from a mouse (it may hover).

@@ -8,6 +8,9 @@ side shows.
 - A screen at 1 device pixel: multisampled, where it smooths what a pixel cannot.
 - The notched phone on its side (844 x 390): a hint to turn it upright instead of the game; turned
   upright, the game (asleep meanwhile) draws again at the new size.
+- On both phones, on the start screen, each page it opens, and a level in play, every control the
+  game can be pressed at (window.voxtangle.controls(), the game's own widget boxes) is at least
+  44 x 44 CSS pixels, inside the safe area, and 8 pixels or more from the next: none overlap.
 
 usage: layout_test.py PAGE_DIR   (VT_SHOTS=DIR keeps the screenshots)
 """
@@ -37,7 +40,67 @@ GEOMETRY = """(() => {
 def shot(browser, name):
     if shots:
         os.makedirs(shots, exist_ok=True)
-        browser.screenshot(os.path.join(shots, "layout-%s.png" % name))
+        browser.screenshot(os.path.join(shots, "page-%s.png" % name))
+
+
+def check_controls(browser, where, safe):
+    """Every reachable control: at least 44 x 44, inside safe (left, top, right, bottom), 8 px apart."""
+    controls = browser.evaluate("window.voxtangle.controls()")
+    checks.expect("%s: the game names the controls it shows" % where, len(controls) >= 1, str(controls))
+    faults = []
+    for c in controls:
+        w, h = c["right"] - c["left"], c["bottom"] - c["top"]
+        if w < 44 - 0.01 or h < 44 - 0.01:
+            faults.append("%s is %.1f x %.1f" % (c["name"], w, h))
+        if (c["left"] < safe[0] - 0.01 or c["top"] < safe[1] - 0.01 or c["right"] > safe[2] + 0.01
+                or c["bottom"] > safe[3] + 0.01):
+            faults.append("%s at %.1f,%.1f - %.1f,%.1f is outside the safe area"
+                          % (c["name"], c["left"], c["top"], c["right"], c["bottom"]))
+    for i, a in enumerate(controls):
+        for b in controls[i + 1:]:
+            gap = max(a["left"] - b["right"], b["left"] - a["right"], a["top"] - b["bottom"], b["top"] - a["bottom"])
+            if gap < 8 - 0.01:
+                faults.append("%s and %s are %.1f px apart" % (a["name"], b["name"], gap))
+    checks.equal("%s: every control 44 x 44 CSS px or more, in the safe area, 8 px from the next" % where,
+                 faults, [])
+    return controls
+
+
+def press(browser, name, then):
+    """Taps the middle of the named control, then waits until the control then is reachable."""
+    for c in browser.evaluate("window.voxtangle.controls()"):
+        if c["name"] == name:
+            browser.tap((c["left"] + c["right"]) / 2, (c["top"] + c["bottom"]) / 2)
+            break
+    else:
+        checks.expect("the control %s is there to tap" % name, False)
+        return False
+    try:
+        browser.wait_for("window.voxtangle.controls().some(c => c.name === %r)" % then, timeout=15)
+        return True
+    except devtools.DevToolsError:
+        checks.expect("%s opened what has %s" % (name, then), False)
+        return False
+
+
+def visit_screens(browser, phone, safe, shots_of=False):
+    """The start screen, each page it opens and back, then a level in play."""
+    check_controls(browser, "%s, the start screen" % phone, safe)
+    for button, page, back in [("levelsButton", "level-select", "levelSelectPageBack"),
+                               ("statsButton", "statistics", "statsPageBack"),
+                               ("settingsButton", "settings", "settingsPageBack"),
+                               ("helpButton", "how-to-play", "helpPageBack")]:
+        if press(browser, button, back):
+            browser.pump(0.5)
+            if shots_of:
+                shot(browser, "%s-%s" % (phone, page))
+            check_controls(browser, "%s, %s" % (phone, page), safe)
+            press(browser, back, "playButton")
+    if press(browser, "playButton", "undoButton"):
+        browser.pump(3.5)  # the pieces have come
+        if shots_of:
+            shot(browser, "%s-level" % phone)
+        check_controls(browser, "%s, a level in play" % phone, safe)
 
 
 def open_page(server, browser, insets):
@@ -56,11 +119,12 @@ try:
     with devtools.PageServer(page, serve_web=True) as server:
         with devtools.Browser(width=390, height=844, scale=3) as browser:
             g = open_page(server, browser, NOTCH)
-            errors = browser.exceptions
+            errors = []
             shot(browser, "390x844-notch")
             checks.equal("notched phone: the canvas fills the safe area (left, top, right, bottom) at 2 "
                          "device pixels per CSS pixel (width, height)",
                          rounded(g), [0, 47, 390, 844 - 34, 780, 2 * (844 - 47 - 34)])
+            check_controls(browser, "notched phone, the start screen", (0, 47, 390, 844 - 34))
             checks.equal("notched phone: no multisampling at 2 device pixels", g["antialias"], False)
             checks.equal("notched phone: the game shows, no hint to turn it", (g["visible"], g["hint"]), (True, False))
 
@@ -86,16 +150,19 @@ try:
             checks.equal("upright again: the game draws anew, at the new size, in the safe area",
                          (browser.evaluate("window.voxtangle.drawn") > drawn, g["visible"], g["hint"], rounded(g)),
                          (True, True, False, [0, 47, 390, 810, 780, 1526]))
+            visit_screens(browser, "390x844", (0, 47, 390, 844 - 34), shots_of=True)
+            errors += browser.exceptions
 
         with devtools.Browser(width=320, height=568, scale=2) as browser:
             g = open_page(server, browser, {})
-            errors += browser.exceptions
             shot(browser, "320x568")
             checks.equal("small phone: the canvas fills the screen's height at 2 device pixels per CSS pixel",
                          [round(g["top"]), round(g["bottom"]), g["h"]], [0, 568, 1136])
             checks.expect("small phone: the whole width, less the part of a pixel a 9:16 column leaves",
                           g["left"] < 1 and g["right"] > 319, str(g))
             checks.equal("small phone: no multisampling", g["antialias"], False)
+            visit_screens(browser, "320x568", (0, 0, 320, 568))
+            errors += browser.exceptions
 
         with devtools.Browser(width=360, height=640, scale=1, mobile=False) as browser:
             g = open_page(server, browser, {})

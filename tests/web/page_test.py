@@ -71,7 +71,7 @@ PROBE = """
 READY = "(window.voxtangle && window.voxtangle.ready && window.voxtangle.frame > 0)"
 # Points of the 540 x 960 screen the desktop tests use: the start screen's play button (its
 # orange off the label), the level-end panel's NEXT LEVEL button.
-PLAY_BUTTON, PLAY_PIXEL = (270, 750), (125, 720)
+PLAY_BUTTON, PLAY_PIXEL = (270, 750), (170, 712)
 PANEL_PIXEL = (125, 633)
 RESTART_BUTTON = (270, 920)
 ORANGE = (250, 158, 51)
