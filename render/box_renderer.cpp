@@ -125,7 +125,6 @@ std::vector<float> cubeVertices() {
 }  // namespace
 
 BoxRenderer::~BoxRenderer() {
-    dropLayer();
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (markVao_) glDeleteVertexArrays(1, &markVao_);
@@ -216,7 +215,7 @@ bool BoxRenderer::instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 off
     return true;
 }
 
-void BoxRenderer::buildInstances(const std::vector<Queued>& boxes, const Mat4& viewProj) {
+void BoxRenderer::drawBatch(const std::vector<Queued>& boxes, const Mat4& viewProj) {
     plain_.clear();
     mirrored_.clear();
     for (const Queued& q : boxes) {
@@ -224,80 +223,9 @@ void BoxRenderer::buildInstances(const std::vector<Queued>& boxes, const Mat4& v
         bool mirrored = false;
         if (instanceOf(*q.box, viewProj, q.offset, instance, mirrored)) (mirrored ? mirrored_ : plain_).push_back(instance);
     }
-}
-
-void BoxRenderer::drawBuilt() {
     drawInstances(plain_, false);
     drawInstances(mirrored_, true);
     glFrontFace(GL_CCW);
-}
-
-void BoxRenderer::drawBatch(const std::vector<Queued>& boxes, const Mat4& viewProj) {
-    buildInstances(boxes, viewProj);
-    drawBuilt();
-}
-
-uint64_t BoxRenderer::layerKey(Color background, Vec2 shade, Vec2 screen) const {
-    // FNV-1a over the bytes: the instances hold every box's place, size and colour on the screen.
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
-        }
-    };
-    mix(&background, sizeof background);
-    mix(&shade, sizeof shade);
-    mix(&screen, sizeof screen);
-    const size_t counts[2] = {plain_.size(), mirrored_.size()};
-    mix(counts, sizeof counts);
-    mix(plain_.data(), plain_.size() * sizeof(BoxInstance));
-    mix(mirrored_.data(), mirrored_.size() * sizeof(BoxInstance));
-    return h;
-}
-
-void BoxRenderer::keepLayer(Vec2 screen) {
-    const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
-    if (!layerTexture_ || w != layerW_ || h != layerH_) {
-        // Sized to the window, made again when the window's size changes.
-        dropLayer();
-        glGenTextures(1, &layerTexture_);
-        glBindTexture(GL_TEXTURE_2D, layerTexture_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        // No alpha: the copy takes what the window has, which may have none.
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGB8, w, h);
-        glGenFramebuffers(1, &layerFbo_);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, layerFbo_);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture_, 0);
-        const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        if (!complete) {
-            dropLayer();
-            return;
-        }
-        layerW_ = w;
-        layerH_ = h;
-    }
-    glBindTexture(GL_TEXTURE_2D, layerTexture_);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    layerValid_ = true;
-}
-
-void BoxRenderer::showLayer() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, layerFbo_);
-    glBlitFramebuffer(0, 0, layerW_, layerH_, 0, 0, layerW_, layerH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-}
-
-void BoxRenderer::dropLayer() {
-    if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
-    if (layerTexture_) glDeleteTextures(1, &layerTexture_);
-    layerFbo_ = layerTexture_ = 0;
-    layerW_ = layerH_ = 0;
-    layerValid_ = false;
 }
 
 void BoxRenderer::drawInstances(const std::vector<BoxInstance>& instances, bool mirrored) {
@@ -366,10 +294,8 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     Color bg = cam ? cam->background : Color(0.1f, 0.1f, 0.15f, 1.0f);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClearDepthf(1.0f);
-    if (!cam) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cam) return;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -404,24 +330,7 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     auto nearestFirst = [](const Queued& a, const Queued& b) { return a.depth < b.depth; };
     std::stable_sort(solid.begin(), solid.end(), nearestFirst);
     std::stable_sort(onTop.begin(), onTop.end(), nearestFirst);
-    buildInstances(solid, viewProj);
-    if (onTop.empty()) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawBuilt();
-    } else {
-        const uint64_t key = layerKey(bg, Vec2(cam->shadeFloor, cam->shadeCeiling), screen);
-        if (layerValid_ && key == layerKey_ && layerW_ == static_cast<int>(screen.x) && layerH_ == static_cast<int>(screen.y)) {
-            // The boxes under the held piece are as they were: their picture, and a depth buffer
-            // for the held piece alone.
-            showLayer();
-            glClear(GL_DEPTH_BUFFER_BIT);
-        } else {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            drawBuilt();
-            keepLayer(screen);
-            layerKey_ = key;
-        }
-    }
+    drawBatch(solid, viewProj);
 
     // Marks lie over the scene: a landing preview must show even where a column hides its cell.
     std::vector<const DrawHint*> hints;

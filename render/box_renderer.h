@@ -2,11 +2,7 @@
 // Draws the scene's boxes: every live object with a BoxShape, lit and flat shaded in its colour,
 // through the main camera. One unit cube mesh serves every box, drawn as instances: a call for
 // the scene's boxes and one for what is held, not one per box. DrawHints move boxes, lay flat
-// marks over the scene, and put what is held over everything else. While something is held, the
-// boxes under it are kept as a picture (a texture of the window's size) for as long as none of
-// them changes: a frame of a piece dragged over a still board then copies that picture instead of
-// drawing the board again, which on a software rasteriser is most of a frame's work.
-#include <cstdint>
+// marks over the scene, and put what is held over everything else.
 #include <string>
 #include <vector>
 
@@ -50,16 +46,6 @@ private:
     static bool instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 offset, BoxInstance& out, bool& mirrored);
     // The boxes in their order, the mirrored ones after the others (they need the other winding).
     void drawBatch(const std::vector<Queued>& boxes, const Mat4& viewProj);
-    void buildInstances(const std::vector<Queued>& boxes, const Mat4& viewProj);
-    void drawBuilt();
-    // The fingerprint of the boxes built last (their instances), the background, the shading and
-    // the screen: what the kept picture shows.
-    uint64_t layerKey(Color background, Vec2 shade, Vec2 screen) const;
-    // Keeps what the bound framebuffer shows as the layer picture.
-    void keepLayer(Vec2 screen);
-    // Puts the layer picture into the bound framebuffer.
-    void showLayer();
-    void dropLayer();
     void drawInstances(const std::vector<BoxInstance>& instances, bool mirrored);
     void drawBar(const Mat4& viewProj, Vec3 a, Vec3 b, float width, Color color);
     // frameOnly: an outline's or a cross's frame without its fill, drawn over a held piece.
@@ -78,11 +64,6 @@ private:
     GLint shadeLoc_ = -1;
     GLint bevelLoc_ = -1;
     GLint fillLoc_ = -1;
-    GLuint layerTexture_ = 0;
-    GLuint layerFbo_ = 0;  // reads the layer picture, for the copy into the window
-    int layerW_ = 0, layerH_ = 0;
-    bool layerValid_ = false;
-    uint64_t layerKey_ = 0;
 };
 
 }  // namespace vt
