@@ -34,6 +34,10 @@ SdlAudioOutput::SdlAudioOutput(Log* log, bool verbose, std::function<double()> c
 // On the opener's worker: touches nothing of the output, which it only names to SDL as the
 // callback's user data (the callback cannot run before the main thread unpauses the device).
 OpenedOutput SdlAudioOutput::openDevice(void* self, bool verbose, int knownRate, bool subsystemUp) {
+    // SDL keeps per-thread data (its error text) for a thread it did not make until told to let go.
+    struct LetGoOfThreadData {
+        ~LetGoOfThreadData() { SDL_TLSCleanup(); }
+    } letGo;
     OpenedOutput out;
     out.subsystemUp = subsystemUp;
     // With no sound card the audio libraries list every device they tried on stderr.
