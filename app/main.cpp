@@ -197,6 +197,7 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     window.setOnBackground([settings] { settings->saveIfUnsaved(); });
     local.mainThread().setOnPost(window.waker());
     window.setWorkPending([&local] { return local.answersWaiting(); });
+    audio.setOnOpened(window.waker());
     window.setAudio(&audio);
     // A signal closes the window as its close button does (SDL leaves our handlers in place).
     vt::StopSignals::setOnStop([&local, close = window.closer()] {

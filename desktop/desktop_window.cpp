@@ -451,6 +451,8 @@ void DesktopWindow::draw() {
         char at[32];
         std::snprintf(at, sizeof at, "%.3f", wall);
         info(std::string("first frame drawn at ") + at + " s of the wall clock");
+        // Now, not at the first sound: the probing then runs on its worker while the player looks.
+        if (audio_) audio_->openSoon();
     }
 }
 
@@ -516,6 +518,8 @@ int DesktopWindow::sleepBudget(const Scene& scene, double sinceFrameBegan) const
 
 double DesktopWindow::pace(const Scene& scene, FramePacer& pacer, bool maySleep) {
     pacer.setRate(scene.targetFrameRate());
+    // A device opened on its worker since the last frame is taken here, with the clips that waited.
+    if (audio_) audio_->settle();
     auto since = [&pacer] { return std::chrono::duration<double>(FramePacer::Clock::now() - pacer.lastFrameBegan()).count(); };
     int budget = maySleep ? sleepBudget(scene, since()) : 0;
     if (budget == 0) return pacer.waitForNextFrame();

@@ -1,20 +1,25 @@
 #pragma once
-// The desktop's audio output: the synthesised clips mixed in SDL's audio callback. The device opens
-// when the first clip plays, not at start: opening it costs the start a tenth of a second (the audio
-// libraries probe their devices) and a few MiB, and a muted player never needs it. An open device
+// The desktop's audio output: the synthesised clips mixed in SDL's audio callback. The device is
+// opened on a worker thread (OutputOpener): the first open costs a tenth of a second or more (the
+// audio libraries probe for a server and for every card), which on the main thread would hold back
+// the frame that answers the click of the first sound. The window starts it once the first picture
+// is up (openSoon); a clip asked for before the device is ready waits for it and plays as it opens,
+// if it would not have ended by then. An open device
 // keeps SDL's audio thread waking for every buffer (about 85 times a second), even to play silence,
 // so after a silent stretch the loop closes it (closeIfSilent) and the next clip opens it again;
-// the clips stay synthesised, so a reopen costs only the open. When no device opens (a virtual
-// display, a build machine) it says so once in the log and plays nothing; the game never notices
-// the difference.
+// the clips stay synthesised, so a reopen costs only the open, on the worker too. When no device
+// opens (a virtual display, a build machine) it says so once in the log and plays nothing; the game
+// never notices the difference. Everything here but the open runs on the main thread.
 #include <atomic>
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "audio/clip_mixer.h"
 #include "audio/clip_synth.h"
+#include "audio/output_opener.h"
 #include "platform/sound.h"
 
 namespace vt {
@@ -34,10 +39,20 @@ public:
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-    // Opens the default device if it is closed (the first time it also synthesises the clips for
-    // its rate); after a failed open it plays nothing for good.
+    // Plays at once on an open device; else starts the open (the first time it also synthesises
+    // the clips for the device's rate) and keeps the clip for it. After a failed open it plays
+    // nothing for good.
     void playClip(const std::string& clip, float volume) override;
+    // Starts opening the device in the background unless it is open, opening or failed for good.
+    void openSoon();
+    // Takes a finished open (logging it, playing the clips that waited for it); true if it took one.
+    bool settle();
+    // Waits for an open under way, then settles it.
+    void waitForOpen();
     bool hasDevice() const { return device_ != 0; }
+    bool opening() const { return opener_.busy(); }
+    // Run on the worker when an open ends, to wake a sleeping loop; set before the first open.
+    void setOnOpened(std::function<void()> wake) { onOpened_ = std::move(wake); }
 
     // The clock's time now.
     double now() const { return clock_(); }
@@ -51,7 +66,14 @@ public:
     unsigned long long audibleBuffers() const { return audible_.load(std::memory_order_relaxed); }
 
 private:
-    void openDevice();
+    struct Waiting {
+        std::string clip;
+        float volume;
+        double at;
+    };
+    static OpenedOutput openDevice(void* self, bool verbose, int knownRate, bool subsystemUp);
+    void adopt(OpenedOutput opened);
+    void mix(const std::string& clip, float volume, double startedAt);
     static void callback(void* self, unsigned char* stream, int bytes);
 
     Log* log_;
@@ -68,6 +90,9 @@ private:
     ClipMixer mixer_;
     std::vector<float> mono_;
     std::atomic<unsigned long long> audible_{0};
+    std::vector<Waiting> waiting_;  // clips asked for while the device opens
+    std::function<void()> onOpened_;
+    OutputOpener opener_;  // last: its worker is joined before the rest goes
 };
 
 }  // namespace vt

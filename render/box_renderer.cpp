@@ -299,6 +299,10 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    // The scene takes the far half of the depth range and what is held the near half, so that the
+    // held piece lies over everything without a second clear of the depth buffer (a full-screen
+    // fill on a software rasteriser) and still hides its own far faces.
+    glDepthRangef(0.5f, 1.0f);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
@@ -373,11 +377,12 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     // What is held is drawn over everything else, still hiding its own far faces; its landing
     // cells then once more over it, so that the piece never hides where it would land.
     if (!onTop.empty()) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthRangef(0.0f, 0.5f);
         drawBatch(onTop, viewProj);
         if (!hints.empty()) drawMarks(false, true, true);
     }
     glBindVertexArray(0);
+    glDepthRangef(0.0f, 1.0f);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -148,63 +149,99 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const FontFace& face, int pixelSize
     atlas->descent_ = static_cast<int>(std::ceil(static_cast<float>(-descent) * atlas->scale_));
     atlas->lineSkip_ = static_cast<int>(std::lround(static_cast<float>(ascent - descent + gap) * atlas->scale_));
 
-    size_t count = 0;
-    for (const Range& r : kRanges) count += r.count;
-    std::vector<stbrp_rect> places(count);
-    // The smallest square-ish atlas the glyphs fit: each glyph's cell is about an em wide at most,
-    // so start near the area they need and double. The places are those the font library gives
-    // when it packs and draws the ranges in one go; only the drawing waits for a glyph's first use.
-    int w = 64, h = 64;
-    while (static_cast<long long>(w) * h < static_cast<long long>(count) * pixelSize * pixelSize / 3) (w <= h ? w : h) *= 2;
-    for (;;) {
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, nullptr, w, h, 0, 1, nullptr)) return nullptr;
-        stbtt_PackSetOversampling(&pc, 1, 1);
-        bool fits = true;
-        size_t at = 0;
-        for (const Range& r : kRanges) {
-            stbtt_pack_range range{};
-            range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
-            range.first_unicode_codepoint_in_range = static_cast<int>(r.first);
-            range.num_chars = static_cast<int>(r.count);
-            int n = stbtt_PackFontRangesGatherRects(&pc, &info, &range, 1, places.data() + at);
-            stbtt_PackFontRangesPackRects(&pc, places.data() + at, n);
-            for (int k = 0; k < n; ++k)
-                if (!places[at + static_cast<size_t>(k)].was_packed) fits = false;
-            at += r.count;
-        }
-        stbtt_PackEnd(&pc);
-        if (fits) break;
-        if (w >= 4096 && h >= 4096) return nullptr;
-        (w <= h ? w : h) *= 2;
-    }
+    // Room for a row of about sixteen glyphs, one row high: a label's few glyphs fit, and the
+    // atlas grows (taller, then wider) only when a text asks for more.
+    int w = 64, h = 16;
+    while (w < 4096 && w < 12 * pixelSize) w *= 2;
+    while (h < atlas->lineHeight() + 2) h *= 2;
     atlas->width_ = w;
     atlas->height_ = h;
     atlas->pixels_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 1)));
     if (!atlas->pixels_) return nullptr;
-    size_t at = 0;
     for (const Range& r : kRanges) {
-        for (uint32_t k = 0; k < r.count; ++k, ++at) {
+        for (uint32_t k = 0; k < r.count; ++k) {
             Glyph g;
             g.codepoint = r.first + k;
             g.glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(g.codepoint));
             // A character the face has no glyph for is left out, so it shows as the fallback.
             if (g.glyphIndex == 0) continue;
-            const stbrp_rect& p = places[at];
-            g.placeX = static_cast<uint16_t>(p.x);
-            g.placeY = static_cast<uint16_t>(p.y);
-            g.placeW = static_cast<uint16_t>(p.w);
-            g.placeH = static_cast<uint16_t>(p.h);
             atlas->glyphs_.push_back(g);
         }
     }
     return atlas;
 }
 
+// The glyph's cell as the font library's packer sizes it (its box with a pixel of padding), put
+// on the first row with room, a new row under the last, or in an atlas grown for it.
+bool GlyphAtlas::place(Glyph& g) {
+    stbtt_pack_context pc{};
+    pc.width = width_;
+    pc.height = height_;
+    pc.padding = 1;
+    pc.h_oversample = pc.v_oversample = 1;
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize_));
+    range.first_unicode_codepoint_in_range = static_cast<int>(g.codepoint);
+    range.num_chars = 1;
+    stbrp_rect cell{};
+    if (stbtt_PackFontRangesGatherRects(&pc, &face_->info(), &range, 1, &cell) != 1) return false;
+    const int cw = cell.w, ch = cell.h;
+    if (cw == 0 || ch == 0) return true;  // nothing to draw (a space): no place needed
+    const int rowHeight = std::max(ch, lineHeight() + 2);
+    for (;;) {
+        for (Row& row : rows_) {
+            if (row.height >= ch && row.x + cw <= width_) {
+                g.placeX = static_cast<uint16_t>(row.x);
+                g.placeY = static_cast<uint16_t>(row.y);
+                row.x += cw;
+                g.placeW = static_cast<uint16_t>(cw);
+                g.placeH = static_cast<uint16_t>(ch);
+                return true;
+            }
+        }
+        if (cw <= width_ && nextRowY_ + rowHeight <= height_) {
+            rows_.push_back({nextRowY_, rowHeight, 0});
+            nextRowY_ += rowHeight;
+            continue;
+        }
+        if (!grow()) return false;
+    }
+}
+
+// Twice as tall (up to 4096 rows), then twice as wide; what is drawn keeps its pixels and places.
+bool GlyphAtlas::grow() {
+    int w = width_, h = height_;
+    if (h < w || (h < 4096 && w >= 4096))
+        h *= 2;
+    else if (w < 4096)
+        w *= 2;
+    else
+        return false;
+    std::unique_ptr<uint8_t, FreeBytes> bigger(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 1)));
+    if (!bigger) return false;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(bigger.get() + static_cast<size_t>(y) * static_cast<size_t>(w),
+                    pixels_.get() + static_cast<size_t>(y) * static_cast<size_t>(width_), static_cast<size_t>(width_));
+    pixels_ = std::move(bigger);
+    width_ = w;
+    height_ = h;
+    ++generation_;
+    // All that is drawn is new to a copy of the atlas at its new size.
+    changedX0_ = changedY0_ = 0;
+    changedX1_ = width_;
+    changedY1_ = std::max(nextRowY_, 1);
+    return true;
+}
+
 // Draws one glyph into its place exactly as the font library's packer draws a range.
 void GlyphAtlas::draw(Glyph& g) {
     g.drawn = true;
-    if (g.placeW == 0 || g.placeH == 0) return;
+    // A glyph that fits no atlas of the largest size is drawn as nothing.
+    if (!place(g) || g.placeW == 0 || g.placeH == 0) {
+        g.placeW = g.placeH = 0;
+        g.advance = 0;
+        return;
+    }
     stbtt_pack_context pc{};
     pc.width = width_;
     pc.height = height_;
@@ -264,6 +301,15 @@ GlyphAtlas::Glyph* GlyphAtlas::find(uint32_t codepoint) {
 }
 
 TextLayout GlyphAtlas::layout(std::string_view utf8) {
+    // A glyph drawn for this text may grow the atlas, moving the coordinates of those laid out
+    // before it: the layout is then made again, with every glyph in place.
+    const unsigned before = generation_;
+    TextLayout out = layoutOnce(utf8);
+    if (generation_ != before) out = layoutOnce(utf8);
+    return out;
+}
+
+TextLayout GlyphAtlas::layoutOnce(std::string_view utf8) {
     TextLayout out;
     if (utf8.empty()) return out;
     float pen = 0.0f, widest = 0.0f;

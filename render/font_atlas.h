@@ -1,9 +1,10 @@
 #pragma once
-// Text without a font engine at run time: the glyphs of a face at one pixel size have their places
-// in a single-channel atlas (printable ASCII and Latin-1; anything else shows as "?"), and a text
-// becomes a list of glyph rectangles in that atlas. Places are given to every glyph at once, but a
-// glyph is rasterised into its place only when a text first uses it: a screen needs a few dozen of
-// the 191 glyphs per size. The font file is mapped once and kept; it is all a new size needs.
+// Text without a font engine at run time: the glyphs of a face at one pixel size are drawn into a
+// single-channel atlas (printable ASCII and Latin-1; anything else shows as "?"), and a text
+// becomes a list of glyph rectangles in that atlas. A glyph gets its place and is rasterised only
+// when a text first uses it, and the atlas is only as large as its glyphs need: it starts as one
+// row and doubles when a glyph finds no room (a screen needs a few dozen of the 191 glyphs per
+// size). The font file is mapped once and kept; it is all a new size needs.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,8 +59,8 @@ struct AtlasRegion {
 
 class GlyphAtlas {
 public:
-    // The places of the face's glyphs at pixelSize pixels to the em (the size a label asks for);
-    // null when the size is out of range (1..256) or the glyphs do not fit the largest atlas.
+    // An empty atlas of the face's glyphs at pixelSize pixels to the em (the size a label asks
+    // for); null when the size is out of range (1..256).
     static std::unique_ptr<GlyphAtlas> bake(const FontFace& face, int pixelSize);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
@@ -67,7 +68,8 @@ public:
 
     // Lines break at '\n' only, each starting at the left edge, as the game wrote them. Bytes that
     // are not UTF-8 and characters the atlas lacks show as "?". Glyphs not drawn yet are drawn
-    // into the atlas now (see takeChanged).
+    // into the atlas now (see takeChanged); if that grows the atlas, the atlas coordinates of
+    // earlier layouts no longer hold (see generation).
     TextLayout layout(std::string_view utf8);
 
     int width() const { return width_; }
@@ -78,6 +80,9 @@ public:
     // copy of it (a texture) can be brought up to date.
     AtlasRegion takeChanged();
     int lineHeight() const { return ascent_ + descent_; }
+    // Moves on each time the atlas grows: a copy of it must be made anew at the new size, and
+    // texts laid out before laid out again.
+    unsigned generation() const { return generation_; }
 
 private:
     GlyphAtlas() = default;
@@ -92,8 +97,14 @@ private:
     struct FreeBytes {
         void operator()(uint8_t* p) const;
     };
+    struct Row {
+        int y, height, x;  // x: where the next glyph on the row goes
+    };
     Glyph* find(uint32_t codepoint);
     void draw(Glyph& g);
+    bool place(Glyph& g);
+    bool grow();
+    TextLayout layoutOnce(std::string_view utf8);
 
     const FontFace* face_ = nullptr;
     float scale_ = 0.0f;
@@ -104,6 +115,9 @@ private:
     std::unique_ptr<uint8_t, FreeBytes> pixels_;
     std::vector<Glyph> glyphs_;  // sorted by code point
     int changedX0_ = 0, changedY0_ = 0, changedX1_ = 0, changedY1_ = 0;
+    std::vector<Row> rows_;
+    int nextRowY_ = 0;
+    unsigned generation_ = 0;
 };
 
 }  // namespace vt

@@ -18,6 +18,7 @@ bool FrameRenderer::init(const FontFiles& fonts, std::string& error, std::string
     overlay_ = std::make_unique<OverlayRenderer>();
     if (!boxes_->init(error) || !overlay_->init(error)) return false;
     text_ = std::make_unique<TextCache>();
+    if (log_) text_->setLog(log_);
     text_->init(fonts.regular, fonts.bold, fontProblem);
     return true;
 }
@@ -31,10 +32,6 @@ void FrameRenderer::draw(const Scene& scene, Vec2 size, const Button* hovered) {
     glViewport(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
     boxes_->draw(scene, size);
     paintWidgets(scene, size, *overlay_, *text_, hovered);
-    if (!shapeErrorTold_ && !overlay_->buildError().empty()) {
-        shapeErrorTold_ = true;
-        if (log_) log_->error("shaders: " + overlay_->buildError());
-    }
 }
 
 }  // namespace vt

@@ -40,7 +40,6 @@ private:
     std::unique_ptr<OverlayRenderer> overlay_;
     std::unique_ptr<TextCache> text_;
     Log* log_ = nullptr;
-    bool shapeErrorTold_ = false;
 };
 
 }  // namespace vt

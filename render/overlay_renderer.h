@@ -2,8 +2,7 @@
 // Flat two-dimensional shapes over the 3D view, in screen pixels with y downwards: rounded
 // rectangles, thick line segments, rings, triangles, and text as glyphs from an atlas. Each shape's
 // edge is smoothed over one pixel by a distance function in the fragment shader, so icons drawn
-// from a few shapes stay crisp at any scale. Each shape has a program of its own, built when it
-// is first drawn.
+// from a few shapes stay crisp at any scale. Shapes and text share one program, built at init.
 #include <string>
 #include <vector>
 
@@ -37,35 +36,18 @@ public:
     // color, placed with its top left corner at origin and scaled by scale.
     void glyphs(GLuint tex, const std::vector<float>& vertices, Vec2 origin, float scale, Color color);
 
-    // The words of the GL compiler when a shape's program, built at its first use, failed; that
-    // shape is then not drawn.
-    const std::string& buildError() const { return buildError_; }
-
 private:
-    enum Mode { kRoundedRect = 0, kSegment = 1, kRing = 2, kTriangle = 3 };
-    struct Shape {
-        GlProgram program;
-        bool tried = false, ready = false;
-        GLint screen = -1, quad = -1, origin = -1, color = -1;
-        GLint param[4] = {-1, -1, -1, -1};
-        unsigned long long screenFrame = 0;
-    };
-    bool buildShape(Mode mode, std::string& error);
-    const Shape* use(Mode mode);
-    void quad(const Shape& s, Vec2 min, Vec2 max, Vec2 origin, Color color);
+    enum Mode { kRoundedRect = 0, kSegment = 1, kRing = 2, kHalfRing = 3, kTriangle = 4, kText = 5 };
+    void use(Mode mode);
+    void quad(Mode mode, Vec4 param, Vec2 min, Vec2 max, Vec2 origin, Color color);
 
-    Shape shapes_[4];
-    const Shape* current_ = nullptr;
-    unsigned long long frame_ = 0;
-    std::string buildError_;
+    GlProgram program_;
+    GLint screenLoc_ = -1, shapeLoc_ = -1, quadLoc_ = -1, originLoc_ = -1, placeLoc_ = -1, paramLoc_ = -1, colorLoc_ = -1;
+    int mode_ = -1;  // the shape the program is set for, -1 after begin()
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
-    Vec2 screen_{1.0f};
-
-    GlProgram textProgram_;
     GLuint textVao_ = 0;
     GLuint textVbo_ = 0;
-    GLint textScreenLoc_ = -1, textPlaceLoc_ = -1, textColorLoc_ = -1, textTexLoc_ = -1;
 };
 
 }  // namespace vt

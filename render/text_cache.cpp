@@ -55,10 +55,22 @@ TextCache::Atlas* TextCache::atlas(int pixelSize, bool bold) {
                  a.glyphs->pixels());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     a.glyphs->takeChanged();
+    a.generation = a.glyphs->generation();
     return &a;
 }
 
 void TextCache::upload(Atlas& a) {
+    if (a.generation != a.glyphs->generation()) {
+        // Grown: a texture of the new size, all of it sent again.
+        glBindTexture(GL_TEXTURE_2D, a.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.glyphs->width(), a.glyphs->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     a.glyphs->pixels());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        a.glyphs->takeChanged();
+        a.generation = a.glyphs->generation();
+        return;
+    }
     AtlasRegion r = a.glyphs->takeChanged();
     if (r.empty()) return;
     glBindTexture(GL_TEXTURE_2D, a.texture);
@@ -79,17 +91,22 @@ const TextRun& TextCache::get(const std::string& text, int pixelSize, bool bold)
     auto it = runs_.find(key);
     if (it != runs_.end()) {
         it->second.used = true;
-        if (Atlas* a = atlas(pixelSize, bold)) a->idleSweeps = 0;
-        return it->second.run;
+        Atlas* a = atlas(pixelSize, bold);
+        if (!a) return it->second.run;
+        a->idleSweeps = 0;
+        // Laid out before its atlas grew: its atlas coordinates are out of date.
+        if (it->second.generation == a->glyphs->generation()) return it->second.run;
     }
-    Entry& e = runs_[key];
+    Entry& e = it != runs_.end() ? it->second : runs_[key];
     Atlas* a = atlas(pixelSize, bold);
     if (!a) return e.run;
     a->idleSweeps = 0;
     TextLayout layout = a->glyphs->layout(text);
     upload(*a);
+    e.generation = a->glyphs->generation();
     e.run.texture = layout.glyphs.empty() ? 0 : a->texture;
     e.run.size = layout.size;
+    e.run.vertices.clear();
     e.run.vertices.reserve(layout.glyphs.size() * 24);
     for (const GlyphQuad& q : layout.glyphs) {
         const float corners[6][4] = {{q.min.x, q.min.y, q.uvMin.x, q.uvMin.y}, {q.max.x, q.min.y, q.uvMax.x, q.uvMin.y},

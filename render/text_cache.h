@@ -1,6 +1,7 @@
 #pragma once
 // Text for the overlay: one glyph atlas texture per (pixel size, weight) in use, from the font
-// files the front end names (see font_atlas.h), its glyphs drawn in as texts first use them, and each distinct (text, size, weight)
+// files the front end names (see font_atlas.h), its glyphs drawn in as texts first use them (the
+// texture made anew when the atlas grows), and each distinct (text, size, weight)
 // laid out once into glyph rectangles while it is in use. Atlases and layouts not asked for in a
 // while are let go.
 #include <cstdint>
@@ -52,10 +53,12 @@ private:
         std::unique_ptr<GlyphAtlas> glyphs;
         GLuint texture = 0;
         int idleSweeps = 0;
+        unsigned generation = 0;  // of the atlas when the texture was last made
     };
     struct Entry {
         TextRun run;
         bool used = true;
+        unsigned generation = 0;  // of its atlas when laid out
     };
     using Key = std::tuple<std::string, int, bool>;
     Atlas* atlas(int pixelSize, bool bold);

@@ -2,7 +2,8 @@
 # A player's terminal stays quiet: what SDL, the window system, the GL driver and the audio libraries
 # print (no sound card on a test machine: ALSA lists every device it tried) goes to the log, and
 # reaches the terminal only with --verbose. Every log line ends with a line end. The audio device
-# opens with the first sound, not at start, and closes again after a silence.
+# opens in the background once the first picture is up, not before it, closes again after a silence
+# and opens again with the next sound.
 # $1: the folder of the executables, $2: the source folder.
 set -u
 bin="$1"
@@ -23,14 +24,17 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
 sleep 2
-cp "$tmp/quiet/voxtangle.log" "$tmp/before-sound.log"
 [ -n "$wid" ] && xdotool mousemove --window "$wid" 270 750 click 1
 sleep 1.5
 kill -TERM "$pid"; wait "$pid"; pid=
 check "the window showed" "[ -n '$wid' ]"
 check "a window run prints nothing on the terminal" "[ ! -s '$tmp/quiet.out' ]" || head -5 "$tmp/quiet.out"
-check "the start opens no audio device" "grep -q '^I desktop: window ' '$tmp/before-sound.log' && ! grep -q 'audio: ' '$tmp/before-sound.log'"
-check "the first sound opens it, and the log says where the sound went" "grep -q '^I audio: ' '$tmp/quiet/voxtangle.log'"
+audio_after_first_picture() {
+  awk '/first frame drawn at/ { drawn = NR } /^I audio: / && !audio { audio = NR }
+       END { exit !(drawn && audio > drawn) }' "$1"
+}
+check "the audio device is tried only after the first picture, and the log says where the sound went" \
+  "audio_after_first_picture '$tmp/quiet/voxtangle.log'"
 check "the log's last byte is a line end" "[ \"\$(tail -c 1 '$tmp/quiet/voxtangle.log' | od -An -c | tr -d ' ')\" = '\\n' ]"
 
 # With a device that opens (SDL's dummy driver has a real audio thread), the device closes once the
@@ -43,10 +47,11 @@ wait_for_audio_threads() {  # the count wanted
 SDL_AUDIODRIVER=dummy "$bin/voxtangle" --data-dir "$tmp/dummy" --window 540x960 >"$tmp/dummy.out" 2>&1 &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
-sleep 2
-[ -n "$wid" ] && xdotool mousemove --window "$wid" 270 750 click 1
-check "the first sound opens the dummy device and its thread" "wait_for_audio_threads 1"
+check "the device opens after the first picture with no sound asked for" "wait_for_audio_threads 1"
 check "a silent stretch later the device is closed and its thread gone" "wait_for_audio_threads 0"
+[ -n "$wid" ] && xdotool mousemove --window "$wid" 270 750 click 1
+check "the next sound opens it again" "wait_for_audio_threads 1"
+check "and a silence closes it again" "wait_for_audio_threads 0"
 kill -TERM "$pid"; wait "$pid"; pid=
 
 timeout 4 "$bin/voxtangle" --data-dir "$tmp/verbose" --verbose >"$tmp/verbose.out" 2>&1

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -140,9 +141,20 @@ long inkOf(const GlyphAtlas& atlas) {
     return sum;
 }
 
-// Glyphs are drawn when a text first uses them, each into the place the packer gives it when it
-// draws every glyph at once: whatever the order of the texts, the atlas ends as the packer's.
-TEST(FontAtlas, AGlyphIsDrawnWhenATextFirstUsesItWhereTheFontLibrarysPackerPutsIt) {
+// The pixels under a glyph rectangle of a layout, row by row.
+std::vector<uint8_t> cellOf(const GlyphAtlas& atlas, const GlyphQuad& q) {
+    std::vector<uint8_t> out;
+    int x0 = static_cast<int>(std::lround(q.uvMin.x * atlas.width())), x1 = static_cast<int>(std::lround(q.uvMax.x * atlas.width()));
+    int y0 = static_cast<int>(std::lround(q.uvMin.y * atlas.height())), y1 = static_cast<int>(std::lround(q.uvMax.y * atlas.height()));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) out.push_back(atlas.pixels()[static_cast<size_t>(y * atlas.width() + x)]);
+    return out;
+}
+
+// Glyphs are drawn when a text first uses them, into an atlas that grows as they come: whatever
+// the order of the texts, each looks as the font library's packer draws it, and a screen's few
+// glyphs take a small atlas.
+TEST(FontAtlas, AGlyphIsDrawnWhenATextFirstUsesItAndTheAtlasGrowsToHoldWhatIsAskedFor) {
     auto regular = face(kRegular);
     ASSERT_TRUE(regular);
     auto atlas = GlyphAtlas::bake(*regular, 32);
@@ -166,8 +178,12 @@ TEST(FontAtlas, AGlyphIsDrawnWhenATextFirstUsesItWhereTheFontLibrarysPackerPutsI
     EXPECT_EQ(inside, inkOf(*atlas)) << "only the glyphs asked for are drawn";
     atlas->layout("BA B");
     EXPECT_TRUE(atlas->takeChanged().empty()) << "drawn glyphs are not drawn again";
+    atlas->layout("LEVEL 1");
+    const long labelArea = static_cast<long>(atlas->width()) * atlas->height();
+    const unsigned labelGeneration = atlas->generation();
 
-    // Every glyph, asked for in two parts, against the packer drawing both ranges in one go.
+    // Every glyph, asked for in two parts, each of which grows the atlas part way through its own
+    // layout, against the packer drawing both ranges in one go.
     std::string latin1;
     for (int c = 0xA0; c <= 0xFF; ++c) {
         latin1 += static_cast<char>(0xC0 | (c >> 6));
@@ -175,22 +191,51 @@ TEST(FontAtlas, AGlyphIsDrawnWhenATextFirstUsesItWhereTheFontLibrarysPackerPutsI
     }
     std::string ascii;
     for (char c = 126; c >= 32; --c) ascii += c;
-    atlas->layout(latin1);
-    atlas->layout(ascii);
-    std::vector<uint8_t> packed(static_cast<size_t>(atlas->width() * atlas->height()));
+    TextLayout l1 = atlas->layout(latin1);
+    const unsigned afterLatin1 = atlas->generation();
+    EXPECT_GT(afterLatin1, labelGeneration) << "grown for the rest of Latin-1";
+    TextLayout as = atlas->layout(ascii);
+    EXPECT_GT(atlas->generation(), afterLatin1) << "grown for ASCII";
+    EXPECT_LE(labelArea * 4, static_cast<long>(atlas->width()) * atlas->height()) << "a label's glyphs take a small atlas";
+    AtlasRegion all = atlas->takeChanged();
+    EXPECT_EQ(all.x, 0);
+    EXPECT_EQ(all.width, atlas->width()) << "a grown atlas is sent whole";
+
+    const int w = 512, h = 512;
+    std::vector<uint8_t> packed(static_cast<size_t>(w * h));
     stbtt_pack_context pc;
-    ASSERT_TRUE(stbtt_PackBegin(&pc, packed.data(), atlas->width(), atlas->height(), 0, 1, nullptr));
+    ASSERT_TRUE(stbtt_PackBegin(&pc, packed.data(), w, h, 0, 1, nullptr));
     stbtt_PackSetOversampling(&pc, 1, 1);
     std::vector<stbtt_packedchar> chars(95 + 96);
     ASSERT_TRUE(stbtt_PackFontRange(&pc, regular->data(), 0, STBTT_POINT_SIZE(32.0f), 32, 95, chars.data()));
     ASSERT_TRUE(stbtt_PackFontRange(&pc, regular->data(), 0, STBTT_POINT_SIZE(32.0f), 160, 96, chars.data() + 95));
     stbtt_PackEnd(&pc);
-    EXPECT_TRUE(std::equal(packed.begin(), packed.end(), atlas->pixels()));
-    TextLayout w = atlas->layout("W");
-    ASSERT_EQ(w.glyphs.size(), 1u);
-    const stbtt_packedchar& ref = chars['W' - 32];
-    EXPECT_EQ(w.glyphs[0].uvMin, Vec2(ref.x0, ref.y0) / Vec2(atlas->width(), atlas->height()));
-    EXPECT_EQ(w.glyphs[0].max - w.glyphs[0].min, Vec2(ref.xoff2 - ref.xoff, ref.yoff2 - ref.yoff));
+    auto reference = [&](uint32_t cp) {
+        const stbtt_packedchar& ref = chars[cp < 127 ? cp - 32 : cp - 160 + 95];
+        std::vector<uint8_t> out;
+        for (int y = ref.y0; y < ref.y1; ++y)
+            for (int x = ref.x0; x < ref.x1; ++x) out.push_back(packed[static_cast<size_t>(y * w + x)]);
+        return std::make_pair(out, Vec2(ref.xoff2 - ref.xoff, ref.yoff2 - ref.yoff));
+    };
+    // Each text's own layout, its later glyphs having grown the atlas, still points at every glyph.
+    auto expectAsPacked = [&](const TextLayout& layout, const std::vector<uint32_t>& inked) {
+        ASSERT_EQ(layout.glyphs.size(), inked.size());
+        for (size_t i = 0; i < inked.size(); ++i) {
+            auto [cell, size] = reference(inked[i]);
+            EXPECT_EQ(cellOf(*atlas, layout.glyphs[i]), cell) << "U+" << std::hex << inked[i];
+            EXPECT_EQ(layout.glyphs[i].max - layout.glyphs[i].min, size) << "U+" << std::hex << inked[i];
+        }
+    };
+    std::vector<uint32_t> inkedLatin1, inkedAscii;
+    for (uint32_t c = 0xA0; c <= 0xFF; ++c)
+        if (c != 0xA0) inkedLatin1.push_back(c);  // the no-break space has no ink
+    for (uint32_t c = 126; c > 32; --c) inkedAscii.push_back(c);
+    expectAsPacked(atlas->layout(latin1), inkedLatin1);
+    expectAsPacked(as, inkedAscii);
+    if (l1.glyphs.size() == inkedLatin1.size()) {
+        // Laid out before ASCII grew the atlas again: its coordinates are those of a smaller atlas.
+        EXPECT_NE(l1.glyphs.back().uvMax, atlas->layout(latin1).glyphs.back().uvMax);
+    }
 }
 
 // Every character the atlas holds, each pair of them, laid out and drawn.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -43,7 +44,10 @@ TEST_F(AudioDriver, TheDeviceClosesAfterASilentStretchAndTheNextClipOpensItAgain
     EXPECT_FALSE(out.hasDevice());
     EXPECT_TRUE(std::isinf(out.closeDeadline()));
 
+    // The first clip starts the open and waits for it; it is heard once the device is taken.
     out.playClip("hitButton", 1.0f);
+    EXPECT_FALSE(out.hasDevice());
+    out.waitForOpen();
     ASSERT_TRUE(out.hasDevice()) << "the dummy audio driver did not open";
     EXPECT_TRUE(soundMixedSince(out, 0));
     double due = out.closeDeadline();
@@ -69,6 +73,8 @@ TEST_F(AudioDriver, TheDeviceClosesAfterASilentStretchAndTheNextClipOpensItAgain
     t += 60.0;
     unsigned long long before = out.audibleBuffers();
     out.playClip("victory", 1.0f);
+    EXPECT_TRUE(out.opening());
+    out.waitForOpen();
     ASSERT_TRUE(out.hasDevice());
     EXPECT_TRUE(soundMixedSince(out, before));
     EXPECT_GT(out.closeDeadline(), t + SdlAudioOutput::kSilenceBeforeClose);
@@ -83,12 +89,51 @@ TEST_F(AudioDriver, AFailedOpenLogsOnceAndStaysQuietForGood) {
     SdlAudioOutput out(&log, false, [&t] { return t; });
     for (int i = 0; i < 3; ++i) {
         out.playClip("hitButton", 1.0f);
+        out.waitForOpen();
+        EXPECT_FALSE(out.opening()) << "a failed open is not tried again";
         t += 10.0;
         EXPECT_FALSE(out.closeIfSilent(t));
     }
     EXPECT_FALSE(out.hasDevice());
     EXPECT_TRUE(std::isinf(out.closeDeadline()));
     EXPECT_EQ(linesWith(log, "playing silently"), 1u);
+}
+
+// Opened ahead of any sound, as the window does after its first picture: the worker only wakes the
+// loop, and the device is taken on the thread that polls; a clip that could no longer be heard in
+// full by then is left out, one asked for meanwhile plays as the device is taken.
+TEST_F(AudioDriver, AnOpenAheadOfTheFirstSoundIsTakenByThePollingThread) {
+    use("dummy");
+    RecordingLog log;
+    double t = 5.0;
+    SdlAudioOutput out(&log, false, [&t] { return t; });
+    std::atomic<int> wakes{0};
+    out.setOnOpened([&wakes] { wakes.fetch_add(1); });
+    out.openSoon();
+    EXPECT_TRUE(out.opening());
+    out.openSoon();  // one open at a time
+    for (int i = 0; i < 1000 && wakes.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(wakes.load(), 1);
+    EXPECT_FALSE(out.hasDevice()) << "nothing is taken until the owner polls";
+    EXPECT_TRUE(out.settle());
+    EXPECT_TRUE(out.hasDevice());
+    EXPECT_FALSE(out.settle());
+    EXPECT_EQ(linesWith(log, " Hz, "), 1u);
+    // Silent since it opened: closed after the usual stretch.
+    EXPECT_DOUBLE_EQ(out.closeDeadline(), t + SdlAudioOutput::kSilenceBeforeClose);
+
+    ASSERT_TRUE(out.closeIfSilent(t + SdlAudioOutput::kSilenceBeforeClose));
+    t += 10.0;
+    out.playClip("hitButton", 1.0f);  // short: over before the device is back
+    out.playClip("victory", 1.0f);
+    unsigned long long before = out.audibleBuffers();
+    for (int i = 0; i < 1000 && out.opening() && wakes.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    t += 0.5;
+    ASSERT_TRUE(out.settle());
+    EXPECT_TRUE(soundMixedSince(out, before));
+    double victoryEnd = out.closeDeadline() - SdlAudioOutput::kSilenceBeforeClose;
+    EXPECT_GT(victoryEnd, t + 0.5) << "the long clip plays in full from when it was taken";
+    EXPECT_EQ(log.errorCount(), 0u);
 }
 
 }  // namespace
