@@ -378,7 +378,7 @@ TEST_F(RemoteFetch, TheGameFetchesTheUrlOfItsOptionElseThatOfItsPreferencesElseM
         fs::create_directories(data);
         if (c.prefs) std::ofstream(data / "prefs.json") << R"({"remoteConfigUrl": "file://)" + (dir / "served.json").string() + "\"}";
         LocalPlatform local(data, VT_SOURCE_DATA_DIR);
-        setUpRemoteConfig(local, {c.option, "2026-12-23"});
+        setUpRemoteConfig(local, {c.option, "2026-12-23", {}});
         bool done = false;
         local.remoteConfig().fetch(0s, [&](FetchOutcome o) {
             onFetchComplete(local.remoteConfig(), local.log(), o);
@@ -449,7 +449,7 @@ TEST_F(RemoteFetch, ABrokenOrUnsolvableRemoteLevelLeavesTheShippedOneInForce) {
     std::ofstream(dir / "served.json") << nlohmann::json({{"level1", kOpenBoard}, {"frequencyAD", "-1"}, {"firstAD", "5"}}).dump();
 
     LocalPlatform local(data, VT_SOURCE_DATA_DIR);
-    setUpRemoteConfig(local, {"file://" + (dir / "served.json").string(), std::nullopt});
+    setUpRemoteConfig(local, {"file://" + (dir / "served.json").string(), std::nullopt, {}});
     RemoteConfig& remote = local.remoteConfig();
     remote.setDefaults({{"level0", level0}, {"level1", level1}, {"firstAD", "8"}, {"frequencyAD", "12"}});
     EXPECT_EQ(remote.getString("level0"), level0) << "the remembered broken text is dropped at once";

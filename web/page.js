@@ -54,6 +54,34 @@ var vtPage = (function () {
   var canvas = vtPage.canvas;
   var started = false;
 
+  // Work that would otherwise hold the page's own thread, begun at once on other threads while the
+  // game downloads. A browser makes its first WebGL context of a page slowly (it sets up its link to
+  // the GPU), and the game's start would wait for that: a context made in a worker sets the link up
+  // there. Today's puzzles take the generator a good part of a second on a phone: the puzzle worker
+  // makes them, and the game takes them from window.vtPuzzles when it asks for the day's puzzles.
+  var gpuWarmer = null;
+  if (window.Worker && window.OffscreenCanvas) {
+    try {
+      gpuWarmer = new Worker(URL.createObjectURL(new Blob(
+        ["try { new OffscreenCanvas(1, 1).getContext('webgl2'); } catch (e) {}"], { type: 'text/javascript' })));
+    } catch (err) { gpuWarmer = null; }
+  }
+  window.vtPuzzles = { made: null };
+  if (window.Worker) {
+    try {
+      var puzzles = new Worker('puzzle_worker.js');
+      puzzles.onmessage = function (e) {
+        if (e.data && e.data.error) console.warn('voxtangle: the puzzle worker failed: ' + e.data.error);
+        else if (e.data && e.data.date) window.vtPuzzles.made = e.data;
+        puzzles.terminate();
+      };
+      puzzles.onerror = function (e) {
+        console.warn('voxtangle: the puzzle worker failed: ' + (e.message || 'not loaded'));
+        puzzles.terminate();
+      };
+    } catch (err) { /* the game makes the puzzles itself */ }
+  }
+
   // The loader reports "Downloading data... (done/total)" while the game's data arrives.
   function setStatus(text) {
     var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
@@ -289,6 +317,7 @@ var vtPage = (function () {
   var poll = setInterval(function () {
     if (status.ready || status.error) {
       clearInterval(poll);
+      if (gpuWarmer) gpuWarmer.terminate();
       vtPage.loading.style.display = 'none';
       window.dispatchEvent(new Event('voxtangle-ready'));  // register.js waits for it
       // A gesture made while the game was loading already allows sound.
