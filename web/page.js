@@ -59,13 +59,29 @@ var vtPage = (function () {
   // the GPU), and the game's start would wait for that: a context made in a worker sets the link up
   // there. Today's puzzles take the generator a good part of a second on a phone: the puzzle worker
   // makes them, and the game takes them from window.vtPuzzles when it asks for the day's puzzles.
-  var gpuWarmer = null;
+  // The game makes its own context once the worker's is made (vtPage.afterGpuWarmUp), not while the
+  // browser is still setting up, which would make the page wait in the middle of the start.
+  var gpuWarmer = null, gpuWarm = false, afterWarm = [];
+  function warmed() {
+    if (gpuWarm) return;
+    gpuWarm = true;
+    afterWarm.splice(0).forEach(function (fn) { fn(); });
+  }
+  vtPage.afterGpuWarmUp = function (fn) {
+    if (gpuWarm) fn();
+    else afterWarm.push(fn);
+  };
   if (window.Worker && window.OffscreenCanvas) {
     try {
       gpuWarmer = new Worker(URL.createObjectURL(new Blob(
-        ["try { new OffscreenCanvas(1, 1).getContext('webgl2'); } catch (e) {}"], { type: 'text/javascript' })));
+        ["try { new OffscreenCanvas(1, 1).getContext('webgl2'); } catch (e) {} postMessage(0);"],
+        { type: 'text/javascript' })));
+      gpuWarmer.onmessage = warmed;
+      gpuWarmer.onerror = warmed;
+      setTimeout(warmed, 3000);  // a worker that never answers holds nothing up for long
     } catch (err) { gpuWarmer = null; }
   }
+  if (!gpuWarmer) warmed();
   window.vtPuzzles = { made: null };
   if (window.Worker) {
     try {

@@ -156,6 +156,7 @@ struct WebGame {
     bool flushing = false;
     bool flushAgain = false;
     bool antialias = false;
+    int startNext = 0;  // the step of the start that comes next (each runs once, in order)
 };
 
 WebGame* game = nullptr;
@@ -350,6 +351,9 @@ bool startContext() {
         return false;
     }
     emscripten_webgl_make_context_current(context);
+    game->local->log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
+                            ", drawing " + std::to_string(static_cast<int>(game->drawable.x)) + "x" +
+                            std::to_string(static_cast<int>(game->drawable.y)) + (game->antialias ? " multisampled" : ""));
     return true;
 }
 
@@ -360,9 +364,6 @@ bool startStorage() {
     int stale = vt::removeStaleTemporaries(kDataDir);
     game->local = std::make_unique<vt::LocalPlatform>(kDataDir, kShippedDir, true, std::move(services));
     vt::LocalPlatform& local = *game->local;
-    local.log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", drawing " +
-                     std::to_string(static_cast<int>(game->drawable.x)) + "x" +
-                     std::to_string(static_cast<int>(game->drawable.y)) + (game->antialias ? " multisampled" : ""));
     if (stale > 0) local.log().info("removed " + std::to_string(stale) + " temporary file(s) left by an interrupted write");
     return true;
 }
@@ -411,19 +412,31 @@ bool startScenes() {
     return true;
 }
 
-constexpr bool (*kStartSteps[])() = {startContext, startStorage, startRenderer, startServices, startScenes};
+// The page made a WebGL context in a worker first (page.js): the steps from the context on wait
+// until the browser's link to the GPU is set up, which the page would otherwise wait for here.
+EM_JS(void, pageAfterGpuWarmUp, (int step), {
+    vtPage.afterGpuWarmUp(function() { Module._vt_web_start_step(step); });
+});
+
+constexpr bool (*kStartSteps[])() = {startStorage, startServices, startContext, startRenderer, startScenes};
 constexpr int kStartStepCount = static_cast<int>(sizeof kStartSteps / sizeof kStartSteps[0]);
+constexpr int kContextStep = 2;
 
 void startStep(int step) {
+    if (!game || step != game->startNext || step >= kStartStepCount) return;
+    game->startNext = step + 1;
     try {
         if (!kStartSteps[step]()) return;
     } catch (const std::exception& e) {
         fail(std::string("cannot start: ") + e.what());
         return;
     }
-    if (step + 1 < kStartStepCount)
-        emscripten_set_timeout([](void* next) { startStep(static_cast<int>(reinterpret_cast<intptr_t>(next))); }, 0,
-                               reinterpret_cast<void*>(static_cast<intptr_t>(step + 1)));
+    int next = step + 1;
+    if (next == kContextStep)
+        pageAfterGpuWarmUp(next);
+    else if (next < kStartStepCount)
+        emscripten_set_timeout([](void* n) { startStep(static_cast<int>(reinterpret_cast<intptr_t>(n))); }, 0,
+                               reinterpret_cast<void*>(static_cast<intptr_t>(next)));
 }
 
 }  // namespace
@@ -442,6 +455,9 @@ EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
     game = new WebGame();
     startStep(0);
 }
+
+// The next step of the start, when the page says it may come (see startStep).
+EMSCRIPTEN_KEEPALIVE void vt_web_start_step(int step) { startStep(step); }
 
 EMSCRIPTEN_KEEPALIVE void vt_web_flushed(int failed) {
     if (!game) return;
