@@ -357,14 +357,26 @@ bool startContext() {
     return true;
 }
 
-// The data folder: the log, the settings, the services' database.
+// The data folder: the log, the settings.
 bool startStorage() {
     vt::LocalServiceOptions services;
     services.catalogue = vt::gamesCatalogue();
+    services.openFilesLater = true;  // the next two steps
     int stale = vt::removeStaleTemporaries(kDataDir);
     game->local = std::make_unique<vt::LocalPlatform>(kDataDir, kShippedDir, true, std::move(services));
     vt::LocalPlatform& local = *game->local;
     if (stale > 0) local.log().info("removed " + std::to_string(stale) + " temporary file(s) left by an interrupted write");
+    return true;
+}
+
+// The services' database files, one a step.
+bool startGamesFile() {
+    game->local->openGamesFile();
+    return true;
+}
+
+bool startIdentityFile() {
+    game->local->openIdentityFile();
     return true;
 }
 
@@ -418,9 +430,10 @@ EM_JS(void, pageAfterGpuWarmUp, (int step), {
     vtPage.afterGpuWarmUp(function() { Module._vt_web_start_step(step); });
 });
 
-constexpr bool (*kStartSteps[])() = {startStorage, startServices, startContext, startRenderer, startScenes};
+constexpr bool (*kStartSteps[])() = {startStorage, startGamesFile, startIdentityFile, startServices,
+                                     startContext, startRenderer, startScenes};
 constexpr int kStartStepCount = static_cast<int>(sizeof kStartSteps / sizeof kStartSteps[0]);
-constexpr int kContextStep = 2;
+constexpr int kContextStep = 4;
 
 void startStep(int step) {
     if (!game || step != game->startNext || step >= kStartStepCount) return;
