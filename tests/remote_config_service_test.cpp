@@ -394,6 +394,46 @@ TEST_F(RemoteFetch, TheGameFetchesTheUrlOfItsOptionElseThatOfItsPreferencesElseM
     }
 }
 
+TEST_F(RemoteFetch, PuzzlesMadeElsewhereForTheDayAreTakenAndCheckedElseTheDaysPuzzlesAreMadeHere) {
+    DirResources shipped(VT_SOURCE_DATA_DIR);
+    const std::string level0 = *shipped.load("Levels/level0"), level1 = *shipped.load("Levels/level1");
+    PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
+    const CalendarDate day = *parseCalendarDate("2026-12-23");
+    struct Case {
+        std::optional<std::pair<std::string, std::string>> made;
+        std::string daily, weekly;
+    };
+    const Case cases[] = {
+        {std::make_pair(level0, level1), level0, level1},
+        {std::nullopt, dailyPuzzle(pieces, day), weeklyPuzzle(pieces, day)},
+        // Taken from elsewhere is no reason to skip the check: a broken level leaves the default.
+        {std::make_pair(std::string("not a level"), level1), "", level1},
+    };
+    for (const Case& c : cases) {
+        fs::path data = dir / "data";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        LocalPlatform local(data, VT_SOURCE_DATA_DIR);
+        std::vector<std::string> asked;
+        MadePuzzles made = [&](const CalendarDate& date) {
+            asked.push_back(calendarDateText(date));
+            return c.made;
+        };
+        setUpRemoteConfig(local, {std::nullopt, "2026-12-23", made});
+        bool done = false;
+        local.remoteConfig().fetch(0s, [&](FetchOutcome o) {
+            onFetchComplete(local.remoteConfig(), local.log(), o);
+            done = true;
+        });
+        local.setAnswersEveryFrame(true);
+        local.pump();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(asked, std::vector<std::string>{"2026-12-23"});
+        EXPECT_EQ(local.remoteConfig().getString("level6000"), c.daily);
+        EXPECT_EQ(local.remoteConfig().getString("level6666"), c.weekly);
+    }
+}
+
 TEST(RemoteUrl, TheLogShowsAUrlWithoutItsSecrets) {
     EXPECT_EQ(urlForLog("https://user:pw@example.org:8443/a/b.json?token=x#f"), "https://example.org:8443/a/b.json");
     EXPECT_EQ(urlForLog("http://example.org/cfg@2.json"), "http://example.org/cfg@2.json");
