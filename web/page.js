@@ -74,7 +74,7 @@ var vtPage = (function () {
   if (window.Worker && window.OffscreenCanvas) {
     try {
       gpuWarmer = new Worker(URL.createObjectURL(new Blob(
-        ["try { new OffscreenCanvas(1, 1).getContext('webgl2'); } catch (e) {} postMessage(0);"],
+        ["try { new OffscreenCanvas(1, 1).getContext('webgl2'); } catch (e) {} postMessage(0); close();"],
         { type: 'text/javascript' })));
       gpuWarmer.onmessage = warmed;
       gpuWarmer.onerror = warmed;
@@ -333,7 +333,6 @@ var vtPage = (function () {
   var poll = setInterval(function () {
     if (status.ready || status.error) {
       clearInterval(poll);
-      if (gpuWarmer) gpuWarmer.terminate();
       vtPage.loading.style.display = 'none';
       window.dispatchEvent(new Event('voxtangle-ready'));  // register.js waits for it
       // A gesture made while the game was loading already allows sound.
