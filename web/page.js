@@ -67,8 +67,9 @@ var vtPage = (function () {
     gpuWarm = true;
     afterWarm.splice(0).forEach(function (fn) { fn(); });
   }
+  // fn runs in a task of its own in any case, as each step of the game's start does.
   vtPage.afterGpuWarmUp = function (fn) {
-    if (gpuWarm) fn();
+    if (gpuWarm) setTimeout(fn, 0);
     else afterWarm.push(fn);
   };
   if (window.Worker && window.OffscreenCanvas) {

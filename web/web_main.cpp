@@ -67,6 +67,8 @@ EM_JS(void, pageStatus, (int ready, double frame, double drawn, int level), {
     s.drawn = drawn;
     s.level = level;
 });
+// Each step of the start is a mark of the page's user timing (a profile or Lighthouse shows them).
+EM_JS(void, markStartStep, (const char* name), { performance.mark('voxtangle start: ' + UTF8ToString(name)); });
 EM_JS(void, pageEnded, (), { vtPage.ended(); });
 // wakeInMs: when the deadline wakes it, negative for none.
 EM_JS(void, pageAsleep, (int asleep, double wakeInMs), {
@@ -430,8 +432,14 @@ EM_JS(void, pageAfterGpuWarmUp, (int step), {
     vtPage.afterGpuWarmUp(function() { Module._vt_web_start_step(step); });
 });
 
-constexpr bool (*kStartSteps[])() = {startStorage, startGamesFile, startIdentityFile, startServices,
-                                     startContext, startRenderer, startScenes};
+struct StartStep {
+    const char* name;
+    bool (*run)();
+};
+constexpr StartStep kStartSteps[] = {{"data folder", startStorage},     {"games file", startGamesFile},
+                                     {"identity file", startIdentityFile}, {"services", startServices},
+                                     {"WebGL context", startContext},   {"renderer", startRenderer},
+                                     {"scenes", startScenes}};
 constexpr int kStartStepCount = static_cast<int>(sizeof kStartSteps / sizeof kStartSteps[0]);
 constexpr int kContextStep = 4;
 
@@ -439,7 +447,8 @@ void startStep(int step) {
     if (!game || step != game->startNext || step >= kStartStepCount) return;
     game->startNext = step + 1;
     try {
-        if (!kStartSteps[step]()) return;
+        markStartStep(kStartSteps[step].name);
+        if (!kStartSteps[step].run()) return;
     } catch (const std::exception& e) {
         fail(std::string("cannot start: ") + e.what());
         return;
