@@ -330,34 +330,7 @@ EM_BOOL animationFrame(double timeMs, void*) {
     return EM_TRUE;
 }
 
-// The steps of the start, in order; each schedules the next one, and the last the frames.
-bool startContext() {
-    EmscriptenWebGLContextAttributes attrs;
-    emscripten_webgl_init_context_attributes(&attrs);
-    attrs.majorVersion = 2;
-    attrs.minorVersion = 0;
-    attrs.alpha = EM_FALSE;
-    attrs.depth = EM_TRUE;
-    attrs.stencil = EM_FALSE;
-    attrs.antialias = pixelRatio() < kNoAntialiasFrom ? EM_TRUE : EM_FALSE;
-    // The renderer uses no extension: enabling every one the browser has costs the start tens of
-    // milliseconds for nothing.
-    attrs.enableExtensionsByDefault = EM_FALSE;
-    game->antialias = attrs.antialias == EM_TRUE;
-    // The drawing buffer gets its size before the context exists: made once, not made and then
-    // made again (multisampled, the larger cost of the two).
-    refreshSize();
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attrs);
-    if (context <= 0) {
-        pageFail("This browser cannot draw the game: it has no WebGL 2.");
-        return false;
-    }
-    emscripten_webgl_make_context_current(context);
-    game->local->log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
-                            ", drawing " + std::to_string(static_cast<int>(game->drawable.x)) + "x" +
-                            std::to_string(static_cast<int>(game->drawable.y)) + (game->antialias ? " multisampled" : ""));
-    return true;
-}
+// The steps of the start, in the order of kStartSteps below: each a task of its own.
 
 // The data folder: the log, the settings.
 bool startStorage() {
@@ -382,19 +355,6 @@ bool startIdentityFile() {
     return true;
 }
 
-// The shaders and the fonts.
-bool startRenderer() {
-    vt::LocalPlatform& local = *game->local;
-    std::string why, fontProblem;
-    if (!game->renderer.init({"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"}, why, fontProblem)) {
-        fail("the shaders do not build: " + why);
-        return false;
-    }
-    game->renderer.setLog(&local.log());
-    if (!fontProblem.empty()) local.log().error("text: " + fontProblem);
-    return true;
-}
-
 // What the scenes reach besides the data folder: the remote values, the sound, the links.
 bool startServices() {
     vt::LocalPlatform& local = *game->local;
@@ -407,6 +367,48 @@ bool startServices() {
     local.platform().urls = game->urls.get();
     local.setAdvertsCloseThemselves(false);
     local.keepTerminalQuiet();
+    return true;
+}
+
+// The drawing context, once the page has set up the link to the GPU (pageAfterGpuWarmUp).
+bool startContext() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = pixelRatio() < kNoAntialiasFrom ? EM_TRUE : EM_FALSE;
+    // The renderer uses no extension: enabling every one the browser has costs the start tens of
+    // milliseconds for nothing.
+    attrs.enableExtensionsByDefault = EM_FALSE;
+    game->antialias = attrs.antialias == EM_TRUE;
+    // The drawing buffer gets its size before the context exists: made once, not made and then
+    // made again (multisampled, the larger cost of the two).
+    refreshSize();
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attrs);
+    if (context <= 0) {
+        fail("This browser cannot draw the game: it has no WebGL 2.");
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    game->local->log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
+                            ", drawing " + std::to_string(static_cast<int>(game->drawable.x)) + "x" +
+                            std::to_string(static_cast<int>(game->drawable.y)) + (game->antialias ? " multisampled" : ""));
+    return true;
+}
+
+// The shaders and the fonts.
+bool startRenderer() {
+    vt::LocalPlatform& local = *game->local;
+    std::string why, fontProblem;
+    if (!game->renderer.init({"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"}, why, fontProblem)) {
+        fail("the shaders do not build: " + why);
+        return false;
+    }
+    game->renderer.setLog(&local.log());
+    if (!fontProblem.empty()) local.log().error("text: " + fontProblem);
     return true;
 }
 
