@@ -341,9 +341,11 @@ var vtPage = (function () {
     }
   }, 50);
 
-  // The game's module once the loading screen is on the screen: its download does not hold up the
-  // first picture of the page. (A page opened in the background gets no animation frames: the
-  // timer starts it there.)
+  // The game's module once the loading screen is on the screen (its first paint shown, which the
+  // paint timing reports): its download, the page's largest by far, does not hold up the first
+  // picture of the page on a slow connection. Without paint timing, two animation frames on. (A page
+  // opened in the background paints nothing and gets no animation frames: the timer starts it there,
+  // and anywhere the paint is never reported.)
   var loadingModule = false;
   function loadModule() {
     if (loadingModule) return;
@@ -353,6 +355,17 @@ var vtPage = (function () {
     script.onerror = function () { vtPage.fail('The game could not be loaded. Check the connection and reload.'); };
     document.body.appendChild(script);
   }
-  requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(loadModule, 0); }); });
-  setTimeout(loadModule, 200);
+  var paintTiming = false;
+  try {
+    var painted = new PerformanceObserver(function (list) {
+      if (!list.getEntries().some(function (e) { return e.name === 'first-contentful-paint'; })) return;
+      painted.disconnect();
+      setTimeout(loadModule, 0);
+    });
+    painted.observe({ type: 'paint', buffered: true });
+    paintTiming = true;
+  } catch (err) { paintTiming = false; }
+  if (!paintTiming)
+    requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(loadModule, 0); }); });
+  setTimeout(loadModule, document.visibilityState === 'hidden' ? 200 : 1000);
 })();
