@@ -24,7 +24,8 @@ std::optional<TokenPublicKey> readTokenKey(const std::filesystem::path& file, Lo
 
 LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::filesystem::path& resourceDir, bool echoLog,
                              LocalServiceOptions services)
-    : log_(dataDir / "voxtangle.log", echoLog),
+    : dataDir_(dataDir),
+      log_(dataDir / "voxtangle.log", echoLog),
       journal_(dataDir / "progress.journal", log_),
       resources_(resourceDir),
       settings_(dataDir / "settings.bin", dataDir / "settings.key", log_),
@@ -66,13 +67,23 @@ LocalPlatform::LocalPlatform(const std::filesystem::path& dataDir, const std::fi
     worker_.setLatency(services.latencySeconds);
     games_.setOffline(services.gamesOffline);
     games_.setSignInDelay(services.gamesSignInDelaySeconds);
-    // A file that cannot be used now is kept for the next start; this session plays without the service.
-    if (!games_.open(dataDir / "games.db"))
-        notices_.post(tr("Achievements and leaderboards are unavailable\nTheir file could not be opened; it is kept"));
-    if (!identity_.open(dataDir / "identity.db"))
-        notices_.post(tr("Sign-in is unavailable\nIts file could not be opened; it is kept"));
     bundle_.documents = &documents_;
     bundle_.calendar = &calendar_;
+    if (!services.openFilesLater) {
+        openGamesFile();
+        openIdentityFile();
+    }
+}
+
+// A file that cannot be used now is kept for the next start; this session plays without the service.
+void LocalPlatform::openGamesFile() {
+    if (!games_.open(dataDir_ / "games.db"))
+        notices_.post(tr("Achievements and leaderboards are unavailable\nTheir file could not be opened; it is kept"));
+}
+
+void LocalPlatform::openIdentityFile() {
+    if (!identity_.open(dataDir_ / "identity.db"))
+        notices_.post(tr("Sign-in is unavailable\nIts file could not be opened; it is kept"));
 }
 
 void LocalPlatform::attachScene(Scene& scene) {

@@ -37,6 +37,9 @@ struct LocalServiceOptions {
     DependencyStatus cloudStatus = DependencyStatus::Available;
     GamesCatalogue catalogue;
     std::string playerName;  // the local games player's name; empty: "Player"
+    // The services' two database files are opened by the caller (openGamesFile, openIdentityFile),
+    // not by the constructor: the web page opens each in a step of its own before the scenes exist.
+    bool openFilesLater = false;
 };
 
 class LocalPlatform {
@@ -49,6 +52,10 @@ public:
                   LocalServiceOptions services = {});
     // Commits what is staged in the progress journal.
     ~LocalPlatform();
+    // With openFilesLater: the games service's and the identity service's files, each once, before
+    // the first scene is made. A file that cannot be used is kept, and a notice says so.
+    void openGamesFile();
+    void openIdentityFile();
     LocalPlatform(const LocalPlatform&) = delete;
     LocalPlatform& operator=(const LocalPlatform&) = delete;
 
@@ -97,6 +104,7 @@ public:
 private:
     void writeHeadlessCaptures();
 
+    std::filesystem::path dataDir_;
     FileLog log_;
     // Before the stores: a save cut short is completed before they read their files.
     ProgressJournal journal_;

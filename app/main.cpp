@@ -163,7 +163,7 @@ int runWindow(const vt::Options& opt, const std::filesystem::path& shipped) {
     if (!files.local) return files.exitStatus;
     vt::LocalPlatform& local = *files.local;
     window.setLog(&local.log());
-    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date, {}});
 
     // Audio and sharing must be in the bundle before the scene copies it.
     vt::SdlAudioOutput audio(&local.log(), opt.verbose);
@@ -219,7 +219,7 @@ int runHeadlessGame(const vt::Options& opt, const std::filesystem::path& shipped
     if (!files.local) return files.exitStatus;
     vt::LocalPlatform& local = *files.local;
     for (auto& e : scriptErrors) local.log().error("script " + opt.script.value_or("") + ": " + e);
-    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date});
+    vt::setUpRemoteConfig(local, {opt.remoteConfig, opt.date, {}});
 
     local.setAnswersEveryFrame(true);  // the same script gives the same log, whatever the worker's speed
     vt::Game game(&local.log());

@@ -7,14 +7,16 @@
 
 namespace vt {
 
-RemoteSource builtInPuzzleSource(PieceSet pieces, std::optional<CalendarDate> fixedDate) {
-    return [pieces = std::move(pieces), fixedDate](const std::atomic<bool>&) {
+RemoteSource builtInPuzzleSource(PieceSet pieces, std::optional<CalendarDate> fixedDate, MadePuzzles madeElsewhere) {
+    return [pieces = std::move(pieces), fixedDate, madeElsewhere = std::move(madeElsewhere)](const std::atomic<bool>&) {
         CalendarDate date = fixedDate ? *fixedDate : localToday();
         FetchAnswer answer;
         answer.kind = FetchAnswer::Kind::values;
         answer.remember = false;
-        answer.values[levels::remoteKey(levels::kDaily)] = dailyPuzzle(pieces, date);
-        answer.values[levels::remoteKey(levels::kWeekly)] = weeklyPuzzle(pieces, date);
+        std::optional<std::pair<std::string, std::string>> made;
+        if (madeElsewhere) made = madeElsewhere(date);
+        answer.values[levels::remoteKey(levels::kDaily)] = made ? std::move(made->first) : dailyPuzzle(pieces, date);
+        answer.values[levels::remoteKey(levels::kWeekly)] = made ? std::move(made->second) : weeklyPuzzle(pieces, date);
         return answer;
     };
 }
@@ -38,7 +40,7 @@ void setUpRemoteConfig(LocalPlatform& local, const RemoteSetup& setup) {
     }
     std::optional<CalendarDate> date;
     if (setup.date) date = parseCalendarDate(*setup.date);
-    local.remoteConfig().setSource(builtInPuzzleSource(std::move(pieces).value(), date), "the built-in puzzles");
+    local.remoteConfig().setSource(builtInPuzzleSource(std::move(pieces).value(), date, setup.madeElsewhere), "the built-in puzzles");
     local.log().info("remote configuration: no URL set; the daily and weekly puzzles of " +
                      calendarDateText(date ? *date : localToday()) + " are made here");
 }

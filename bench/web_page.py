@@ -16,6 +16,9 @@ worker answers from its cache), in a fresh profile each run.
 At rest: a start screen left alone for 5 s after it settled (3 s after the first frame), before
 and after a tap (which starts the sound): the game frames stepped, the WebGL draw calls, the
 processor time of all the browser's processes, and the audio context's state at the end.
+The start with a slower processor: the page at 412 x 823 CSS pixels at 1.75x (Lighthouse's phone)
+with DevTools' 4 times processor slowdown, from the navigation to 3 s after the first frame: the
+main thread's tasks over 50 ms (long task timing), the longest, and their time beyond 50 ms each.
 Dragging: level 0's first piece moved to and fro for 4 s on a 360 x 640 screen at 1, 2 and 3
 device pixels (the moves come from `voxtangle-levels solve`): the animation frames a second and
 the 95th percentile of their intervals.
@@ -59,6 +62,12 @@ PROBE = """
   if (Context) window.AudioContext = class extends Context {
     constructor(...args) { super(...args); window.__vtAudio.push(this); }
   };
+  window.__vtLongTasks = [];
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.__vtLongTasks.push([e.startTime, e.duration]);
+    }).observe({ type: "longtask", buffered: true });
+  } catch (e) { /* no long task timing */ }
   (function watch(t) {
     const s = window.voxtangle;
     if (s && s.frame >= 1 && !window.__vtFirstFrameMs) window.__vtFirstFrameMs = performance.now();
@@ -124,6 +133,23 @@ def timed_visits(page, runs):
                 b.reload(timeout=120)
                 warm.append(b.wait_for("window.__vtFirstFrameMs", timeout=120))
     return cold, warm
+
+
+def slowed_start(page, runs):
+    """The page's main-thread tasks over 50 ms from the navigation to 3 s after the game's first frame,
+    with the processor 4 times slower (DevTools' throttling, as Lighthouse's mobile defaults assume):
+    per run, how many, the longest, and their time beyond 50 ms each (the total blocking time)."""
+    out = []
+    with devtools.PageServer(page, serve_web=True) as server:
+        for _ in range(runs):
+            with browser(412, 823, 1.75) as b:
+                b.send("Emulation.setCPUThrottlingRate", rate=4)
+                b.navigate(server.url, timeout=120)
+                first = b.wait_for("window.__vtFirstFrameMs", timeout=120)
+                b.pump(3)
+                tasks = [d for start, d in b.evaluate("window.__vtLongTasks") if start < first + 3000]
+                out.append((len(tasks), max(tasks, default=0), sum(d - 50 for d in tasks)))
+    return out
 
 
 def rest_window(b, seconds=5.0):
@@ -235,6 +261,10 @@ def main():
     for name, times in (("first visit", cold), ("reload (service worker)", warm)):
         print("time to the first frame at 360x640 (1.5x), %s: median %.0f ms (min %.0f, max %.0f, %d runs)"
               % (name, statistics.median(times), min(times), max(times), len(times)))
+
+    slowed = slowed_start(args.page, args.runs)
+    print("the start with a 4 times slower processor (412x823 at 1.75x), tasks over 50 ms: %s"
+          % "; ".join("%d, longest %.0f ms, %.0f ms beyond 50 ms" % r for r in slowed))
 
     still, tapped = at_rest(args.page)
     for name, r in (("still start screen", still), ("after a tap (sound on)", tapped)):

@@ -378,7 +378,7 @@ TEST_F(RemoteFetch, TheGameFetchesTheUrlOfItsOptionElseThatOfItsPreferencesElseM
         fs::create_directories(data);
         if (c.prefs) std::ofstream(data / "prefs.json") << R"({"remoteConfigUrl": "file://)" + (dir / "served.json").string() + "\"}";
         LocalPlatform local(data, VT_SOURCE_DATA_DIR);
-        setUpRemoteConfig(local, {c.option, "2026-12-23"});
+        setUpRemoteConfig(local, {c.option, "2026-12-23", {}});
         bool done = false;
         local.remoteConfig().fetch(0s, [&](FetchOutcome o) {
             onFetchComplete(local.remoteConfig(), local.log(), o);
@@ -391,6 +391,46 @@ TEST_F(RemoteFetch, TheGameFetchesTheUrlOfItsOptionElseThatOfItsPreferencesElseM
         EXPECT_EQ(local.remoteConfig().getString("level6000"), c.daily);
         EXPECT_EQ(fs::exists(data / "remote_config.json"), c.prefs || c.option)
             << "the built-in puzzles are made again at every start, never kept";
+    }
+}
+
+TEST_F(RemoteFetch, PuzzlesMadeElsewhereForTheDayAreTakenAndCheckedElseTheDaysPuzzlesAreMadeHere) {
+    DirResources shipped(VT_SOURCE_DATA_DIR);
+    const std::string level0 = *shipped.load("Levels/level0"), level1 = *shipped.load("Levels/level1");
+    PieceSet pieces = PieceSet::parse(*shipped.load("pieces")).value();
+    const CalendarDate day = *parseCalendarDate("2026-12-23");
+    struct Case {
+        std::optional<std::pair<std::string, std::string>> made;
+        std::string daily, weekly;
+    };
+    const Case cases[] = {
+        {std::make_pair(level0, level1), level0, level1},
+        {std::nullopt, dailyPuzzle(pieces, day), weeklyPuzzle(pieces, day)},
+        // Taken from elsewhere is no reason to skip the check: a broken level leaves the default.
+        {std::make_pair(std::string("not a level"), level1), "", level1},
+    };
+    for (const Case& c : cases) {
+        fs::path data = dir / "data";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        LocalPlatform local(data, VT_SOURCE_DATA_DIR);
+        std::vector<std::string> asked;
+        MadePuzzles made = [&](const CalendarDate& date) {
+            asked.push_back(calendarDateText(date));
+            return c.made;
+        };
+        setUpRemoteConfig(local, {std::nullopt, "2026-12-23", made});
+        bool done = false;
+        local.remoteConfig().fetch(0s, [&](FetchOutcome o) {
+            onFetchComplete(local.remoteConfig(), local.log(), o);
+            done = true;
+        });
+        local.setAnswersEveryFrame(true);
+        local.pump();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(asked, std::vector<std::string>{"2026-12-23"});
+        EXPECT_EQ(local.remoteConfig().getString("level6000"), c.daily);
+        EXPECT_EQ(local.remoteConfig().getString("level6666"), c.weekly);
     }
 }
 
@@ -449,7 +489,7 @@ TEST_F(RemoteFetch, ABrokenOrUnsolvableRemoteLevelLeavesTheShippedOneInForce) {
     std::ofstream(dir / "served.json") << nlohmann::json({{"level1", kOpenBoard}, {"frequencyAD", "-1"}, {"firstAD", "5"}}).dump();
 
     LocalPlatform local(data, VT_SOURCE_DATA_DIR);
-    setUpRemoteConfig(local, {"file://" + (dir / "served.json").string(), std::nullopt});
+    setUpRemoteConfig(local, {"file://" + (dir / "served.json").string(), std::nullopt, {}});
     RemoteConfig& remote = local.remoteConfig();
     remote.setDefaults({{"level0", level0}, {"level1", level1}, {"firstAD", "8"}, {"frequencyAD", "12"}});
     EXPECT_EQ(remote.getString("level0"), level0) << "the remembered broken text is dropped at once";

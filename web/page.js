@@ -54,6 +54,51 @@ var vtPage = (function () {
   var canvas = vtPage.canvas;
   var started = false;
 
+  // Work that would otherwise hold the page's own thread, begun at once on other threads while the
+  // game downloads. A browser makes its first WebGL context of a page slowly (it sets up its link to
+  // the GPU), and the game's start would wait for that: a context made in a worker sets the link up
+  // there. Today's puzzles take the generator a good part of a second on a phone: the puzzle worker
+  // makes them, and the game takes them from window.vtPuzzles when it asks for the day's puzzles.
+  // The game makes its own context once the worker's is made (vtPage.afterGpuWarmUp), not while the
+  // browser is still setting up, which would make the page wait in the middle of the start.
+  var gpuWarmer = null, gpuWarm = false, afterWarm = [];
+  function warmed() {
+    if (gpuWarm) return;
+    gpuWarm = true;
+    afterWarm.splice(0).forEach(function (fn) { fn(); });
+  }
+  // fn runs in a task of its own in any case, as each step of the game's start does.
+  vtPage.afterGpuWarmUp = function (fn) {
+    if (gpuWarm) setTimeout(fn, 0);
+    else afterWarm.push(fn);
+  };
+  if (window.Worker && window.OffscreenCanvas) {
+    try {
+      gpuWarmer = new Worker(URL.createObjectURL(new Blob(
+        ["try { new OffscreenCanvas(1, 1).getContext('webgl2'); } catch (e) {} postMessage(0); close();"],
+        { type: 'text/javascript' })));
+      gpuWarmer.onmessage = warmed;
+      gpuWarmer.onerror = warmed;
+      setTimeout(warmed, 3000);  // a worker that never answers holds nothing up for long
+    } catch (err) { gpuWarmer = null; }
+  }
+  if (!gpuWarmer) warmed();
+  window.vtPuzzles = { made: null };
+  if (window.Worker) {
+    try {
+      var puzzles = new Worker('puzzle_worker.js');
+      puzzles.onmessage = function (e) {
+        if (e.data && e.data.error) console.warn('voxtangle: the puzzle worker failed: ' + e.data.error);
+        else if (e.data && e.data.date) window.vtPuzzles.made = e.data;
+        puzzles.terminate();
+      };
+      puzzles.onerror = function (e) {
+        console.warn('voxtangle: the puzzle worker failed: ' + (e.message || 'not loaded'));
+        puzzles.terminate();
+      };
+    } catch (err) { /* the game makes the puzzles itself */ }
+  }
+
   // The loader reports "Downloading data... (done/total)" while the game's data arrives.
   function setStatus(text) {
     var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
@@ -296,9 +341,11 @@ var vtPage = (function () {
     }
   }, 50);
 
-  // The game's module once the loading screen is on the screen: its download does not hold up the
-  // first picture of the page. (A page opened in the background gets no animation frames: the
-  // timer starts it there.)
+  // The game's module once the loading screen is on the screen (its first paint shown, which the
+  // paint timing reports): its download, the page's largest by far, does not hold up the first
+  // picture of the page on a slow connection. Without paint timing, two animation frames on. (A page
+  // opened in the background paints nothing and gets no animation frames: the timer starts it there,
+  // and anywhere the paint is never reported.)
   var loadingModule = false;
   function loadModule() {
     if (loadingModule) return;
@@ -308,6 +355,17 @@ var vtPage = (function () {
     script.onerror = function () { vtPage.fail('The game could not be loaded. Check the connection and reload.'); };
     document.body.appendChild(script);
   }
-  requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(loadModule, 0); }); });
-  setTimeout(loadModule, 200);
+  var paintTiming = false;
+  try {
+    var painted = new PerformanceObserver(function (list) {
+      if (!list.getEntries().some(function (e) { return e.name === 'first-contentful-paint'; })) return;
+      painted.disconnect();
+      setTimeout(loadModule, 0);
+    });
+    painted.observe({ type: 'paint', buffered: true });
+    paintTiming = true;
+  } catch (err) { paintTiming = false; }
+  if (!paintTiming)
+    requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(loadModule, 0); }); });
+  setTimeout(loadModule, document.visibilityState === 'hidden' ? 200 : 1000);
 })();

@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/game_session.h"
 #include "app/local_platform.h"
@@ -66,6 +68,8 @@ EM_JS(void, pageStatus, (int ready, double frame, double drawn, int level), {
     s.drawn = drawn;
     s.level = level;
 });
+// Each step of the start is a mark of the page's user timing (a profile or Lighthouse shows them).
+EM_JS(void, markStartStep, (const char* name), { performance.mark('voxtangle start: ' + UTF8ToString(name)); });
 EM_JS(void, pageEnded, (), { vtPage.ended(); });
 // window.voxtangle.controls(): the controls a press can reach now, each with its name and its box
 // in CSS pixels of the page (left, top, right, bottom), from the game's own widget rectangles.
@@ -87,6 +91,32 @@ EM_JS(void, pageAsleep, (int asleep, double wakeInMs), {
 });
 // With noopener the browser hands back no window, whether it opened one or blocked it.
 EM_JS(void, pageOpen, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+
+// The puzzles the page's worker made (puzzle_worker.cpp), when they are of that date: which 0 the
+// daily one, 1 the weekly one. The length in bytes, -1 for none; then the text itself.
+EM_JS(int, pagePuzzleLength, (const char* date, int which), {
+    var p = window.vtPuzzles && window.vtPuzzles.made;
+    if (!p || p.date !== UTF8ToString(date)) return -1;
+    return lengthBytesUTF8(which ? p.weekly : p.daily);
+});
+EM_JS(void, pagePuzzleCopy, (int which, char* out, int size), {
+    var p = window.vtPuzzles.made;
+    stringToUTF8(which ? p.weekly : p.daily, out, size);
+});
+
+std::optional<std::pair<std::string, std::string>> puzzlesOfThePage(const vt::CalendarDate& date) {
+    std::string day = vt::calendarDateText(date);
+    std::string texts[2];
+    for (int which = 0; which < 2; ++which) {
+        int length = pagePuzzleLength(day.c_str(), which);
+        if (length < 0) return std::nullopt;
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        pagePuzzleCopy(which, text.data(), length + 1);
+        text.resize(static_cast<size_t>(length));
+        texts[which] = std::move(text);
+    }
+    return std::make_pair(std::move(texts[0]), std::move(texts[1]));
+}
 
 // Links the game opens (the privacy page) go to a new tab of the browser.
 class PageUrlOpener final : public vt::UrlOpener {
@@ -140,6 +170,8 @@ struct WebGame {
     double lastFlush = 0.0;
     bool flushing = false;
     bool flushAgain = false;
+    bool antialias = false;
+    int startNext = 0;  // the step of the start that comes next (each runs once, in order)
 };
 
 WebGame* game = nullptr;
@@ -311,74 +343,159 @@ EM_BOOL animationFrame(double timeMs, void*) {
     return EM_TRUE;
 }
 
+// The steps of the start, in the order of kStartSteps below: each a task of its own.
+
+// The data folder: the log, the settings.
+bool startStorage() {
+    vt::LocalServiceOptions services;
+    services.catalogue = vt::gamesCatalogue();
+    services.openFilesLater = true;  // the next two steps
+    int stale = vt::removeStaleTemporaries(kDataDir);
+    game->local = std::make_unique<vt::LocalPlatform>(kDataDir, kShippedDir, true, std::move(services));
+    vt::LocalPlatform& local = *game->local;
+    if (stale > 0) local.log().info("removed " + std::to_string(stale) + " temporary file(s) left by an interrupted write");
+    return true;
+}
+
+// The services' database files, one a step.
+bool startGamesFile() {
+    game->local->openGamesFile();
+    return true;
+}
+
+bool startIdentityFile() {
+    game->local->openIdentityFile();
+    return true;
+}
+
+// What the scenes reach besides the data folder: the remote values, the sound, the links.
+bool startServices() {
+    vt::LocalPlatform& local = *game->local;
+    vt::RemoteSetup remote;
+    remote.madeElsewhere = puzzlesOfThePage;
+    vt::setUpRemoteConfig(local, remote);
+    game->audio = std::make_unique<vt::WebAudioOutput>(&local.log());
+    local.setAudio(*game->audio);
+    game->urls = std::make_unique<PageUrlOpener>(local.log());
+    local.platform().urls = game->urls.get();
+    local.setAdvertsCloseThemselves(false);
+    local.keepTerminalQuiet();
+    return true;
+}
+
+// The drawing context, once the page has set up the link to the GPU (pageAfterGpuWarmUp).
+bool startContext() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = pixelRatio() < kNoAntialiasFrom ? EM_TRUE : EM_FALSE;
+    // The renderer uses no extension: enabling every one the browser has costs the start tens of
+    // milliseconds for nothing.
+    attrs.enableExtensionsByDefault = EM_FALSE;
+    game->antialias = attrs.antialias == EM_TRUE;
+    // The drawing buffer gets its size before the context exists: made once, not made and then
+    // made again (multisampled, the larger cost of the two).
+    refreshSize();
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attrs);
+    if (context <= 0) {
+        fail("This browser cannot draw the game: it has no WebGL 2.");
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    installControlsQuery();
+    game->local->log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
+                            ", drawing " + std::to_string(static_cast<int>(game->drawable.x)) + "x" +
+                            std::to_string(static_cast<int>(game->drawable.y)) + (game->antialias ? " multisampled" : ""));
+    return true;
+}
+
+// The shaders and the fonts.
+bool startRenderer() {
+    vt::LocalPlatform& local = *game->local;
+    std::string why, fontProblem;
+    if (!game->renderer.init({"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"}, why, fontProblem)) {
+        fail("the shaders do not build: " + why);
+        return false;
+    }
+    game->renderer.setLog(&local.log());
+    if (!fontProblem.empty()) local.log().error("text: " + fontProblem);
+    return true;
+}
+
+// The scenes, then the frames.
+bool startScenes() {
+    vt::LocalPlatform& local = *game->local;
+    game->game = std::make_unique<vt::Game>(&local.log());
+    game->game->provide(local.platform());
+    game->stack = &game->game->startScenes(1, game->drawable);
+    game->session = std::make_unique<vt::GameSession>(*game->stack, local, false,
+                                                      [] { return emscripten_get_now() / 1000.0; });
+    game->placedSeen = vt::filesPutInPlace();
+    game->lastFlush = emscripten_get_now() / 1000.0;
+    // An answer of a service arriving while the loop sleeps is seen in the next frame.
+    local.mainThread().setOnPost([] { wake(); });
+    emscripten_request_animation_frame_loop(&animationFrame, nullptr);
+    return true;
+}
+
+// The page made a WebGL context in a worker first (page.js): the steps from the context on wait
+// until the browser's link to the GPU is set up, which the page would otherwise wait for here.
+EM_JS(void, pageAfterGpuWarmUp, (int step), {
+    vtPage.afterGpuWarmUp(function() { Module._vt_web_start_step(step); });
+});
+
+struct StartStep {
+    const char* name;
+    bool (*run)();
+};
+constexpr StartStep kStartSteps[] = {{"data folder", startStorage},     {"games file", startGamesFile},
+                                     {"identity file", startIdentityFile}, {"services", startServices},
+                                     {"WebGL context", startContext},   {"renderer", startRenderer},
+                                     {"scenes", startScenes}};
+constexpr int kStartStepCount = static_cast<int>(sizeof kStartSteps / sizeof kStartSteps[0]);
+constexpr int kContextStep = 4;
+
+void startStep(int step) {
+    if (!game || step != game->startNext || step >= kStartStepCount) return;
+    game->startNext = step + 1;
+    try {
+        markStartStep(kStartSteps[step].name);
+        if (!kStartSteps[step].run()) return;
+    } catch (const std::exception& e) {
+        fail(std::string("cannot start: ") + e.what());
+        return;
+    }
+    int next = step + 1;
+    if (next == kContextStep)
+        pageAfterGpuWarmUp(next);
+    else if (next < kStartStepCount)
+        emscripten_set_timeout([](void* n) { startStep(static_cast<int>(reinterpret_cast<intptr_t>(n))); }, 0,
+                               reinterpret_cast<void*>(static_cast<intptr_t>(next)));
+}
+
 }  // namespace
 
 extern "C" {
 
-// After the data folder came from IndexedDB (storageOk 0: it could not be read).
+// After the data folder came from IndexedDB (storageOk 0: it could not be read). The start runs in
+// steps, each a task of its own with the page free to paint and take input between them, so no
+// single step holds the page's main thread long; the game's frame 0 comes after the last one.
 EMSCRIPTEN_KEEPALIVE void vt_web_start(int storageOk) {
     if (game) return;
     if (!storageOk) {
         pageFail("This browser does not let the game keep its progress (IndexedDB could not be opened).");
         return;
     }
-    try {
-        game = new WebGame();
-        EmscriptenWebGLContextAttributes attrs;
-        emscripten_webgl_init_context_attributes(&attrs);
-        attrs.majorVersion = 2;
-        attrs.minorVersion = 0;
-        attrs.alpha = EM_FALSE;
-        attrs.depth = EM_TRUE;
-        attrs.stencil = EM_FALSE;
-        attrs.antialias = pixelRatio() < kNoAntialiasFrom ? EM_TRUE : EM_FALSE;
-        EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attrs);
-        if (context <= 0) {
-            pageFail("This browser cannot draw the game: it has no WebGL 2.");
-            return;
-        }
-        emscripten_webgl_make_context_current(context);
-        refreshSize();
-        installControlsQuery();
-
-        vt::LocalServiceOptions services;
-        services.catalogue = vt::gamesCatalogue();
-        int stale = vt::removeStaleTemporaries(kDataDir);
-        game->local = std::make_unique<vt::LocalPlatform>(kDataDir, kShippedDir, true, std::move(services));
-        vt::LocalPlatform& local = *game->local;
-        local.log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", drawing " +
-                         std::to_string(static_cast<int>(game->drawable.x)) + "x" +
-                         std::to_string(static_cast<int>(game->drawable.y)) + (attrs.antialias ? " multisampled" : ""));
-        if (stale > 0) local.log().info("removed " + std::to_string(stale) + " temporary file(s) left by an interrupted write");
-        std::string why, fontProblem;
-        if (!game->renderer.init({"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"}, why, fontProblem)) {
-            fail("the shaders do not build: " + why);
-            return;
-        }
-        game->renderer.setLog(&local.log());
-        if (!fontProblem.empty()) local.log().error("text: " + fontProblem);
-        vt::setUpRemoteConfig(local, {});
-        game->audio = std::make_unique<vt::WebAudioOutput>(&local.log());
-        local.setAudio(*game->audio);
-        game->urls = std::make_unique<PageUrlOpener>(local.log());
-        local.platform().urls = game->urls.get();
-        local.setAdvertsCloseThemselves(false);
-        local.keepTerminalQuiet();
-
-        game->game = std::make_unique<vt::Game>(&local.log());
-        game->game->provide(local.platform());
-        game->stack = &game->game->startScenes(1, game->drawable);
-        game->session = std::make_unique<vt::GameSession>(*game->stack, local, false,
-                                                          [] { return emscripten_get_now() / 1000.0; });
-        game->placedSeen = vt::filesPutInPlace();
-        game->lastFlush = emscripten_get_now() / 1000.0;
-        // An answer of a service arriving while the loop sleeps is seen in the next frame.
-        local.mainThread().setOnPost([] { wake(); });
-        emscripten_request_animation_frame_loop(&animationFrame, nullptr);
-    } catch (const std::exception& e) {
-        fail(std::string("cannot start: ") + e.what());
-    }
+    game = new WebGame();
+    startStep(0);
 }
+
+// The next step of the start, when the page says it may come (see startStep).
+EMSCRIPTEN_KEEPALIVE void vt_web_start_step(int step) { startStep(step); }
 
 EMSCRIPTEN_KEEPALIVE void vt_web_flushed(int failed) {
     if (!game) return;
