@@ -16,14 +16,14 @@ namespace {
 // The pictures' own little world: cells of a board strip, seen from straight above.
 constexpr float kCell = 20.0f;
 constexpr float kPitch = 22.0f;
-// A margin of 14 at both sides of the screen and 12 between a picture and its line.
-const Vec2 kPictureSize{156.0f, 120.0f};
-constexpr float kPictureX = -178.0f;  // from the middle of the screen
+// A margin of 6 and 14 at the sides of the screen and 12 between a picture and its line.
+const Vec2 kPictureSize{164.0f, 120.0f};
+constexpr float kPictureX = -182.0f;  // from the middle of the screen
 constexpr float kTextX = 84.0f;
-const Vec2 kTextBox{344.0f, 44.0f};
+const Vec2 kTextBox{344.0f, 72.0f};  // two lines
 constexpr float kFirstRow = 210.0f;
 constexpr float kRowStep = 150.0f;
-constexpr float kTextSize = 19.0f;  // the longest line fits its box at this size: all lines alike
+constexpr float kTextSize = ui::kCaptionText;  // two short lines each, so every line fits at the caption size
 // A piece waits this far below its goal in the strip, as it waits below the board in play.
 constexpr float kWaitBelow = 3.0f * kPitch;
 
@@ -97,8 +97,8 @@ public:
     void buttonFace(const char* caption, Vec2 at, Vec2 size, Color face) {
         Image& img = square(centre_ + at, size, face, 1);
         img.cornerRadius = 8;
-        // One small size for every caption, so that none is shrunk to a size of its own.
-        ui::label(img.object(), tr(caption), 13, kTop_, centre_ + at, {size.x - 8.0f, size.y}, layer_ + 1);
+        // The captions are read as the real buttons' are: at the smallest size of text.
+        ui::label(img.object(), tr(caption), ui::kCaptionText, kTop_, centre_ + at, {size.x, size.y}, layer_ + 1);
     }
 
     // A place in the picture, from its middle.
@@ -139,12 +139,12 @@ void buildHelpSteps(Scene& scene, SceneObject& panel, HelpPage& help, int layer)
     const Vec2 home{0.0f, 0.0f};
 
     // A piece glides from below into the hole of its shape.
-    b.step(trNoop("Drag each piece into the hole."));
+    b.step(trNoop("Drag each piece\ninto the hole."));
     b.board(6, 2, top, {{2, 0}, {3, 0}, {3, 1}});
     b.piece({{2, 0}, {3, 0}, {3, 1}}, kOrange, {-2 * kPitch, kWaitBelow}, home);
 
     // A piece let go over raised columns is refused and goes back to where it waited.
-    b.step(trNoop("On a raised block, it goes back."));
+    b.step(trNoop("On a raised block,\nit goes back."));
     b.board(6, 2, top, {{4, 0}, {4, 1}, {5, 1}});
     const Vec2 waits{0.0f, kWaitBelow};
     const Vec2 over{kPitch, 0.0f};
@@ -152,24 +152,24 @@ void buildHelpSteps(Scene& scene, SceneObject& panel, HelpPage& help, int layer)
     b.blink(b.icon("close", b.cellAt({1, 0}) + over + Vec2(0.0f, kPitch * 0.5f), 30.0f, kRefused), 0.3f, 0.62f);
 
     // The last piece fills the hole, as it is, unturned: the level is solved.
-    b.step(trNoop("Pieces never turn: fill the hole."));
+    b.step(trNoop("Pieces never turn:\nfill the hole."));
     b.board(5, 2, top, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 1}});
     b.piece({{0, 0}, {1, 0}}, kYellow, home, home);
     b.piece({{2, 0}, {2, 1}, {3, 1}}, kGreen, {0.0f, kWaitBelow}, home);
     b.blink(b.icon("star", b.at({62.0f, 30.0f}), 30.0f, ui::kAccent), 0.45f, 1.0f);
 
     // The help of play: the hint lights where a piece goes; UNDO beside it.
-    b.step(trNoop("HINT lights where a piece goes."));
+    b.step(trNoop("HINT lights where\na piece goes."));
     b.board(6, 2, top, {{1, 0}, {2, 0}, {2, 1}});
     for (Cell c : std::vector<Cell>{{1, 0}, {2, 0}, {2, 1}}) b.blink(b.lit(c), 0.2f, 0.9f);
-    b.buttonFace(trNoop("UNDO"), {-38.0f, 34.0f}, {72.0f, 34.0f}, ui::kButton);
-    b.buttonFace(trNoop("HINT"), {38.0f, 34.0f}, {72.0f, 34.0f}, ui::kButton);
+    b.buttonFace(trNoop("UNDO"), {-41.0f, 34.0f}, {81.0f, 34.0f}, ui::kButton);
+    b.buttonFace(trNoop("HINT"), {41.0f, 34.0f}, {81.0f, 34.0f}, ui::kButton);
 
     // The keys: a piece carried along the strip by the arrows.
-    b.step(trNoop("Or play with Tab, arrows, Enter."));
-    b.buttonFace(trNoop("Tab"), {-48.0f, -34.0f}, {50.0f, 32.0f}, ui::kMuted);
-    b.icon("play", b.at({0.0f, -34.0f}), 26.0f, {0.85f, 0.88f, 0.95f, 1.0f});
-    b.buttonFace(trNoop("Enter"), {44.0f, -34.0f}, {58.0f, 32.0f}, ui::kMuted);
+    b.step(trNoop("Or play with Tab,\narrows, Enter."));
+    b.buttonFace(trNoop("Tab"), {-49.0f, -34.0f}, {56.0f, 32.0f}, ui::kMuted);
+    b.icon("play", b.at({-8.0f, -34.0f}), 18.0f, {0.85f, 0.88f, 0.95f, 1.0f});
+    b.buttonFace(trNoop("Enter"), {38.0f, -34.0f}, {78.0f, 32.0f}, ui::kMuted);
     b.board(6, 1, 28.0f, {{4, 0}, {5, 0}});
     b.piece({{4, 0}, {5, 0}}, kOrange, {-4 * kPitch, 0.0f}, home);
 }

@@ -160,44 +160,46 @@ ScreenRefs buildScreens(Scene& scene) {
         img.setEnabled(false);
         celebration.confetti.push_back(&img);
     }
-    place(r.levelEndPanel->add<Image>(), mid, {0, 0}, {500, 500}, 10).color = kPanel;
+    place(r.levelEndPanel->add<Image>(), mid, {0, -39}, {500, 502}, 10).color = kPanel;
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel.get());
-    TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), kHeadingText, mid, {0, -206}, {400, 56}, 10);
+    TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), kHeadingText, mid, {0, -248}, {400, 56}, 10);
     solvedTitle.color = kAccent;
     // What was played and how it went, filled in when the level completes: the stars first, drawn
     // large enough to read at a glance.
     LevelEndSummary& summary = scene.create("levelEndSummary").add<LevelEndSummary>();
     for (int k = 0; k < 3; ++k) {
         SceneObject& star = scene.create("levelEndStar" + std::to_string(k), r.levelEndPanel.get());
-        Image& img = place(star.add<Image>(), mid, {static_cast<float>(k - 1) * 58.0f, -128}, {50, 50}, 10);
+        Image& img = place(star.add<Image>(), mid, {static_cast<float>(k - 1) * 58.0f, -170}, {50, 50}, 10);
         img.icon = "star";
         img.color = summary.unearned;
         summary.stars.push_back(&img);
     }
     // A picture of the solved board and its stars, for the player to send where they like.
-    button(scene, "shareButton", r.levelEndPanel.get(), "", mid, {190, -128}, Vec2(kMinTarget), kButton,
+    button(scene, "shareButton", r.levelEndPanel.get(), "", mid, {190, -170}, Vec2(kMinTarget), kButton,
            [sc] { if (ShareImage* share = firstLive<ShareImage>(*sc)) share->shareImage(); }, 11, "camera");
-    summary.headline = &label(scene.create("levelEndHeadline", r.levelEndPanel.get()), "", kBodyText, mid, {0, -64}, {480, 34}, 10);
-    summary.details = &label(scene.create("levelEndDetails", r.levelEndPanel.get()), "", kCaptionText, mid, {0, -30}, {480, 30}, 10);
+    summary.headline = &label(scene.create("levelEndHeadline", r.levelEndPanel.get()), "", kBodyText, mid, {0, -106}, {480, 34}, 10);
+    summary.details = &label(scene.create("levelEndDetails", r.levelEndPanel.get()), "", kCaptionText, mid, {0, -72}, {480, 30}, 10);
     summary.details->color = {0.78f, 0.82f, 0.92f, 1.0f};
-    summary.record = &label(scene.create("levelEndRecord", r.levelEndPanel.get()), "", kCaptionText, mid, {0, 2}, {480, 30}, 10);
+    summary.record = &label(scene.create("levelEndRecord", r.levelEndPanel.get()), "", kCaptionText, mid, {0, -40}, {480, 30}, 10);
     summary.record->color = {0.78f, 0.82f, 0.92f, 1.0f};
-    SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, 74}, {320, 84}, kAccent,
+    summary.drops = &label(scene.create("levelEndDrops", r.levelEndPanel.get()), "", kCaptionText, mid, {0, -8}, {480, 30}, 10);
+    summary.drops->color = {0.78f, 0.82f, 0.92f, 1.0f};
+    SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, 62}, {320, 84}, kAccent,
                                [sc] { withUi(*sc, &UIManager::ReplayButton); }, 11);
     next.get<Button>()->focusFirst = true;
     // In NEXT LEVEL's place once every numbered level is solved.
     SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel.get());
-    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-105, 74}, {196, 84}, kAccent,
+    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-105, 62}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(2); }, 11),
                    levels::kDaily);
-    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {105, 74}, {196, 84}, kAccent,
+    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {105, 62}, {196, 84}, kAccent,
                           [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(1); }, 11),
                    levels::kWeekly);
     puzzles.setActive(false);
     // One size of caption for the pair, small enough for the longer one to fit with room to spare.
-    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel.get(), tr("PLAY AGAIN"), mid, {-105, 180}, {196, kMinTarget},
+    SceneObject& replay = button(scene, "replayButton", r.levelEndPanel.get(), tr("PLAY AGAIN"), mid, {-105, 160}, {196, kMinTarget},
                                  kButton, [sc] { withController(*sc, [](GameController& gc) { gc.replayLevel(); }); }, 11);
-    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel.get(), tr("BRAG"), mid, {105, 180}, {196, kMinTarget}, kButton,
+    SceneObject& brag = button(scene, "bragButton", r.levelEndPanel.get(), tr("BRAG"), mid, {105, 160}, {196, kMinTarget}, kButton,
                                [sc] { withController(*sc, [](GameController& gc) { gc.Bragshare(""); }); }, 11);
     for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = kCaptionText;
     LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();

@@ -99,9 +99,9 @@ void LevelEndSummary::completed(const LevelCompleted& e) {
     std::string bestText = newBest ? fill(tr("NEW BEST {1}"), {minutesSeconds(best)}) : fill(tr("BEST {1}"), {minutesSeconds(best)});
     auto n = [](int v) { return static_cast<unsigned long>(v); };
     if (details)
-        details->text = fill(tr("{1}  ·  FEWEST {2}  ·  {3}"),
-                             {fill(trn("{1} PLACEMENT", "{1} PLACEMENTS", n(placements)), placements), std::to_string(e.pieces),
-                              fill(trn("{1} REFUSED DROP", "{1} REFUSED DROPS", n(e.refused)), e.refused)});
+        details->text = fill(tr("{1}  ·  FEWEST {2}"),
+                             {fill(trn("{1} PLACEMENT", "{1} PLACEMENTS", n(placements)), placements), std::to_string(e.pieces)});
+    if (drops) drops->text = fill(trn("{1} REFUSED DROP", "{1} REFUSED DROPS", n(e.refused)), e.refused);
     if (record) record->text = fill(tr("{1}  ·  {2}"), {bestText, fill(trn("{1} HINT", "{1} HINTS", n(hints)), hints)});
     shown_ = starsFor(hints, e.refused);
     for (size_t k = 0; k < stars.size(); ++k)

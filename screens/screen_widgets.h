@@ -56,8 +56,9 @@ std::string minutesSeconds(double seconds);
 class LevelEndSummary final : public BehaviourBase<LevelEndSummary> {
 public:
     Ref<TextLabel> headline;      // the level and the time
-    Ref<TextLabel> details;       // placements, the fewest possible, refused drops
+    Ref<TextLabel> details;       // placements, the fewest possible
     Ref<TextLabel> record;        // best time, hints
+    Ref<TextLabel> drops;         // refused drops
     std::vector<Ref<Image>> stars;  // left to right; the earned ones lit
     Color earned{1.0f, 0.80f, 0.18f, 1.0f};
     Color unearned{0.30f, 0.33f, 0.42f, 1.0f};

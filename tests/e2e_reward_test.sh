@@ -26,15 +26,15 @@ drag "$bx0" "$by0" "$bx1" "$by1"
 sleep 2.5       # the confetti, then the panel
 shot reward-panel
 
-# The stars' row (centres 212, 270 and 328 at y 529 on 540 x 960): two gold, the third dark.
+# The stars' row (centres 212, 270 and 328 at y 483 on 540 x 960): two gold, the third dark.
 lit=()
-for x in 212 270 328; do lit+=("$($png "$work/reward-panel.png" huecount $((x - 24)) 505 $((x + 24)) 553 $gold)"); done
+for x in 212 270 328; do lit+=("$($png "$work/reward-panel.png" huecount $((x - 24)) 459 $((x + 24)) 507 $gold)"); done
 check "two stars are lit gold (${lit[0]} and ${lit[1]} pixels) and the third is not (${lit[2]})" \
   test "${lit[0]}" -ge 300 -a "${lit[1]}" -ge 300 -a "${lit[2]}" -lt 10
 check "the stars were stored" grep -q '"0": 2' "$work/data/stars.json"
 
-click 440 529 1.5   # the camera
-click 440 529 1.5   # again: a newer picture
+click 460 483 1.5   # the camera
+click 460 483 1.5   # again: a newer picture
 ls "$work/data/pictures" >"$work/pictures" 2>/dev/null
 check "the game's folder keeps only the newer picture ($(tr '\n' ' ' <"$work/pictures"))" \
   test "$(cat "$work/pictures")" = "zqrt_pic-2.png"
@@ -46,10 +46,10 @@ check "both pictures were handed over" test "$(cat "$work/out.log" "$work/data/v
 
 xdotool key Escape   # back to the start screen
 sleep 2.5
-click 58 44 1       # LEVELS
+click 90 914 1      # LEVELS
 shot reward-level-select
-# Level 1's tile is at (87, 230); its stars along its foot, at y 276.
-tile=$($png "$work/reward-level-select.png" huecount 50 264 124 288 $gold)
+# Level 1's tile is at (69, 230); its stars along its top, at y 190.
+tile=$($png "$work/reward-level-select.png" huecount 36 178 102 202 $gold)
 check "level 1's tile shows its stars ($tile gold pixels)" test "$tile" -ge 60
 stop_window
 

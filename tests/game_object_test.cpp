@@ -232,7 +232,8 @@ TEST(LevelEvents, TheLevelEndPanelSaysTheLevelItsTimePlacementsBestTimeAndHints)
     std::string best = minutesSeconds(std::min(first.seconds, again.seconds));
     std::string pieces = std::to_string(g.solution(0).size());
     EXPECT_EQ(again.pieces, static_cast<int>(g.solution(0).size()));
-    EXPECT_EQ(panelText(g, "levelEndDetails"), pieces + " PLACEMENTS  ·  FEWEST " + pieces + "  ·  0 REFUSED DROPS");
+    EXPECT_EQ(panelText(g, "levelEndDetails"), pieces + " PLACEMENTS  ·  FEWEST " + pieces);
+    EXPECT_EQ(panelText(g, "levelEndDrops"), "0 REFUSED DROPS");
     EXPECT_EQ(panelText(g, "levelEndRecord"), (again.seconds < first.seconds ? "NEW BEST " : "BEST ") + best + "  ·  0 HINTS");
     EXPECT_EQ(litStars(g), "***");
     EXPECT_DOUBLE_EQ(g.refs.assist.assist->stats().level(0)->bestSeconds, std::min(first.seconds, again.seconds));
@@ -250,7 +251,8 @@ TEST(LevelEvents, ARefusedDropAndAHintCostAStarAndTheLevelKeepsItsBestStars) {
     EXPECT_EQ(done.hints, 1);
     EXPECT_EQ(done.placements, done.pieces) << "a refused drop is no placement";
     std::string pieces = std::to_string(done.pieces);
-    EXPECT_EQ(panelText(g, "levelEndDetails"), pieces + " PLACEMENTS  ·  FEWEST " + pieces + "  ·  1 REFUSED DROP");
+    EXPECT_EQ(panelText(g, "levelEndDetails"), pieces + " PLACEMENTS  ·  FEWEST " + pieces);
+    EXPECT_EQ(panelText(g, "levelEndDrops"), "1 REFUSED DROP");
     EXPECT_EQ(panelText(g, "levelEndRecord"), "BEST " + minutesSeconds(done.seconds) + "  ·  1 HINT");
     EXPECT_EQ(litStars(g), "**-");
     const LevelStars& stars = g.refs.assist.assist->stars();
