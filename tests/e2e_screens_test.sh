@@ -71,11 +71,11 @@ shot celebration keep
 sleep 1.6
 shot solved keep
 confetti=$($png "$work/celebration.png" huecount 0 0 540 960 $green)
-title=$($png "$work/celebration.png" huecount 70 455 470 510 $accent)
+title=$($png "$work/celebration.png" huecount 70 377 470 432 $accent)
 check "a solved level bursts into confetti ($confetti pixels) before the panel shows ($title title pixels)" \
   test "$confetti" -ge 150 -a "$title" -lt 40
 confetti=$($png "$work/solved.png" huecount 0 0 540 960 $green)
-title=$($png "$work/solved.png" huecount 70 455 470 510 $accent)
+title=$($png "$work/solved.png" huecount 70 377 470 432 $accent)
 check "then the panel is there ($title title pixels) and the confetti gone ($confetti)" \
   test "$title" -ge 300 -a "$confetti" -lt 20
 

@@ -72,7 +72,7 @@ READY = "(window.voxtangle && window.voxtangle.ready && window.voxtangle.frame >
 # Points of the 540 x 960 screen the desktop tests use: the start screen's play button (its
 # orange off the label), the level-end panel's NEXT LEVEL button.
 PLAY_BUTTON, PLAY_PIXEL = (270, 750), (170, 712)
-PANEL_PIXEL = (125, 633)
+PANEL_PIXEL = (125, 700)
 RESTART_BUTTON = (270, 920)
 ORANGE = (250, 158, 51)
 
