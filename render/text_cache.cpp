@@ -50,25 +50,25 @@ TextCache::Atlas* TextCache::atlas(int pixelSize, bool bold) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Empty for now: the glyphs are drawn into the atlas as texts use them (see upload).
+    sendWhole(a);
+    return &a;
+}
+
+// The whole atlas into a texture of its size (bound by the caller).
+void TextCache::sendWhole(Atlas& a) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.glyphs->width(), a.glyphs->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                  a.glyphs->pixels());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     a.glyphs->takeChanged();
     a.generation = a.glyphs->generation();
-    return &a;
 }
 
 void TextCache::upload(Atlas& a) {
     if (a.generation != a.glyphs->generation()) {
         // Grown: a texture of the new size, all of it sent again.
         glBindTexture(GL_TEXTURE_2D, a.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.glyphs->width(), a.glyphs->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     a.glyphs->pixels());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        a.glyphs->takeChanged();
-        a.generation = a.glyphs->generation();
+        sendWhole(a);
         return;
     }
     AtlasRegion r = a.glyphs->takeChanged();

@@ -64,6 +64,7 @@ private:
     Atlas* atlas(int pixelSize, bool bold);
     // Brings the atlas's texture up to date with the glyphs drawn into it since.
     void upload(Atlas& a);
+    void sendWhole(Atlas& a);
 
     Log* log_ = nullptr;
     std::unique_ptr<FontFace> regular_;

@@ -19,24 +19,11 @@
 #include "platform/testing/test_platform.h"
 #include "scenes/game_scene.h"
 #include "scenes/puzzle_layout.h"
+#include "tests/screen_rects.h"
 #include "tests/shipped_game.h"
 
 namespace vt {
 namespace {
-
-PixelRect boundsOf(const Camera& cam, Vec2 screen, const std::vector<Vec3>& points) {
-    PixelRect r{Vec2(1e9f), Vec2(-1e9f)};
-    for (Vec3 p : points) {
-        Vec3 px = cam.worldToScreen(p, screen);
-        r.min = glm::min(r.min, Vec2(px));
-        r.max = glm::max(r.max, Vec2(px));
-    }
-    return r;
-}
-
-bool overlap(const PixelRect& a, const PixelRect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
 
 bool inside(const PixelRect& r, Vec2 screen) {
     return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y;

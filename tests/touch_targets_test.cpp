@@ -30,6 +30,7 @@
 #include "screens/games_catalogue.h"
 #include "screens/games_screen.h"
 #include "screens/interstitial_behaviour.h"
+#include "tests/screen_rects.h"
 #include "tests/shipped_game.h"
 
 namespace vt {
@@ -279,17 +280,7 @@ PixelRect boardOnScreen(const Camera& cam, Vec2 screen) {
     using namespace layout;
     const float lo = -0.5f, hi = kBoardCells - 0.5f, top = kColumnRaisedY + kColumnSize * 0.5f,
                 bottom = kColumnStandbyY - kColumnSize * 0.5f;
-    PixelRect r{Vec2(1e9f), Vec2(-1e9f)};
-    for (Vec3 p : {Vec3(lo, top, lo), Vec3(hi, top, lo), Vec3(lo, bottom, hi), Vec3(hi, bottom, hi)}) {
-        Vec3 px = cam.worldToScreen(p, screen);
-        r.min = glm::min(r.min, Vec2(px));
-        r.max = glm::max(r.max, Vec2(px));
-    }
-    return r;
-}
-
-bool overlap(const PixelRect& a, const PixelRect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    return boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {lo, bottom, hi}, {hi, bottom, hi}});
 }
 
 // The sign-in pop-up, a toast and the trouble saving, all up on the start screen, at a level's
