@@ -35,6 +35,7 @@ layout(location = 6) in mat3 iNormal;  // 6 to 8
 layout(location = 9) in vec4 iRowY;    // the model matrix's row giving the world height
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec3 iSize;   // the box's size in world units
+layout(location = 12) in vec4 iRelief; // the neighbours' tops above this one's across +x, -x, +z, -z
 uniform vec3 uLight;
 uniform vec3 uFill;
 uniform vec2 uShade;  // the heights where the darkening by depth is deepest and where it ends
@@ -43,6 +44,10 @@ flat out vec2 vHalf;  // half the face's width and height in world units
 flat out float vUp;   // 1 on a face looking up, 0 on the others
 out vec2 vAcross;     // where on the face, from its centre, in world units
 out float vDepth;     // 0 at the deepest, 1 where no darkening by depth applies
+flat out vec4 vRise;  // on a top: how far the walls across its sides rise above it, in world units
+flat out vec4 vFall;  // on a top: 1 across each side where the neighbour is lower
+flat out float vWallFoot;  // on a side: how far its neighbour is lower, in world units (0: none)
+out float vAboveFoot;      // on a side: the height above that neighbour's top
 void main() {
     vec3 n = normalize(iNormal * aNormal);
     float key = max(dot(n, uLight), 0.0);
@@ -58,6 +63,14 @@ void main() {
     vAcross = local * size;
     float worldY = dot(iRowY, vec4(aPos, 1.0));
     vDepth = uShade.y > uShade.x ? (worldY - uShade.x) / (uShade.y - uShade.x) : 1.0;
+    // The relief is given for boxes on the grid's axes only (others get none), so the face's own
+    // axes are the world's.
+    vRise = max(iRelief, 0.0) * iSize.y;
+    vFall = step(0.001, -iRelief);
+    float across = aNormal.x > 0.5 ? iRelief.x : aNormal.x < -0.5 ? iRelief.y : aNormal.z > 0.5 ? iRelief.z
+                 : aNormal.z < -0.5 ? iRelief.w : 0.0;
+    vWallFoot = max(-across, 0.0) * iSize.y;
+    vAboveFoot = (aPos.y - 0.5 - across) * iSize.y;
     gl_Position = iMvp * vec4(aPos, 1.0);
 }
 )";
@@ -65,8 +78,11 @@ void main() {
 // Deeper is darker, so a hole reads as a hole even when looked at from straight above: a hole's
 // floor much darker than the walls round it, which darken less, so that the floor and not the
 // walls reads as the hole. Each face darkens towards its edges (a bevel of uBevel world units),
-// so neighbouring boxes of one colour still read as separate blocks and the rim of a hole reads
-// as a line.
+// so neighbouring boxes of one colour still read as separate blocks. A floor darkens further
+// towards each wall that rises beside it, and where a wall meets it the wall's foot darkens too
+// (the light the corner lets in), and the walls on the key light's side throw a soft shadow
+// across it (uShadowReach: how far a wall of one unit throws it towards -x and -z). A top whose
+// neighbour is lower gets a light rim along that edge, so a hole's outline reads as a line.
 const char* kFragment = R"(#version 300 es
 precision mediump float;
 flat in vec4 vLit;
@@ -74,7 +90,12 @@ flat in vec2 vHalf;
 flat in float vUp;
 in vec2 vAcross;
 in float vDepth;
+flat in vec4 vRise;
+flat in vec4 vFall;
+flat in float vWallFoot;
+in float vAboveFoot;
 uniform float uBevel;
+uniform vec2 uShadowReach;
 out vec4 fragColor;
 void main() {
     float h = clamp(vDepth, 0.0, 1.0);
@@ -82,7 +103,23 @@ void main() {
     float edge = min(toEdge.x, toEdge.y);
     float byDepth = mix(mix(0.62, 1.0, h), mix(0.2, 1.0, h * h), vUp);
     float light = byDepth * mix(0.58, 1.0, smoothstep(0.2 * uBevel, uBevel, edge));
-    fragColor = vec4(vLit.rgb * light, vLit.a);
+    vec3 rgb = vLit.rgb;
+    if (vUp > 0.5) {
+        // Distances to the +x, -x, +z and -z edges of the top.
+        vec4 toSide = vec4(vHalf.x - vAcross.x, vHalf.x + vAcross.x, vHalf.y - vAcross.y, vHalf.y + vAcross.y);
+        vec4 near = 1.0 - smoothstep(vec4(0.0), vec4(0.42), toSide);
+        vec4 occluded = 1.0 - 0.5 * min(vRise, 1.0) * near;
+        light *= occluded.x * occluded.y * occluded.z * occluded.w;
+        vec2 reach = vRise.xz * uShadowReach;
+        vec2 shadow = step(0.001, reach) * (1.0 - smoothstep(reach - 0.12, reach + 0.12, toSide.xz));
+        light *= 1.0 - 0.32 * max(shadow.x, shadow.y);
+        vec4 rim = vFall * (1.0 - smoothstep(0.035, 0.06, toSide));
+        rgb = mix(rgb, vec3(1.0), 0.7 * max(max(rim.x, rim.y), max(rim.z, rim.w)));
+        light = mix(light, 1.0, max(max(rim.x, rim.y), max(rim.z, rim.w)));
+    } else if (vWallFoot > 0.0) {
+        light *= 1.0 - 0.4 * (1.0 - smoothstep(0.0, min(0.35, vWallFoot), vAboveFoot));
+    }
+    fragColor = vec4(rgb * light, vLit.a);
 }
 )";
 
@@ -137,6 +174,7 @@ bool BoxRenderer::init(std::string& error) {
     fillLoc_ = program_.uniform("uFill");
     shadeLoc_ = program_.uniform("uShade");
     bevelLoc_ = program_.uniform("uBevel");
+    shadowReachLoc_ = program_.uniform("uShadowReach");
     if (!flat_.build(kFlatVertex, kFlatFragment, error)) return false;
     flatMvpLoc_ = flat_.uniform("uMvp");
     flatColorLoc_ = flat_.uniform("uColor");
@@ -155,7 +193,8 @@ bool BoxRenderer::init(std::string& error) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexStride, reinterpret_cast<void*>(3 * sizeof(float)));
     glGenBuffers(1, &instanceVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    // Per instance: the columns of the two matrices, then the height row, the colour and the size.
+    // Per instance: the columns of the two matrices, then the height row, the colour, the size and
+    // the relief.
     struct Attribute {
         GLuint location;
         GLint count;
@@ -167,6 +206,7 @@ bool BoxRenderer::init(std::string& error) {
         {6, 3, offsetof(BoxInstance, normal) + 0}, {7, 3, offsetof(BoxInstance, normal) + 12},
         {8, 3, offsetof(BoxInstance, normal) + 24}, {9, 4, offsetof(BoxInstance, rowY)},
         {10, 4, offsetof(BoxInstance, color)}, {11, 3, offsetof(BoxInstance, size)},
+        {12, 4, offsetof(BoxInstance, relief)},
     };
     for (const Attribute& a : attributes) {
         glEnableVertexAttribArray(a.location);
@@ -196,9 +236,31 @@ const DrawHint* hintOf(const SceneObject& obj) {
 
 }  // namespace
 
-bool BoxRenderer::instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 offset, BoxInstance& out, bool& mirrored) {
-    Mat4 model = glm::translate(Mat4(1.0f), offset) * box.object().localToWorld() *
-                 glm::translate(Mat4(1.0f), box.centre) * glm::scale(Mat4(1.0f), box.size);
+Mat4 BoxRenderer::modelOf(const BoxShape& box, Vec3 offset) {
+    return glm::translate(Mat4(1.0f), offset) * box.object().localToWorld() * glm::translate(Mat4(1.0f), box.centre) *
+           glm::scale(Mat4(1.0f), box.size);
+}
+
+ReliefBox BoxRenderer::boundsOf(const Mat4& model) {
+    // On the grid's axes when each of the model's axes runs along one world axis.
+    ReliefBox r;
+    const Vec3 centre(model[3]);
+    Vec3 half(0.0f);
+    for (int a = 0; a < 3; ++a) {
+        const Vec3 axis = Vec3(model[a]);
+        const Vec3 mag = glm::abs(axis);
+        const float big = std::max({mag.x, mag.y, mag.z});
+        if (mag.x + mag.y + mag.z - big > 1e-4f * std::max(big, 1.0f)) r.aligned = false;
+        half += mag * 0.5f;
+    }
+    r.lo = centre - half;
+    r.hi = centre + half;
+    return r;
+}
+
+bool BoxRenderer::instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 offset, Vec4 relief, BoxInstance& out,
+                             bool& mirrored) {
+    const Mat4 model = modelOf(box, offset);
     // A flattened axis would make the normal matrix singular; such a box is invisible anyway.
     if (glm::abs(glm::determinant(Mat4(model))) < 1e-12f) return false;
     Mat4 mvp = viewProj * model;
@@ -210,6 +272,11 @@ bool BoxRenderer::instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 off
     std::memcpy(out.color, glm::value_ptr(box.color), sizeof out.color);
     const float size[3] = {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))};
     std::memcpy(out.size, size, sizeof out.size);
+    // The shader reads the relief along the box's own axes, the world's for a box on the grid.
+    if (!boundsOf(model).aligned || glm::length(Vec3(model[0]) - Vec3(size[0], 0, 0)) > 1e-3f * size[0] ||
+        glm::length(Vec3(model[2]) - Vec3(0, 0, size[2])) > 1e-3f * size[2])
+        relief = Vec4(0.0f);
+    std::memcpy(out.relief, glm::value_ptr(relief), sizeof out.relief);
     // Mirrored boxes (negative scale) turn their faces inside out.
     mirrored = glm::determinant(glm::mat3(model)) < 0;
     return true;
@@ -221,7 +288,7 @@ void BoxRenderer::drawBatch(const std::vector<Queued>& boxes, const Mat4& viewPr
     for (const Queued& q : boxes) {
         BoxInstance instance{};
         bool mirrored = false;
-        if (instanceOf(*q.box, viewProj, q.offset, instance, mirrored)) (mirrored ? mirrored_ : plain_).push_back(instance);
+        if (instanceOf(*q.box, viewProj, q.offset, q.relief, instance, mirrored)) (mirrored ? mirrored_ : plain_).push_back(instance);
     }
     drawInstances(plain_, false);
     drawInstances(mirrored_, true);
@@ -313,6 +380,7 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     glUniform3fv(fillLoc_, 1, glm::value_ptr(glm::normalize(Vec3(-light.x, 0.3f, -light.z))));
     glUniform2f(shadeLoc_, cam->shadeFloor, cam->shadeCeiling);
     glUniform1f(bevelLoc_, 0.07f);
+    glUniform2f(shadowReachLoc_, light.x / light.y, light.z / light.y);
 
     // Nearest first: the depth test then turns away the hidden faces of the boxes behind before
     // they are shaded, which is most of a software rasteriser's work on a board of columns.
@@ -324,9 +392,14 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
         const DrawHint* hint = hintOf(box->object());
         Vec3 offset = hint ? hint->offset.get() : Vec3(0.0f);
         Vec3 centre = Vec3(box->object().localToWorld() * Vec4(box->centre, 1.0f)) + offset;
-        Queued q{box, offset, -(view * Vec4(centre, 1.0f)).z};
+        Queued q{box, offset, -(view * Vec4(centre, 1.0f)).z, Vec4(0.0f)};
         (hint && hint->onTop ? onTop : hint && hint->seeThrough ? ghosts : solid).push_back(q);
     }
+    // Only the scene's own boxes shape the ground: what is held or seen through floats over it.
+    relief_.clear();
+    for (const Queued& q : solid) relief_.push_back(boundsOf(modelOf(*q.box, q.offset)));
+    const std::vector<Vec4> relief = reliefOf(relief_);
+    for (size_t k = 0; k < solid.size(); ++k) solid[k].relief = relief[k];
     auto nearestFirst = [](const Queued& a, const Queued& b) { return a.depth < b.depth; };
     std::stable_sort(solid.begin(), solid.end(), nearestFirst);
     std::stable_sort(onTop.begin(), onTop.end(), nearestFirst);

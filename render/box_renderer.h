@@ -8,6 +8,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "render/box_relief.h"
 #include "render/gl_program.h"
 #include "engine/math.h"
 
@@ -36,14 +37,19 @@ private:
         float rowY[4];
         float color[4];
         float size[3];
+        float relief[4];  // see reliefOf: on a box off the grid's axes, none
     };
     struct Queued {
         const BoxShape* box;
         Vec3 offset;
         float depth;  // distance in front of the camera, of the box's centre
+        Vec4 relief;  // its neighbours' heights, for the scene's own boxes
     };
+    static Mat4 modelOf(const BoxShape& box, Vec3 offset);
+    static ReliefBox boundsOf(const Mat4& model);
     // False for a box flattened to nothing; mirrored tells a box turned inside out by its scale.
-    static bool instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 offset, BoxInstance& out, bool& mirrored);
+    static bool instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 offset, Vec4 relief, BoxInstance& out,
+                           bool& mirrored);
     // The boxes in their order, the mirrored ones after the others (they need the other winding).
     void drawBatch(const std::vector<Queued>& boxes, const Mat4& viewProj);
     void drawInstances(const std::vector<BoxInstance>& instances, bool mirrored);
@@ -60,9 +66,11 @@ private:
     GLuint vbo_ = 0;
     GLuint instanceVbo_ = 0;
     std::vector<BoxInstance> plain_, mirrored_;  // kept from frame to frame for their room
+    std::vector<ReliefBox> relief_;
     GLint lightLoc_ = -1;
     GLint shadeLoc_ = -1;
     GLint bevelLoc_ = -1;
+    GLint shadowReachLoc_ = -1;
     GLint fillLoc_ = -1;
 };
 
