@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How a drag looks and lands in the window, with real mouse events in a virtual X server, on
 # level 0 (mostly raised columns): a piece held over raised columns is on the picture with red,
-# crossed landing cells; over free cells its landing cells are green; a quick flick whose last
-# move and release come together lands where it was aimed, and the level is solved.
+# crossed landing cells; over free cells its landing cells are green and the picture of the piece
+# lies on them; a quick flick whose last move and release come together lands where it was aimed,
+# and the level is solved.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 # VT_SHOTS=DIR keeps the pictures (the README's are made this way).
 . "$(dirname "$0")/window_checks.sh"
@@ -44,6 +45,15 @@ shot landing-preview
 free=$($png "$work/landing-preview.png" huecount $((${brx%.*} - 60)) $((${bry%.*} - 90)) $((${brx%.*} + 140)) $((${bry%.*} + 90)) $green)
 blocked=$($png "$work/landing-preview.png" huecount 0 0 540 960 $red)
 check "over free cells the landing cells are green ($free pixels, $blocked red)" test "$free" -ge 150 -a "$blocked" -lt 20
+# The held picture covers the cells its outline marks: the piece's box on the picture is the
+# outline's, less the outline's own width at the sides and the top, and more only by the piece's
+# front face at the bottom (a piece drawn a row off its cells is 30 px out).
+area="$((${brx%.*} - 60)) $((${bry%.*} - 90)) $((${brx%.*} + 140)) $((${bry%.*} + 90))"
+read -r px0 py0 px1 py1 <<<"$($png "$work/landing-preview.png" huebox $area $sky)"
+read -r ox0 oy0 ox1 oy1 <<<"$($png "$work/landing-preview.png" huebox $area $green)"
+near() { local d=$(($1 - $2)); [ "${d#-}" -le "$3" ]; }
+check "the held piece ($px0 $py0 $px1 $py1) lies on the cells its outline marks ($ox0 $oy0 $ox1 $oy1)" \
+  eval 'near "$px0" "$ox0" 8 && near "$px1" "$ox1" 8 && near "$py0" "$oy0" 8 && [ $((py1 - oy1)) -ge 0 ] && [ $((py1 - oy1)) -le 24 ]'
 xdotool mouseup 1
 sleep 0.8
 
