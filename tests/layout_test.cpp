@@ -154,14 +154,6 @@ TEST(Layout, AtTheTablesCameraSizeBoardAndSpawnSlotsFitBetweenTheHeaderAndTheBot
     }
 }
 
-// The board's box from the top of a raised column to the bottom of a lowered one, on the screen.
-PixelRect boardOnScreen(const Camera& cam, Vec2 screen) {
-    using namespace layout;
-    const float lo = -0.5f, hi = kBoardCells - 0.5f, top = kColumnRaisedY + kColumnSize * 0.5f,
-                bottom = kColumnStandbyY - kColumnSize * 0.5f;
-    return boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {lo, bottom, hi}, {hi, bottom, hi}});
-}
-
 // The title is laid out from the top like every widget; on narrow screens (a window made thin,
 // tall phones) the board must not slide down under it.
 TEST(Layout, TheStartScreensTitleAndTaglineStayOffTheBoardOnEveryScreenShape) {

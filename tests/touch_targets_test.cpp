@@ -275,14 +275,6 @@ TEST(TouchTargets, DuringALevelTheTopBarAndTheBottomBandKeepToTheirBands) {
     }
 }
 
-// The board's box on the screen, from the top of a raised column to the bottom of a lowered one.
-PixelRect boardOnScreen(const Camera& cam, Vec2 screen) {
-    using namespace layout;
-    const float lo = -0.5f, hi = kBoardCells - 0.5f, top = kColumnRaisedY + kColumnSize * 0.5f,
-                bottom = kColumnStandbyY - kColumnSize * 0.5f;
-    return boundsOf(cam, screen, {{lo, top, lo}, {hi, top, lo}, {lo, bottom, hi}, {hi, bottom, hi}});
-}
-
 // The sign-in pop-up, a toast and the trouble saving, all up on the start screen, at a level's
 // start and over the level-end panel: none on the board, none on a control.
 TEST(TouchTargets, NoticesLieOffTheBoardAndTheControlsOnTheStartScreenAtALevelsStartAndItsEnd) {
