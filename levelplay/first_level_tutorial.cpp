@@ -120,7 +120,7 @@ void FirstLevelTutorial::update() {
     Vec3 from = pieceFrom();
     Vec3 to{to_.x, from.y, to_.z};
     Vec3 at = from + (to - from) * u;
-    if (hand) hand->offset = referenceOffsetOf(at) + Vec2(18.0f, 22.0f);  // a fingertip beside the point
+    if (hand) hand->offset = referenceOffsetOf(at) + Vec2(7.0f, 32.0f);  // the fingertip on the point
     if (ghost) {
         ghost->setWorldPosition(at);
         // A piece waiting in its slot may be drawn smaller than on the board: the ghost grows with

@@ -38,6 +38,35 @@ void star(OverlayRenderer& o, const IconSpace& s, Color c) {
     for (int i = 0; i < 5; ++i) o.triangle(outer[i], inner[i], inner[(i + 4) % 5], c);
 }
 
+// A hand pointing up, its fingertip at the top (0.39, 0.02), outlined in dark so it reads on the
+// light tops of the columns as well as on the dark table.
+void hand(OverlayRenderer& o, const IconSpace& s, Color c) {
+    const Color dark{0.08f, 0.10f, 0.17f, c.a};
+    struct Part {
+        Vec2 min, max;
+        float radius;
+    };
+    const Part parts[] = {
+        {{0.30f, 0.02f}, {0.48f, 0.60f}, 0.09f},  // the pointing finger
+        {{0.46f, 0.36f}, {0.63f, 0.64f}, 0.085f},  // the folded ones
+        {{0.61f, 0.40f}, {0.77f, 0.66f}, 0.08f},
+        {{0.75f, 0.45f}, {0.90f, 0.68f}, 0.075f},
+        {{0.30f, 0.52f}, {0.90f, 0.97f}, 0.17f},  // the palm
+    };
+    const Vec2 thumbFrom{0.36f, 0.74f}, thumbTo{0.14f, 0.52f};
+    const float thumbWidth = 0.17f, rim = 0.045f;
+    for (const Part& p : parts)
+        o.roundedRect(s.at(p.min.x - rim, p.min.y - rim), s.at(p.max.x + rim, p.max.y + rim), s.len(p.radius + rim), dark);
+    o.segment(s.at(thumbFrom.x, thumbFrom.y), s.at(thumbTo.x, thumbTo.y), s.len(thumbWidth + 2 * rim), dark);
+    for (const Part& p : parts) o.roundedRect(s.at(p.min.x, p.min.y), s.at(p.max.x, p.max.y), s.len(p.radius), c);
+    o.segment(s.at(thumbFrom.x, thumbFrom.y), s.at(thumbTo.x, thumbTo.y), s.len(thumbWidth), c);
+    // The creases between the folded fingers.
+    const float crease = s.len(0.025f);
+    o.segment(s.at(0.475f, 0.40f), s.at(0.475f, 0.56f), crease, dark);
+    o.segment(s.at(0.62f, 0.44f), s.at(0.62f, 0.58f), crease, dark);
+    o.segment(s.at(0.765f, 0.49f), s.at(0.765f, 0.60f), crease, dark);
+}
+
 }  // namespace
 
 bool paintIcon(OverlayRenderer& o, std::string_view name, const PixelRect& rect, Color c) {
@@ -80,6 +109,8 @@ bool paintIcon(OverlayRenderer& o, std::string_view name, const PixelRect& rect,
         o.segment(s.at(0.22f, 0.78f), s.at(0.78f, 0.22f), stroke * 1.3f, c);
     } else if (name == "star") {
         star(o, s, c);
+    } else if (name == "hand") {
+        hand(o, s, c);
     } else if (name == "camera") {
         // A body with the viewfinder's bump, and the lens as a dark ring with a lit middle.
         o.roundedRect(s.at(0.32f, 0.18f), s.at(0.62f, 0.34f), s.len(0.04f), c);

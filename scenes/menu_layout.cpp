@@ -243,9 +243,9 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     label(words, tr("Drag each piece into the hole.\nPieces never turn."), kCaptionText, bottom, {0, -150}, {524, 64}, 6).color =
         kAccent;
     SceneObject& hand = scene.create("tutorialHand", &tutorialRoot);
-    tutorial.hand = &place(hand.add<Image>(), {0.0f, 0.0f}, {0, 0}, {40, 40}, 7);
-    tutorial.hand->color = {1.0f, 1.0f, 1.0f, 0.85f};
-    tutorial.hand->cornerRadius = 20;
+    tutorial.hand = &place(hand.add<Image>(), {0.0f, 0.0f}, {0, 0}, {64, 64}, 7);
+    tutorial.hand->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    tutorial.hand->icon = "hand";
     SceneObject& ghost = scene.create("tutorialGhost", &tutorialRoot);
     ghost.add<DrawHint>().seeThrough = true;
     tutorial.ghost = &ghost;

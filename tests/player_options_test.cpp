@@ -217,14 +217,14 @@ TEST(PlayerOptionsStory, TheHandCarriesAGhostOfThePieceFromItsSlotOntoItsCellsUn
         EXPECT_GT(box.color.get().a, 0.0f);
     }
 
-    // On the way the hand points where the ghost is (the fingertip beside the point).
+    // On the way the hand points where the ghost is (its fingertip on the point).
     const Image& hand = *g.scene->find("tutorialHand")->get<Image>();
     const Camera& cam = *g.scene->mainCamera();
     g.run("", 40);
     Vec3 px = cam.worldToScreen(ghost.worldPosition(), kGameScreen);
     EXPECT_NE(ghost.worldPosition(), piece.worldPosition()) << "moving";
-    EXPECT_NEAR(hand.offset.x, px.x / widgetScale(kGameScreen) + 18.0f, 1e-3f);
-    EXPECT_NEAR(hand.offset.y, px.y / widgetScale(kGameScreen) + 22.0f, 1e-3f);
+    EXPECT_NEAR(hand.offset.x, px.x / widgetScale(kGameScreen) + 7.0f, 1e-3f);
+    EXPECT_NEAR(hand.offset.y, px.y / widgetScale(kGameScreen) + 32.0f, 1e-3f);
 
     // At rest, each block of the ghost stands over one of the cells the hint lights, at the height a
     // placed piece has.
