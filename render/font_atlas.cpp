@@ -314,11 +314,15 @@ TextLayout GlyphAtlas::layoutOnce(std::string_view utf8) {
     if (utf8.empty()) return out;
     float pen = 0.0f, widest = 0.0f;
     int line = 0;
+    std::vector<float> lineWidths;
+    std::vector<size_t> lineStarts{0};  // each line's first glyph in out.glyphs
     const Glyph* previous = nullptr;
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = nextCodepoint(utf8, i);
         if (cp == '\n') {
             widest = std::max(widest, pen);
+            lineWidths.push_back(pen);
+            lineStarts.push_back(out.glyphs.size());
             pen = 0.0f;
             ++line;
             previous = nullptr;
@@ -344,6 +348,17 @@ TextLayout GlyphAtlas::layoutOnce(std::string_view utf8) {
         pen += g->advance;
     }
     widest = std::max(widest, pen);
+    lineWidths.push_back(pen);
+    // A label is centred in its box, so each of its lines is centred under the widest, on whole
+    // pixels like the glyphs.
+    lineStarts.push_back(out.glyphs.size());
+    for (size_t l = 0; l < lineWidths.size(); ++l) {
+        const float shift = std::floor((widest - lineWidths[l]) * 0.5f + 0.5f);
+        for (size_t g = lineStarts[l]; g < lineStarts[l + 1]; ++g) {
+            out.glyphs[g].min.x += shift;
+            out.glyphs[g].max.x += shift;
+        }
+    }
     out.size = Vec2(std::ceil(widest), static_cast<float>(line * lineSkip_ + lineHeight()));
     return out;
 }

@@ -66,7 +66,7 @@ public:
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    // Lines break at '\n' only, each starting at the left edge, as the game wrote them. Bytes that
+    // Lines break at '\n' only, as the game wrote them, each centred under the widest. Bytes that
     // are not UTF-8 and characters the atlas lacks show as "?". Glyphs not drawn yet are drawn
     // into the atlas now (see takeChanged); if that grows the atlas, the atlas coordinates of
     // earlier layouts no longer hold (see generation).

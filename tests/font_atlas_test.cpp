@@ -79,19 +79,26 @@ TEST(FontAtlas, APixelSizeIsTheEmSoTextScalesWithItAndEachGlyphPointsAtItsInk) {
     }
 }
 
-TEST(FontAtlas, LinesBreakAtNewlinesAndStartAtTheLeftEdge) {
+TEST(FontAtlas, LinesBreakAtNewlinesAndEachIsCentredUnderTheWidest) {
     auto regular = face(kRegular);
     ASSERT_TRUE(regular);
     auto atlas = GlyphAtlas::bake(*regular, 24);
     ASSERT_TRUE(atlas);
     TextLayout one = atlas->layout("Best");
+    TextLayout ab = atlas->layout("ab");
     TextLayout two = atlas->layout("ab\nBest");
     EXPECT_EQ(two.size.x, one.size.x) << "the widest line";
     EXPECT_GT(two.size.y, 1.9f * one.size.y);
     EXPECT_LT(two.size.y, 2.5f * one.size.y);
     ASSERT_EQ(two.glyphs.size(), 6u);
-    EXPECT_EQ(two.glyphs[2].min.x, one.glyphs[0].min.x);
+    EXPECT_EQ(two.glyphs[2].min.x, one.glyphs[0].min.x) << "the widest line starts where it does alone";
     EXPECT_GT(two.glyphs[2].min.y, two.glyphs[0].max.y - 2.0f);
+    // The short line: as much room left of it as right of it, within a pixel's rounding.
+    const float left = two.glyphs[0].min.x - ab.glyphs[0].min.x;
+    const float right = two.size.x - (left + ab.size.x);
+    EXPECT_GT(left, 0.0f);
+    EXPECT_LE(std::abs(left - right), 1.0f) << "left " << left << ", right " << right;
+    EXPECT_EQ(two.glyphs[1].min.x - two.glyphs[0].min.x, ab.glyphs[1].min.x - ab.glyphs[0].min.x) << "moved as one";
 }
 
 TEST(FontAtlas, WhatTheAtlasLacksOrIsNotUtf8ShowsAsAQuestionMark) {
