@@ -54,7 +54,8 @@ float CameraFraming::sizeFor(Vec2 screen) const {
     const float table = orthographicSizeFor(screen.x / screen.y);
     if (!cam) return table;
     const float scale = widgetScale(screen);
-    const float fit = orthographicSizeToFit(*cam, content, screen, header * scale, footer * scale, margin * scale);
+    const float fit = orthographicSizeToFit(*cam, content, screen, header * scale, footerFor(screen) * scale, margin * scale);
+    if (isLandscape(screen) && fit > 0) return fit;
     if (fit <= table) return table;
     if (!followReference) return fit;
     // Grown to fit a narrow window, the content is no larger beside the widgets than at the
@@ -63,12 +64,14 @@ float CameraFraming::sizeFor(Vec2 screen) const {
     return std::max(fit, reference * screen.y / (kReferenceHeight * scale));
 }
 
+float CameraFraming::footerFor(Vec2 screen) const { return isLandscape(screen) ? landscapeFooter : footer; }
+
 // The pixel row of the content's top when it lies in the middle of the room between the bands.
 float CameraFraming::centredTop(Vec2 screen, float size) const {
     const float scale = widgetScale(screen);
     const Vec2 span = upwardSpan(*cam, content);
     const float tall = (span.y - span.x) / (2.0f * size) * screen.y;
-    const float top = header * scale, bottom = screen.y - footer * scale;
+    const float top = header * scale, bottom = screen.y - footerFor(screen) * scale;
     return top + std::max(0.0f, (bottom - top - tall) * 0.5f);
 }
 
@@ -79,8 +82,8 @@ void CameraFraming::fit(Vec2 screen) {
     const float size = sizeFor(screen);
     cam->orthographicSize = size;
     if (content.empty()) return;
-    float wanted = (header + margin) * widgetScale(screen);
-    if (followReference) {
+    float wanted = centredTop(screen, size);
+    if (followReference && !isLandscape(screen)) {
         const Vec2 reference(kReferenceWidth, kReferenceHeight);
         wanted = std::min(centredTop(screen, size), centredTop(reference, sizeFor(reference)) * widgetScale(screen));
     }

@@ -37,7 +37,8 @@ namespace vt {
 namespace {
 
 constexpr float kTargetCss = 44.0f, kGapCss = 8.0f, kTextCss = 14.0f;
-const Vec2 kPhones[] = {{360, 780}, {320, 568}};
+// Upright small phones, and the landscape shapes: a phone held sideways and two windows.
+const Vec2 kPhones[] = {{360, 780}, {320, 568}, {844, 390}, {1280, 720}, {960, 540}};
 
 std::string str(const PixelRect& r) {
     std::ostringstream s;
@@ -206,6 +207,7 @@ TEST(TouchTargets, EveryControlAndTextOfEveryScreenFitsAFingerAndAnEyeOnSmallPho
             v.go(p);
             EXPECT_TRUE(p.shown(v.mustShow)) << v.mustShow;
             for (const std::string& f : faults(*p.scene, phone)) ADD_FAILURE() << f;
+            if (getenv("DBG")) for (const Widget* w : p.scene->componentsOf<Widget>()) if (w->shown() && w->layer >= 0) { PixelRect r = w->screenRect(phone); if (r.max.x > 0 && r.min.x < phone.x) printf("%s %s: %s\n", v.screen, nameOf(*w).c_str(), str(r).c_str()); }
         }
 }
 
