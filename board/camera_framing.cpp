@@ -54,8 +54,13 @@ float CameraFraming::sizeFor(Vec2 screen) const {
     const float table = orthographicSizeFor(screen.x / screen.y);
     if (!cam) return table;
     const float scale = widgetScale(screen);
+    if (isLandscape(screen)) {
+        // All the room there is, with the margin kept from the bands as well as from the sides.
+        const float roomy = orthographicSizeToFit(*cam, content, screen, (header + margin) * scale,
+                                                  (footerFor(screen) + margin) * scale, margin * scale);
+        if (roomy > 0) return roomy;
+    }
     const float fit = orthographicSizeToFit(*cam, content, screen, header * scale, footerFor(screen) * scale, margin * scale);
-    if (isLandscape(screen) && fit > 0) return fit;
     if (fit <= table) return table;
     if (!followReference) return fit;
     // Grown to fit a narrow window, the content is no larger beside the widgets than at the

@@ -46,8 +46,11 @@ const Shape kShapes[] = {
     {{1080, 2340}, 16.5f}, {{1080, 2220}, 15.5f}, {{540, 960}, 13}, {{720, 1280}, 13}, {{1080, 1920}, 13},
     {{1080, 2160}, 13}, {{1078, 2200}, 13}, {{1536, 2048}, 12},
     // Other portrait shapes, and landscape windows, where the pieces wait right of the board.
-    {{360, 640}, 13}, {{400, 700}, 13}, {{300, 900}, 0}, {{1280, 720}, 12}, {{844, 390}, 12}, {{1920, 1080}, 12},
-    {{960, 540}, 12}, {{1280, 1024}, 12}, {{1280, 800}, 12}, {{640, 360}, 12}, {{1000, 1000}, 12},
+    {{360, 640}, 13}, {{400, 700}, 13}, {{300, 900}, 0},
+    // Landscape windows, where the pieces wait right of the board and the content takes all the
+    // room between the bands (no size from the table).
+    {{1280, 720}, 0}, {{844, 390}, 0}, {{1920, 1080}, 0}, {{960, 540}, 0}, {{1280, 1024}, 0}, {{1280, 800}, 0},
+    {{640, 360}, 0}, {{1000, 1000}, 0},
 };
 
 std::string nameOf(Vec2 screen) { return std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)); }
@@ -102,7 +105,8 @@ TEST(Layout, AtTheTablesCameraSizeBoardAndSpawnSlotsFitBetweenTheHeaderAndTheBot
         }
         EXPECT_EQ(refs.board.portrait, screen.x < screen.y);
         const float scale = widgetScale(screen);
-        const float headerBand = 100 * scale, bottomBand = screen.y - 190 * scale;
+        const bool landscape = screen.x >= screen.y;
+        const float headerBand = 100 * scale, bottomBand = screen.y - (landscape ? 140 : 190) * scale;
 
         std::vector<PixelRect> header;
         for (SceneObject* o : {refs.screens.quitButton.get(), refs.screens.leaderBoardButton.get(), refs.screens.soundButton.get()})
@@ -150,6 +154,16 @@ TEST(Layout, AtTheTablesCameraSizeBoardAndSpawnSlotsFitBetweenTheHeaderAndTheBot
             const PixelRect wider{r.min - Vec2(4 * scale), r.max + Vec2(4 * scale)};
             for (size_t other = k + 1; other < slots.size(); ++other)
                 EXPECT_FALSE(overlap(wider, slots[other])) << "next to slot " << other << " at " << str(slots[other]);
+        }
+        if (landscape) {
+            // As large as it can be: it reaches from band to band, or from side to side, a margin
+            // of 6 reference pixels clear of them.
+            PixelRect all = based;
+            for (const PixelRect& r : slots) all = {glm::min(all.min, r.min), glm::max(all.max, r.max)};
+            const float margin = 6 * scale, near = 2.0f;
+            const bool tall = std::abs(all.min.y - (headerBand + margin)) < near && std::abs(all.max.y - (bottomBand - margin)) < near;
+            const bool wide = std::abs(all.min.x - margin) < near || std::abs(all.max.x - (screen.x - margin)) < near;
+            EXPECT_TRUE(tall || wide) << "the board and the slots " << str(all) << " between " << headerBand << " and " << bottomBand;
         }
     }
 }

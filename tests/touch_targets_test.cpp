@@ -207,7 +207,6 @@ TEST(TouchTargets, EveryControlAndTextOfEveryScreenFitsAFingerAndAnEyeOnSmallPho
             v.go(p);
             EXPECT_TRUE(p.shown(v.mustShow)) << v.mustShow;
             for (const std::string& f : faults(*p.scene, phone)) ADD_FAILURE() << f;
-            if (getenv("DBG")) for (const Widget* w : p.scene->componentsOf<Widget>()) if (w->shown() && w->layer >= 0) { PixelRect r = w->screenRect(phone); if (r.max.x > 0 && r.min.x < phone.x) printf("%s %s: %s\n", v.screen, nameOf(*w).c_str(), str(r).c_str()); }
         }
 }
 
@@ -251,17 +250,18 @@ TEST(TouchTargets, TheRunsControlsFitOnSmallPhones) {
 }
 
 // During a level the board has the screen between the top bar (the top 100 reference pixels) and
-// the bottom band (the bottom 190): what the game shows in either keeps to it, the hint line and
-// the first level's how-to-play line and a notice included.
+// the bottom band (the bottom 190, on a landscape screen 140): what the game shows in either keeps
+// to it, the hint line and the first level's how-to-play line and a notice included.
 TEST(TouchTargets, DuringALevelTheTopBarAndTheBottomBandKeepToTheirBands) {
-    for (Vec2 phone : {kPhones[0], kPhones[1], Vec2(540, 960), Vec2(1080, 2340)}) {
+    for (Vec2 phone : {kPhones[0], kPhones[1], Vec2(540, 960), Vec2(1080, 2340), Vec2(844, 390), Vec2(1280, 720)}) {
         SCOPED_TRACE(std::to_string(int(phone.x)) + "x" + std::to_string(int(phone.y)));
         Phone p(phone, {});
         p.tp.games.signedIn = true;  // the trophy shows
         p.run("60 widget playButton\n300 widget hintButton\n", 340);
         p.tp.notices.post("A notice\nwith a second line");
         p.run("", 2);
-        const float scale = widgetScale(phone), barBottom = 100 * scale, bandTop = phone.y - 190 * scale;
+        const float scale = widgetScale(phone), barBottom = 100 * scale,
+                    bandTop = phone.y - (phone.x >= phone.y ? 140 : 190) * scale;
         for (const char* name : {"quitButton", "leaderBoardButton", "soundButton", "levelnumber"}) {
             const SceneObject* o = p.scene->find(name);
             ASSERT_TRUE(o && o->activeInHierarchy()) << name;
@@ -281,7 +281,7 @@ TEST(TouchTargets, DuringALevelTheTopBarAndTheBottomBandKeepToTheirBands) {
 // start and over the level-end panel: none on the board, none on a control.
 TEST(TouchTargets, NoticesLieOffTheBoardAndTheControlsOnTheStartScreenAtALevelsStartAndItsEnd) {
     enum When { start, levelStart, levelEnd };
-    for (Vec2 phone : {kPhones[0], kPhones[1], Vec2(540, 960), Vec2(1080, 2340), Vec2(1280, 720)}) {
+    for (Vec2 phone : {kPhones[0], kPhones[1], Vec2(540, 960), Vec2(1080, 2340), Vec2(1280, 720), Vec2(844, 390)}) {
         for (When when : {start, levelStart, levelEnd}) {
             SCOPED_TRACE(std::to_string(int(phone.x)) + "x" + std::to_string(int(phone.y)) +
                          (when == start ? " on the start screen" : when == levelStart ? " at a level's start" : " solved"));
