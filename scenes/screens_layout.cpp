@@ -260,6 +260,10 @@ DialogRefs buildDialogs(Scene& scene) {
     ad.headline = &label(scene.create("advertHeadline", &adPanel), "", kHeadingText, mid, {0, 90}, {500, 60}, 71);
     ad.headline->color = kAccent;
     ad.line = &label(scene.create("advertLine", &adPanel), "", kCaptionText, mid, {0, 160}, {524, 64}, 71);
+    // Landscape: the picture on the left, its words beside it.
+    art.get<Image>()->placeLandscape(mid, {-230, 20}, {300, 300});
+    ad.headline->placeLandscape(mid, {200, -20}, {440, 60});
+    ad.line->placeLandscape(mid, {200, 50}, {440, 64});
     ad.countdown = &label(scene.create("advertCountdown", &adPanel), "", kCaptionText, {1.0f, 0.0f}, {-(kEdge + 75), kBarY}, {150, 40}, 71);
     AdvertOverlay* adp = &ad;
     ad.closeButton = &button(scene, "advertCloseButton", &adPanel, tr("CLOSE"), {1.0f, 0.0f}, {-(kEdge + 75), kBarY}, {150, kMinTarget},

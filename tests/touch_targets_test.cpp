@@ -99,7 +99,8 @@ float gapBetween(const PixelRect& a, const PixelRect& b) {
 }
 
 // What is wrong with the screen as it shows now: the controls and texts above the topmost guard
-// (all of them when there is none), hidden ones and ones wholly off the screen left out.
+// (all of them when there is none), hidden ones left out; a text must lie wholly on the screen, a
+// control wholly off it is no control there.
 std::vector<std::string> faults(const Scene& scene, Vec2 screen) {
     int floor = INT_MIN;
     for (const Widget* w : scene.componentsOf<Widget>())
@@ -111,6 +112,9 @@ std::vector<std::string> faults(const Scene& scene, Vec2 screen) {
     for (const Widget* w : scene.componentsOf<Widget>()) {
         if (!w->shown() || w->layer < floor) continue;
         PixelRect r = w->screenRect(screen);
+        if (const TextLabel* l = componentCast<TextLabel>(w); l && std::string(l->text).find_first_not_of(' ') != std::string::npos &&
+            (r.min.y < 0 || r.max.y > screen.y || r.min.x < 0 || r.max.x > screen.x))
+            out.push_back(nameOf(*l) + ": \"" + std::string(l->text) + "\" off the screen at " + str(r));
         if (!onScreen(r, screen)) continue;
         if (const Button* b = componentCast<Button>(w)) {
             if (isGuard(*b, screen) || !b->showsState) continue;
@@ -208,6 +212,37 @@ TEST(TouchTargets, EveryControlAndTextOfEveryScreenFitsAFingerAndAnEyeOnSmallPho
             EXPECT_TRUE(p.shown(v.mustShow)) << v.mustShow;
             for (const std::string& f : faults(*p.scene, phone)) ADD_FAILURE() << f;
         }
+}
+
+// A screen turned (a window resized from portrait to landscape, a phone turned) lays the menus out
+// again for its new shape, with nothing built anew: the start screen and the page open at the time
+// fit on either shape, and the start screen's rows stand beside the board in landscape.
+TEST(TouchTargets, AScreenTurnedInTheMenusIsLaidOutAgainForItsNewShape) {
+    const Vec2 upright{390, 844}, onItsSide{844, 390};
+    Phone p(upright, {{"level", 25}});
+    p.run("", 60);
+    auto playButtonX = [&](Vec2 screen) { return p.scene->find("playButton")->get<Button>()->screenRect(screen).centre().x; };
+    EXPECT_FLOAT_EQ(playButtonX(upright), upright.x * 0.5f);
+    for (Vec2 screen : {onItsSide, upright, onItsSide}) {
+        SCOPED_TRACE("the start screen at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        p.scene->setScreenSize(screen);
+        p.run("", 10);
+        for (const std::string& f : faults(*p.scene, screen)) ADD_FAILURE() << f;
+    }
+    EXPECT_GT(playButtonX(onItsSide), onItsSide.x * 0.5f) << "in the column right of the board";
+    const PixelRect board = boardOnScreen(*p.refs.board.camera, onItsSide);
+    const PixelRect play = p.scene->find("playButton")->get<Button>()->screenRect(onItsSide);
+    EXPECT_FALSE(overlap(board, play)) << str(board) << " and " << str(play);
+
+    const std::string script = "1 widget levelsButton\n";
+    p.run(script, 60);
+    ASSERT_TRUE(p.shown("levelSelectPage"));
+    for (Vec2 screen : {upright, onItsSide}) {
+        SCOPED_TRACE("the level select at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        p.scene->setScreenSize(screen);
+        p.run("", 10);
+        for (const std::string& f : faults(*p.scene, screen)) ADD_FAILURE() << f;
+    }
 }
 
 // The games service's screen: the leaderboards and every achievement of the game, signed in.
