@@ -96,7 +96,25 @@ void CameraFraming::fit(Vec2 screen) {
     // move the camera up or down so that this is the wanted row.
     const float highest = upwardSpan(*cam, content).y;
     const float shift = highest - size * (1.0f - 2.0f * wanted / screen.y);
-    cam->object().setWorldPosition(aimedFrom_ + cam->up() * shift);
+    Vec3 across(0.0f);
+    if (isLandscape(screen) && landscapeSideRoom > 0) {
+        // A point r world units right of the camera's axis is at pixel x = (1 + r / (s * aspect)) * W / 2.
+        const Vec3 right = glm::normalize(glm::cross(cam->forward(), cam->up()));
+        float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+        for (Vec3 p : content) {
+            const float r = glm::dot(p - aimedFrom_, right);
+            lo = std::min(lo, r);
+            hi = std::max(hi, r);
+        }
+        const float perPixel = 2.0f * size / screen.y;  // world units per pixel, across as up and down
+        const float scale = widgetScale(screen);
+        const float room = screen.x - landscapeSideRoom * scale;
+        if ((hi - lo) / perPixel <= room - 2.0f * margin * scale) {
+            const float middle = screen.x * 0.5f + (lo + hi) * 0.5f / perPixel;
+            across = right * ((middle - room * 0.5f) * perPixel);
+        }
+    }
+    cam->object().setWorldPosition(aimedFrom_ + cam->up() * shift + across);
 }
 
 }  // namespace vt

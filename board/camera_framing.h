@@ -34,6 +34,11 @@ public:
     float landscapeFooter = 140.0f;
     float margin = 6.0f;          // reference pixels kept free at the sides
     bool followReference = true;  // portrait: no lower than at the reference screen; else centred
+    // Landscape: reference pixels at the right kept for the start screen's column and the
+    // level-end panel wherever the content is narrow enough to leave them free (it is then
+    // centred in the room left of them): a scene laid out upright, its pieces under the board, on
+    // a screen turned on its side, or a phone on its side whose height is what limits the board.
+    float landscapeSideRoom = 0.0f;
 
     void awake() override;
     void update() override;

@@ -218,24 +218,26 @@ TEST(TouchTargets, EveryControlAndTextOfEveryScreenFitsAFingerAndAnEyeOnSmallPho
 // again for its new shape, with nothing built anew: the start screen and the page open at the time
 // fit on either shape, and the start screen's rows stand beside the board in landscape.
 TEST(TouchTargets, AScreenTurnedInTheMenusIsLaidOutAgainForItsNewShape) {
-    const Vec2 upright{390, 844}, onItsSide{844, 390};
+    const Vec2 upright{390, 844}, onItsSide{844, 390}, window{1024, 768};
     Phone p(upright, {{"level", 25}});
     p.run("", 60);
-    auto playButtonX = [&](Vec2 screen) { return p.scene->find("playButton")->get<Button>()->screenRect(screen).centre().x; };
-    EXPECT_FLOAT_EQ(playButtonX(upright), upright.x * 0.5f);
-    for (Vec2 screen : {onItsSide, upright, onItsSide}) {
+    auto rectOf = [&](const char* name, Vec2 screen) { return p.scene->find(name)->get<Widget>()->screenRect(screen); };
+    EXPECT_FLOAT_EQ(rectOf("playButton", upright).centre().x, upright.x * 0.5f);
+    for (Vec2 screen : {onItsSide, upright, window, onItsSide}) {
         SCOPED_TRACE("the start screen at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         p.scene->setScreenSize(screen);
         p.run("", 10);
         for (const std::string& f : faults(*p.scene, screen)) ADD_FAILURE() << f;
+        if (screen.x < screen.y) continue;
+        EXPECT_GT(rectOf("playButton", screen).centre().x, screen.x * 0.5f) << "in the column right of the board";
+        // The board, laid out upright with its pieces under it, keeps left of the column.
+        const PixelRect board = boardOnScreen(*p.refs.board.camera, screen);
+        for (const char* name : {"logo", "inviteButton", "levelsButton"})
+            EXPECT_FALSE(overlap(board, rectOf(name, screen))) << "the board " << str(board) << " and " << name << " "
+                                                               << str(rectOf(name, screen));
     }
-    EXPECT_GT(playButtonX(onItsSide), onItsSide.x * 0.5f) << "in the column right of the board";
-    const PixelRect board = boardOnScreen(*p.refs.board.camera, onItsSide);
-    const PixelRect play = p.scene->find("playButton")->get<Button>()->screenRect(onItsSide);
-    EXPECT_FALSE(overlap(board, play)) << str(board) << " and " << str(play);
 
-    const std::string script = "1 widget levelsButton\n";
-    p.run(script, 60);
+    p.run("1 widget levelsButton\n", 60);
     ASSERT_TRUE(p.shown("levelSelectPage"));
     for (Vec2 screen : {upright, onItsSide}) {
         SCOPED_TRACE("the level select at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
