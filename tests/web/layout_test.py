@@ -141,7 +141,6 @@ try:
                 browser.wait_for("window.voxtangle.asleep", timeout=30)
             except devtools.DevToolsError:
                 pass  # the checks below tell what is there
-            shot(browser, "844x390-on-its-side")
             g = browser.evaluate(GEOMETRY)
             checks.equal("on its side: the game fills the safe area, no hint to turn it",
                          (g["visible"], g["hint"], rounded(g)[:4]), (True, False, list(side)))
