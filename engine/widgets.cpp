@@ -19,13 +19,6 @@ void Widget::placeLandscape(Vec2 landscapeAnchor, Vec2 landscapeOffset, Vec2 lan
     landSize = landscapeSize;
 }
 
-void Widget::landscapeLike(const Widget& other) {
-    hasLandscape = other.hasLandscape.get();
-    landAnchor = other.landAnchor.get();
-    landShift = other.landShift.get() + (other.offset.get() - offset.get());
-    landSize = other.landSize.get();
-}
-
 Placement Widget::placement(Vec2 screen) const {
     if (hasLandscape && isLandscape(screen)) return {landAnchor, offset.get() + landShift.get(), landSize};
     return {anchor, offset, size};

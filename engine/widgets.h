@@ -86,8 +86,6 @@ public:
 
     // Gives the widget this place on a landscape screen; after its portrait place is set.
     void placeLandscape(Vec2 landscapeAnchor, Vec2 landscapeOffset, Vec2 landscapeSize);
-    // The same landscape place as another widget's, when this one stands where that one does.
-    void landscapeLike(const Widget& other);
     // Where it stands on a screen of this size.
     Placement placement(Vec2 screen) const;
 

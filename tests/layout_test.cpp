@@ -55,6 +55,52 @@ const Shape kShapes[] = {
 
 std::string nameOf(Vec2 screen) { return std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)); }
 
+// A widget is laid out on the 540 x 960 canvas upright and on the 960 x 540 one on its side (a
+// square screen counts as landscape): in its own landscape place where it has one, else in its
+// portrait place on the landscape scale; moving its offset (an animation) moves it on either.
+TEST(Layout, AWidgetStandsInItsLandscapePlaceOnALandscapeScreenAndMovesWithItsOffsetOnEither) {
+    TestPlatform tp;
+    Scene scene(tp.platform());
+    Image& placed = scene.create("placed").add<Image>();
+    placed.anchor = Vec2(0.5f, 1.0f);
+    placed.offset = Vec2(0, -48);
+    placed.size = Vec2(100, 76);
+    placed.placeLandscape({1.0f, 1.0f}, {-85, -48}, {150, 76});
+    Image& plain = scene.create("plain").add<Image>();
+    plain.anchor = Vec2(0.5f, 1.0f);
+    plain.offset = Vec2(0, -48);
+    plain.size = Vec2(100, 76);
+    struct Case {
+        Vec2 screen;
+        float scale;
+        Vec2 placedCentre, placedSize, plainCentre;
+    };
+    const float phone = 390.0f / 540.0f;
+    const Case cases[] = {
+        {{540, 960}, 1.0f, {270, 912}, {100, 76}, {270, 912}},
+        {{1080, 1920}, 2.0f, {540, 1824}, {200, 152}, {540, 1824}},
+        {{960, 540}, 1.0f, {875, 492}, {150, 76}, {480, 492}},
+        {{844, 390}, phone, {844 - 85 * phone, 390 - 48 * phone}, {150 * phone, 76 * phone}, {422, 390 - 48 * phone}},
+        {{800, 800}, 800.0f / 960.0f, {800 - 85 * 800.0f / 960.0f, 800 - 48 * 800.0f / 960.0f},
+         {150 * 800.0f / 960.0f, 76 * 800.0f / 960.0f}, {400, 800 - 48 * 800.0f / 960.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nameOf(c.screen));
+        EXPECT_FLOAT_EQ(widgetScale(c.screen), c.scale);
+        for (float rise : {0.0f, 20.0f}) {
+            placed.offset = Vec2(0, -48 - rise);
+            plain.offset = Vec2(0, -48 - rise);
+            const PixelRect r = placed.screenRect(c.screen), q = plain.screenRect(c.screen);
+            EXPECT_NEAR(r.centre().x, c.placedCentre.x, 1e-3f);
+            EXPECT_NEAR(r.centre().y, c.placedCentre.y - rise * c.scale, 1e-3f);
+            EXPECT_NEAR(r.max.x - r.min.x, c.placedSize.x, 1e-3f);
+            EXPECT_NEAR(r.max.y - r.min.y, c.placedSize.y, 1e-3f);
+            EXPECT_NEAR(q.centre().x, c.plainCentre.x, 1e-3f);
+            EXPECT_NEAR(q.centre().y, c.plainCentre.y - rise * c.scale, 1e-3f);
+        }
+    }
+}
+
 // Where each spawn slot's pieces can be on the screen, whichever template comes there: the union
 // of the drawn blocks of every template the slot can hold, spawned there as the level start does.
 std::vector<PixelRect> slotFootprints(Scene& scene, const PuzzleBoard& board, const PieceSet& pieces, Vec2 screen) {
