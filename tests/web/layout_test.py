@@ -178,8 +178,7 @@ try:
             shot(browser, "320x568")
             checks.equal("small phone: the canvas fills the screen's height at 2 device pixels per CSS pixel",
                          [round(g["top"]), round(g["bottom"]), g["h"]], [0, 568, 1136])
-            checks.expect("small phone: the whole width, less the part of a pixel a 9:16 column leaves",
-                          g["left"] < 1 and g["right"] > 319, str(g))
+            checks.equal("small phone: and its whole width", [round(g["left"]), round(g["right"]), g["w"]], [0, 320, 640])
             checks.equal("small phone: no multisampling", g["antialias"], False)
             visit_screens(browser, "320x568", (0, 0, 320, 568))
             errors += browser.exceptions
