@@ -54,7 +54,13 @@ float CameraFraming::sizeFor(Vec2 screen) const {
     const float table = orthographicSizeFor(screen.x / screen.y);
     if (!cam) return table;
     const float scale = widgetScale(screen);
-    const float fit = orthographicSizeToFit(*cam, content, screen, header * scale, footer * scale, margin * scale);
+    if (isLandscape(screen)) {
+        // All the room there is, with the margin kept from the bands as well as from the sides.
+        const float roomy = orthographicSizeToFit(*cam, content, screen, (header + margin) * scale,
+                                                  (footerFor(screen) + margin) * scale, margin * scale);
+        if (roomy > 0) return roomy;
+    }
+    const float fit = orthographicSizeToFit(*cam, content, screen, header * scale, footerFor(screen) * scale, margin * scale);
     if (fit <= table) return table;
     if (!followReference) return fit;
     // Grown to fit a narrow window, the content is no larger beside the widgets than at the
@@ -63,12 +69,14 @@ float CameraFraming::sizeFor(Vec2 screen) const {
     return std::max(fit, reference * screen.y / (kReferenceHeight * scale));
 }
 
+float CameraFraming::footerFor(Vec2 screen) const { return isLandscape(screen) ? landscapeFooter : footer; }
+
 // The pixel row of the content's top when it lies in the middle of the room between the bands.
 float CameraFraming::centredTop(Vec2 screen, float size) const {
     const float scale = widgetScale(screen);
     const Vec2 span = upwardSpan(*cam, content);
     const float tall = (span.y - span.x) / (2.0f * size) * screen.y;
-    const float top = header * scale, bottom = screen.y - footer * scale;
+    const float top = header * scale, bottom = screen.y - footerFor(screen) * scale;
     return top + std::max(0.0f, (bottom - top - tall) * 0.5f);
 }
 
@@ -79,8 +87,8 @@ void CameraFraming::fit(Vec2 screen) {
     const float size = sizeFor(screen);
     cam->orthographicSize = size;
     if (content.empty()) return;
-    float wanted = (header + margin) * widgetScale(screen);
-    if (followReference) {
+    float wanted = centredTop(screen, size);
+    if (followReference && !isLandscape(screen)) {
         const Vec2 reference(kReferenceWidth, kReferenceHeight);
         wanted = std::min(centredTop(screen, size), centredTop(reference, sizeFor(reference)) * widgetScale(screen));
     }
@@ -88,7 +96,25 @@ void CameraFraming::fit(Vec2 screen) {
     // move the camera up or down so that this is the wanted row.
     const float highest = upwardSpan(*cam, content).y;
     const float shift = highest - size * (1.0f - 2.0f * wanted / screen.y);
-    cam->object().setWorldPosition(aimedFrom_ + cam->up() * shift);
+    Vec3 across(0.0f);
+    if (isLandscape(screen) && landscapeSideRoom > 0) {
+        // A point r world units right of the camera's axis is at pixel x = (1 + r / (s * aspect)) * W / 2.
+        const Vec3 right = glm::normalize(glm::cross(cam->forward(), cam->up()));
+        float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+        for (Vec3 p : content) {
+            const float r = glm::dot(p - aimedFrom_, right);
+            lo = std::min(lo, r);
+            hi = std::max(hi, r);
+        }
+        const float perPixel = 2.0f * size / screen.y;  // world units per pixel, across as up and down
+        const float scale = widgetScale(screen);
+        const float room = screen.x - landscapeSideRoom * scale;
+        if ((hi - lo) / perPixel <= room - 2.0f * margin * scale) {
+            const float middle = screen.x * 0.5f + (lo + hi) * 0.5f / perPixel;
+            across = right * ((middle - room * 0.5f) * perPixel);
+        }
+    }
+    cam->object().setWorldPosition(aimedFrom_ + cam->up() * shift + across);
 }
 
 }  // namespace vt

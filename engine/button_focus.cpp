@@ -142,17 +142,28 @@ void ButtonFocus::drawFrame(const Scene& scene, bool show) {
     for (Image* side : frame_)
         if (side) side->setEnabled(b != nullptr);
     if (!b) return;
-    // Round the button's rectangle, a little clear of it, in the button's own placing.
+    // Round the button's rectangle, a little clear of it, in the button's own placing (on either
+    // shape of the screen).
     const float gap = 5.0f, width = 4.0f;
-    Vec2 half = b->size * 0.5f + Vec2(gap + width * 0.5f);
-    const Vec2 offsets[4] = {{0, -half.y}, {0, half.y}, {-half.x, 0}, {half.x, 0}};
-    const Vec2 sizes[4] = {{half.x * 2 + width, width}, {half.x * 2 + width, width}, {width, half.y * 2 + width},
-                           {width, half.y * 2 + width}};
+    struct Sides {
+        Vec2 offsets[4], sizes[4];
+    };
+    auto sidesOf = [&](Vec2 size) {
+        Vec2 half = size * 0.5f + Vec2(gap + width * 0.5f);
+        return Sides{{{0, -half.y}, {0, half.y}, {-half.x, 0}, {half.x, 0}},
+                     {{half.x * 2 + width, width}, {half.x * 2 + width, width}, {width, half.y * 2 + width},
+                      {width, half.y * 2 + width}}};
+    };
+    const Sides portrait = sidesOf(b->size), landscape = sidesOf(b->landSize);
     for (size_t k = 0; k < frame_.size(); ++k) {
         Image* side = frame_[k];
         side->anchor = b->anchor;
-        side->offset = b->offset + offsets[k];
-        side->size = sizes[k];
+        side->offset = b->offset + portrait.offsets[k];
+        side->size = portrait.sizes[k];
+        side->hasLandscape = b->hasLandscape.get();
+        side->landAnchor = b->landAnchor.get();
+        side->landShift = b->landShift + landscape.offsets[k] - portrait.offsets[k];
+        side->landSize = landscape.sizes[k];
         side->layer = b->layer + 3;  // above the button's caption
         side->color = frameColor;
     }

@@ -7,12 +7,28 @@
 
 namespace vt {
 
-float widgetScale(Vec2 screen) { return std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight); }
+float widgetScale(Vec2 screen) {
+    const Vec2 canvas = referenceCanvas(screen);
+    return std::min(screen.x / canvas.x, screen.y / canvas.y);
+}
+
+void Widget::placeLandscape(Vec2 landscapeAnchor, Vec2 landscapeOffset, Vec2 landscapeSize) {
+    hasLandscape = true;
+    landAnchor = landscapeAnchor;
+    landShift = landscapeOffset - offset.get();
+    landSize = landscapeSize;
+}
+
+Placement Widget::placement(Vec2 screen) const {
+    if (hasLandscape && isLandscape(screen)) return {landAnchor, offset.get() + landShift.get(), landSize};
+    return {anchor, offset, size};
+}
 
 PixelRect Widget::screenRect(Vec2 screen) const {
-    float scale = widgetScale(screen);
-    Vec2 centre = anchor * screen + offset * scale;
-    Vec2 half = size * scale * 0.5f;
+    const float scale = widgetScale(screen);
+    const Placement p = placement(screen);
+    Vec2 centre = p.anchor * screen + p.offset * scale;
+    Vec2 half = p.size * scale * 0.5f;
     return {centre - half, centre + half};
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // User-interface widgets: text labels, images and buttons, laid out on the screen.
 //
-// Layout is in reference pixels of a 540 x 960 portrait screen, scaled uniformly to the real
-// screen: a widget's centre is anchor * screen + offset * scale. A widget is shown while it is
+// Layout is in reference pixels, scaled uniformly to the real screen: a widget's centre is
+// anchor * screen + offset * scale. A portrait screen (taller than wide) is laid out on a 540 x 960
+// reference canvas, a landscape one (as wide as tall or wider) on a 960 x 540 one, so a phone held
+// sideways shows a control as large as upright. A widget may carry a place of its own for a
+// landscape screen beside its portrait one; the shape of the screen picks, so a window turned or
+// resized is laid out again without building anything anew. A widget is shown while it is
 // enabled and its object is active in the hierarchy.
 #include <functional>
 #include <string>
@@ -23,9 +27,18 @@ struct PixelRect {
 
 constexpr float kReferenceWidth = 540.0f;
 constexpr float kReferenceHeight = 960.0f;
+// The landscape canvas: the portrait one turned.
+constexpr float kLandscapeWidth = kReferenceHeight;
+constexpr float kLandscapeHeight = kReferenceWidth;
 // How far, in reference pixels, a press may wander and still be a tap.
 constexpr float kTapSlop = 20.0f;
 
+// Whether a screen of this size is laid out on the landscape canvas.
+inline bool isLandscape(Vec2 screen) { return screen.x >= screen.y && screen.y > 0; }
+// The reference canvas of a screen of this shape.
+inline Vec2 referenceCanvas(Vec2 screen) {
+    return isLandscape(screen) ? Vec2(kLandscapeWidth, kLandscapeHeight) : Vec2(kReferenceWidth, kReferenceHeight);
+}
 // Screen pixels per reference pixel.
 float widgetScale(Vec2 screen);
 
@@ -49,12 +62,32 @@ constexpr float kCaptionText = 24.0f;  // small print: notes, second lines; noth
 
 }  // namespace ui
 
+// Where a widget stands on a screen: its anchor, its offset and its size.
+struct Placement {
+    Vec2 anchor{0.5f};
+    Vec2 offset{0.0f};
+    Vec2 size{0.0f};
+};
+
 class Widget : public Component {
 public:
     Drawn<Vec2> anchor = Vec2(0.5f, 0.5f);  // fraction of the screen, y downwards
     Drawn<Vec2> offset = Vec2(0.0f);  // reference pixels from the anchor
     Drawn<Vec2> size = Vec2(100.0f, 40.0f);  // reference pixels
     Drawn<int> layer = 0;  // higher draws on top and takes the pointer first
+
+    // The place on a landscape screen, when the widget has one of its own (else the portrait one
+    // serves there too). Its offset is kept as a shift from the portrait offset, so that whatever
+    // moves the offset (a rise, a notice moved to its place) moves it on either shape.
+    Drawn<bool> hasLandscape = false;
+    Drawn<Vec2> landAnchor = Vec2(0.5f, 0.5f);
+    Drawn<Vec2> landShift = Vec2(0.0f);
+    Drawn<Vec2> landSize = Vec2(0.0f);
+
+    // Gives the widget this place on a landscape screen; after its portrait place is set.
+    void placeLandscape(Vec2 landscapeAnchor, Vec2 landscapeOffset, Vec2 landscapeSize);
+    // Where it stands on a screen of this size.
+    Placement placement(Vec2 screen) const;
 
     bool shown() const { return isLive(); }
     Widget* asWidget() override { return this; }

@@ -38,7 +38,7 @@ Vec2 FirstLevelTutorial::referenceOffsetOf(Vec3 world) const {
     Vec2 screen = scene().screenSize();
     if (!cam || screen.x <= 0 || screen.y <= 0) return Vec2(0.0f);
     Vec3 px = cam->worldToScreen(world, screen);
-    float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
+    const float scale = widgetScale(screen);
     return Vec2(px.x, px.y) / scale;  // the hand is anchored at the top left
 }
 

@@ -64,7 +64,7 @@ void paintWidgets(const Scene& scene, Vec2 screen, OverlayRenderer& overlay, Tex
         if (w->shown()) shown.push_back(w);
     std::stable_sort(shown.begin(), shown.end(), [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
 
-    float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
+    const float scale = widgetScale(screen);
     overlay.begin(screen);
     for (const Widget* w : shown) {
         PixelRect r = w->screenRect(screen);

@@ -23,6 +23,13 @@ constexpr float kTextX = 84.0f;
 const Vec2 kTextBox{344.0f, 72.0f};  // two lines
 constexpr float kFirstRow = 210.0f;
 constexpr float kRowStep = 150.0f;
+// Landscape: the middle of either column from the middle of the screen, its rows, and the lines'
+// width beside the pictures.
+constexpr float kLandColumnX = 235.0f;
+constexpr float kLandFirstRow = 160.0f;
+constexpr float kLandRowStep = 130.0f;
+constexpr float kLandTextW = 290.0f;
+constexpr float kLandTextGap = 6.0f;
 constexpr float kTextSize = ui::kCaptionText;  // two short lines each, so every line fits at the caption size
 // A piece waits this far below its goal in the strip, as it waits below the board in play.
 constexpr float kWaitBelow = 3.0f * kPitch;
@@ -172,6 +179,20 @@ void buildHelpSteps(Scene& scene, SceneObject& panel, HelpPage& help, int layer)
     b.buttonFace(trNoop("Enter"), {38.0f, -34.0f}, {78.0f, 32.0f}, ui::kMuted);
     b.board(6, 1, 28.0f, {{4, 0}, {5, 0}});
     b.piece({{4, 0}, {5, 0}}, kOrange, {-4 * kPitch, 0.0f}, home);
+
+    // Landscape: the steps in two columns, three on the left and two on the right, each line in a
+    // narrower box beside its picture.
+    for (size_t k = 0; k < help.pictures.size(); ++k) {
+        const int row = static_cast<int>(k % 3), column = static_cast<int>(k / 3);
+        const float columnX = column == 0 ? -kLandColumnX : kLandColumnX;
+        const float y = kLandFirstRow + static_cast<float>(row) * kLandRowStep;
+        const Vec2 was{kPictureX, kFirstRow + static_cast<float>(k) * kRowStep};
+        const Vec2 picture{columnX - (kLandTextW + kLandTextGap) * 0.5f, y};
+        if (help.pictures[k]) ui::shiftLandscape(*help.pictures[k], {0.5f, 0.0f}, picture - was);
+        if (SceneObject* line = scene.find("helpLine" + std::to_string(k)))
+            if (Widget* w = line->get<Widget>())
+                w->placeLandscape({0.5f, 0.0f}, {columnX + (kPictureSize.x + kLandTextGap) * 0.5f, y}, {kLandTextW, kTextBox.y});
+    }
 }
 
 }  // namespace vt

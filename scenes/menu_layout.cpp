@@ -16,6 +16,9 @@ namespace vt {
 namespace {
 
 constexpr int kPageLayer = 20;
+// Landscape: the level select's grid of seven tiles to a row, from under the top bar.
+constexpr int kLandColumns = 7;
+constexpr float kLandGridTop = 133.0f;
 
 // A page: a panel over the whole screen that also takes every press not meant for its controls,
 // its title and its back control.
@@ -29,7 +32,10 @@ SceneObject& page(Scene& scene, const std::string& name, const std::string& titl
     blocker.showsState = false;
     SceneObject& t = scene.create(name + "Title", &p);
     // Below the top bar, where BACK stands as it does during a level.
-    label(t, title, kHeadingText, {0.5f, 0.0f}, {0, 130}, {480, 60}, kPageLayer + 1).color = kAccent;
+    // Landscape: in the top bar, whose height the page needs.
+    TextLabel& heading = label(t, title, kHeadingText, {0.5f, 0.0f}, {0, 130}, {480, 60}, kPageLayer + 1);
+    heading.color = kAccent;
+    heading.placeLandscape({0.5f, 0.0f}, {0, kBarY}, {440, 60});
     button(scene, name + "Back", &p, tr("BACK"), {0.0f, 0.0f}, {kEdge + 70, kBarY}, {140, kMinTarget}, kButton,
            std::move(onBack), kPageLayer + 1);
     return p;
@@ -71,6 +77,12 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
                                  Vec2(kMinTarget), kMuted, {})
                               .get<Button>();
     helpButton.object().get<TextLabel>()->fontSize = kHeadingText;
+    // Landscape: the bottom row of the start screen's column.
+    const float landW = (kStartColumnW - 2 * kMinGap) / 3.0f, landX = landW + kMinGap;
+    const Vec2 bottomRight{1.0f, 1.0f};
+    placeLandscape(levelsButton.object(), bottomRight, {kStartColumnX - landX, rowY}, {landW, kMinTarget});
+    placeLandscape(statsButton.object(), bottomRight, {kStartColumnX, rowY}, {landW, kMinTarget});
+    placeLandscape(settingsButton.object(), bottomRight, {kStartColumnX + landX, rowY}, {landW, kMinTarget});
 
     // The level select.
     SceneObject& selectObj = scene.create("LevelSelect");
@@ -88,6 +100,10 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         SceneObject& cell = button(scene, "levelCell" + std::to_string(k), &selectPanel, "", top, at, {cellW, cellH},
                                    kButton, on(select, [k](LevelSelect& p) { p.pick(k); }),
                                    kPageLayer + 1);
+        // Landscape: a wider, shorter grid, in reading order still.
+        const int landCol = k % kLandColumns, landRow = k / kLandColumns;
+        const Vec2 landAt{(static_cast<float>(landCol) - (kLandColumns - 1) * 0.5f) * (cellW + gap),
+                          kLandGridTop + cellH * 0.5f + static_cast<float>(landRow) * (cellH + gap)};
         LevelSelect::CellWidgets w;
         w.button = cell.get<Button>();
         w.button->dragCancelsClick = true;  // a swipe across the tiles turns the page, it plays nothing
@@ -103,6 +119,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
             w.stars.push_back(&img);
         }
         select.cells.push_back(w);
+        placeLandscape(cell, top, landAt, {cellW, cellH});
     }
     select.prevPage = button(scene, "levelPagePrev", &selectPanel, "<", bottom, {-170, -70}, {110, kMinTarget}, kButton,
                              on(select, [](LevelSelect& p) { p.turn(-1); }), kPageLayer + 1)
@@ -112,6 +129,13 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
                           .get<Button>();
     SceneObject& pageNo = scene.create("levelPageLabel", &selectPanel);
     select.pageLabel = &label(pageNo, "", kBodyText, bottom, {0, -70}, {200, 50}, kPageLayer + 1);
+    // Landscape: the page's turns in the top bar's right end, the title moved left to make room.
+    const Vec2 topRight{1.0f, 0.0f};
+    placeLandscape(select.nextPage->object(), topRight, {-(kEdge + 55), kBarY}, {110, kMinTarget});
+    select.pageLabel->placeLandscape(topRight, {-(kEdge + 110 + kMinGap + 70), kBarY}, {140, 50});
+    placeLandscape(select.prevPage->object(), topRight, {-(kEdge + 110 + 2 * kMinGap + 140 + 55), kBarY}, {110, kMinTarget});
+    if (SceneObject* heading = scene.find("levelSelectPageTitle"))
+        heading->get<TextLabel>()->placeLandscape(topLeft, {kEdge + 140 + kMinGap + 150, kBarY}, {300, 60});
     r.levelSelect = &select;
 
     // The statistics.
@@ -124,12 +148,17 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     // Short lines, each in a box clear of the screen's edges, so larger numbers shrink a line
     // rather than clip it.
     stats.summary = &label(summary, "", kCaptionText, top, {0, 180}, {480, 36}, kPageLayer + 1);
+    // Landscape: the numbers in a column on the left, the calendar on the right.
+    const float numbersX = -kStartColumnW * 0.5f - kEdge, calendarX = -numbersX;
+    stats.summary->placeLandscape(top, {numbersX, 150}, {kStartColumnW, 36});
     SceneObject& totals = scene.create("statsTotals", &statsPanel);
     stats.totals = &label(totals, "", kCaptionText, top, {0, 216}, {480, 36}, kPageLayer + 1);
+    stats.totals->placeLandscape(top, {numbersX, 186}, {kStartColumnW, 36});
 
     SceneObject& streaks = scene.create("statsStreaks", &statsPanel);
     stats.streaks = &label(streaks, "", kBodyText, top, {0, 262}, {480, 44}, kPageLayer + 1);
     streaks.get<TextLabel>()->color = kAccent;
+    stats.streaks->placeLandscape(top, {numbersX, 236}, {kStartColumnW, 44});
     const char* weekdays[] = {trNoop("Mon"), trNoop("Tue"), trNoop("Wed"), trNoop("Thu"),
                               trNoop("Fri"), trNoop("Sat"), trNoop("Sun")};
     const float sq = 56, sgap = 8;
@@ -137,6 +166,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
         SceneObject& head = scene.create("statsWeekday" + std::to_string(d), &statsPanel);
         label(head, tr(weekdays[d]), kCaptionText, top, {(static_cast<float>(d) - 3.0f) * (sq + sgap), 320}, {sq + sgap, 30},
               kPageLayer + 1);
+        shiftLandscape(head, top, {calendarX, 130 - 320});
     }
     for (int k = 0; k < StatsPage::kWeeks * 7; ++k) {
         int d = k % 7, w = k / 7;
@@ -145,6 +175,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
                            {(static_cast<float>(d) - 3.0f) * (sq + sgap), 370 + static_cast<float>(w) * (sq + sgap)},
                            {sq, sq}, kPageLayer + 1);
         img.cornerRadius = 8;
+        shiftLandscape(sqObj, top, {calendarX, 180 - 370});
         stats.calendarDays.push_back(&img);
     }
     // Under the calendar: the stars of every level, with a star drawn as on the level-end panel.
@@ -153,6 +184,7 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     totalStar.icon = "star";
     totalStar.color = {1.0f, 0.80f, 0.18f, 1.0f};
     stats.stars = &label(starsTotal, "", 30, top, {30, 740}, {170, 48}, kPageLayer + 1);
+    shiftLandscape(starsTotal, top, {numbersX, 310 - 740});
     r.stats = &stats;
 
     // The help page.
@@ -168,41 +200,59 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     SceneObject& settingsPanel =
         page(scene, "settingsPage", tr("SETTINGS"), on(settings, [](SettingsPage& p) { p.closeOverlay(); }));
     settings.panel = &settingsPanel;
-    // Each row: its name from the left edge up to its controls, which end at the right edge.
+    // Each row: its name from the left edge up to its controls, which end at the right edge. In
+    // landscape the rows stand in two columns, two rows each.
+    struct RowAt {
+        float y, left, right;
+    };
     const float left = -kReferenceWidth * 0.5f + kEdge, right = kReferenceWidth * 0.5f - kEdge;
-    auto row = [&](const std::string& name, const std::string& caption, float y, float controlsFrom) {
+    const float middleGap = kMinGap * 0.5f + kEdge, wide = kLandscapeWidth * 0.5f - kEdge;
+    const RowAt landRows[4] = {{170, -wide, -middleGap}, {270, -wide, -middleGap}, {170, middleGap, wide}, {270, middleGap, wide}};
+    auto row = [&](const std::string& name, const std::string& caption, RowAt at, RowAt land, float controlsW) {
         SceneObject& o = scene.create(name + "Label", &settingsPanel);
-        const float end = controlsFrom - kMinGap;
-        label(o, caption, kBodyText, top, {(left + end) * 0.5f, y}, {end - left, 44}, kPageLayer + 1);
+        const float end = at.right - controlsW - kMinGap, landEnd = land.right - controlsW - kMinGap;
+        label(o, caption, kBodyText, top, {(at.left + end) * 0.5f, at.y}, {end - at.left, 44}, kPageLayer + 1)
+            .placeLandscape(top, {(land.left + landEnd) * 0.5f, land.y}, {landEnd - land.left, 44});
     };
     auto withPage = [&settings](void (SettingsPage::*fn)()) {
         return on(settings, [fn](SettingsPage& p) { (p.*fn)(); });
     };
-    const float valueW = 50, upX = right - kMinTarget * 0.5f, valueX = upX - (kMinTarget + valueW) * 0.5f - kMinGap,
-                downX = valueX - (kMinTarget + valueW) * 0.5f - kMinGap;
-    row("volume", tr("VOLUME"), 220, downX - kMinTarget * 0.5f);
-    settings.volumeDown = button(scene, "volumeDown", &settingsPanel, "-", top, {downX, 220}, Vec2(kMinTarget), kButton,
-                                 on(settings, [](SettingsPage& p) { p.changeVolume(-1); }), kPageLayer + 1)
-                              .get<Button>();
+    // The volume's controls from its row's right end: +, the value, -.
+    const float valueW = 50;
+    auto upX = [&](const RowAt& at) { return at.right - kMinTarget * 0.5f; };
+    auto valueX = [&](const RowAt& at) { return upX(at) - (kMinTarget + valueW) * 0.5f - kMinGap; };
+    auto downX = [&](const RowAt& at) { return valueX(at) - (kMinTarget + valueW) * 0.5f - kMinGap; };
+    const RowAt volumeAt{220, left, right};
+    row("volume", tr("VOLUME"), volumeAt, landRows[0], right - downX(volumeAt) + kMinTarget * 0.5f);
+    SceneObject& down = button(scene, "volumeDown", &settingsPanel, "-", top, {downX(volumeAt), 220}, Vec2(kMinTarget), kButton,
+                               on(settings, [](SettingsPage& p) { p.changeVolume(-1); }), kPageLayer + 1);
+    placeLandscape(down, top, {downX(landRows[0]), landRows[0].y}, Vec2(kMinTarget));
+    settings.volumeDown = down.get<Button>();
     SceneObject& volume = scene.create("volumeValue", &settingsPanel);
-    settings.volumeValue = &label(volume, "", kBodyText, top, {valueX, 220}, {valueW, 44}, kPageLayer + 1);
-    settings.volumeUp = button(scene, "volumeUp", &settingsPanel, "+", top, {upX, 220}, Vec2(kMinTarget), kButton,
-                               on(settings, [](SettingsPage& p) { p.changeVolume(1); }), kPageLayer + 1)
-                            .get<Button>();
-    auto toggle = [&](const std::string& name, const std::string& caption, float y, void (SettingsPage::*fn)()) {
-        const float w = 120, x = right - w * 0.5f;
-        row(name, caption, y, right - w);
+    settings.volumeValue = &label(volume, "", kBodyText, top, {valueX(volumeAt), 220}, {valueW, 44}, kPageLayer + 1);
+    settings.volumeValue->placeLandscape(top, {valueX(landRows[0]), landRows[0].y}, {valueW, 44});
+    SceneObject& up = button(scene, "volumeUp", &settingsPanel, "+", top, {upX(volumeAt), 220}, Vec2(kMinTarget), kButton,
+                             on(settings, [](SettingsPage& p) { p.changeVolume(1); }), kPageLayer + 1);
+    placeLandscape(up, top, {upX(landRows[0]), landRows[0].y}, Vec2(kMinTarget));
+    settings.volumeUp = up.get<Button>();
+    auto toggle = [&](const std::string& name, const std::string& caption, float y, RowAt land, void (SettingsPage::*fn)()) {
+        const float w = 120, x = right - w * 0.5f, landX = land.right - w * 0.5f;
+        row(name, caption, {y, left, right}, land, w);
         SceneObject& b = button(scene, name + "Toggle", &settingsPanel, "", top, {x, y}, {w, kMinTarget}, kButton,
                                 withPage(fn), kPageLayer + 1);
-        return &label(b, "", kCaptionText, top, {x, y}, {w, kMinTarget}, kPageLayer + 1);
+        TextLabel& value = label(b, "", kCaptionText, top, {x, y}, {w, kMinTarget}, kPageLayer + 1);
+        placeLandscape(b, top, {landX, land.y}, {w, kMinTarget});
+        return &value;
     };
-    settings.fullscreenValue = toggle("fullscreen", tr("FULLSCREEN"), 310, &SettingsPage::toggleFullscreen);
-    settings.motionValue = toggle("motion", tr("REDUCED MOTION"), 400, &SettingsPage::toggleMotion);
-    settings.coloursValue = toggle("colours", tr("COLOUR-BLIND COLOURS"), 490, &SettingsPage::toggleColours);
-    button(scene, "resetButton", &settingsPanel, tr("RESET PROGRESS"), top, {0, 620}, {340, kMinTarget}, {0.70f, 0.22f, 0.20f, 1},
-           withPage(&SettingsPage::askReset), kPageLayer + 1);
+    settings.fullscreenValue = toggle("fullscreen", tr("FULLSCREEN"), 310, landRows[1], &SettingsPage::toggleFullscreen);
+    settings.motionValue = toggle("motion", tr("REDUCED MOTION"), 400, landRows[2], &SettingsPage::toggleMotion);
+    settings.coloursValue = toggle("colours", tr("COLOUR-BLIND COLOURS"), 490, landRows[3], &SettingsPage::toggleColours);
+    SceneObject& reset = button(scene, "resetButton", &settingsPanel, tr("RESET PROGRESS"), top, {0, 620}, {340, kMinTarget},
+                                {0.70f, 0.22f, 0.20f, 1}, withPage(&SettingsPage::askReset), kPageLayer + 1);
+    placeLandscape(reset, top, {0, 390}, {340, kMinTarget});
     SceneObject& done = scene.create("resetDone", &settingsPanel);
     settings.resetDone = &label(done, tr("Progress erased: back to level 1"), kCaptionText, top, {0, 690}, {500, 40}, kPageLayer + 1);
+    settings.resetDone->placeLandscape(top, {0, 460}, {500, 40});
 
     SceneObject& confirmPanel = scene.create("resetConfirm", &settingsPanel);
     settings.confirmPanel = &confirmPanel;
@@ -240,8 +290,11 @@ MenuRefs buildMenus(Scene& scene, const ScreenRefs& screens) {
     SceneObject& tutorialRoot = scene.create("tutorialHint");
     tutorial.root = &tutorialRoot;
     SceneObject& words = scene.create("tutorialWords", &tutorialRoot);
-    label(words, tr("Drag each piece into the hole.\nPieces never turn."), kCaptionText, bottom, {0, -150}, {524, 64}, 6).color =
-        kAccent;
+    TextLabel& wordsLabel = label(words, tr("Drag each piece into the hole.\nPieces never turn."), kCaptionText, bottom,
+                                  {0, -150}, {524, 64}, 6);
+    wordsLabel.color = kAccent;
+    wordsLabel.placeLandscape({0.0f, 1.0f}, {kEdge + kLandscapeRowRoom * 0.5f, -(kEdge + kMinTarget * 0.5f)},
+                              {kLandscapeRowRoom, 64});
     SceneObject& hand = scene.create("tutorialHand", &tutorialRoot);
     tutorial.hand = &place(hand.add<Image>(), {0.0f, 0.0f}, {0, 0}, {64, 64}, 7);
     tutorial.hand->color = {1.0f, 1.0f, 1.0f, 1.0f};

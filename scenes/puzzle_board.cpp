@@ -17,6 +17,7 @@
 #include "engine/shape.h"
 #include "levelmodel/level_text.h"
 #include "scenes/puzzle_layout.h"
+#include "scenes/widget_build.h"
 
 namespace vt {
 
@@ -199,8 +200,10 @@ PuzzleBoard buildPuzzleBoard(Scene& scene, const PieceSet& pieces) {
     framing.cam = &cam;
     framing.content = viewedCorners(r, pieces, spawn.trayScale);
     // A portrait screen keeps the reference's framing, scaled like the widgets, so that the board
-    // stays clear of the start screen's title below it; a landscape one sits under the header.
+    // stays clear of the start screen's title below it; a landscape one is centred between the bands,
+    // left of the start screen's column where it leaves room for it.
     framing.followReference = spawn.portrait;
+    framing.landscapeSideRoom = ui::kStartColumnW + 2 * ui::kEdge;
     r.camera = &cam;
 
     r.backdropColors = {

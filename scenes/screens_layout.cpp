@@ -64,6 +64,10 @@ ScreenRefs buildScreens(Scene& scene) {
     title.color = kAccent;
     // With the title, so it is there on every visit to the start screen; the intro only moves it.
     auto& tagline = label(scene.create("tagline", r.logo.get()), tr("Fit every block into the board"), kCaptionText, top, {0, 650}, {480, 40});
+    // Landscape: the start screen is a column at the right, beside the board.
+    const Vec2 topRight{1.0f, 0.0f}, bottomRight{1.0f, 1.0f};
+    title.placeLandscape(topRight, {kStartColumnX, 150}, {kStartColumnW, 90});
+    tagline.placeLandscape(topRight, {kStartColumnX, 215}, {kStartColumnW, 40});
 
     r.introanim = &scene.create("introanim");
     auto& intro = r.introanim->add<IntroAnimation>();
@@ -80,6 +84,9 @@ ScreenRefs buildScreens(Scene& scene) {
     const float playW = kReferenceWidth - 2 * kEdge - 2 * (puzzleW + kMinGap);
     r.playButton = &button(scene, "playButton", nullptr, fill(tr("LEVEL {1}"), 1), bottom, {0, playRow}, {playW, kMinTarget},
                            kAccent, {});
+    const float landSideW = (kStartColumnW - 2 * kMinGap) / 3.0f, landSideX = landSideW + kMinGap;
+    const float landPuzzleX = (kStartColumnW - puzzleW) * 0.5f, landPlayW = kStartColumnW - 2 * (landSideW + kMinGap);
+    placeLandscape(*r.playButton, bottomRight, {kStartColumnX, playRow}, {landPlayW, kMinTarget});
     auto& levelCaption = *r.playButton->get<TextLabel>();
     levelCaption.fontSize = kHeadingText;
     r.playButton->add<LevelButtonLabel>().label = &levelCaption;
@@ -94,16 +101,22 @@ ScreenRefs buildScreens(Scene& scene) {
     };
     r.playButton->get<Button>()->onClick = play(0);
     r.playButton->get<Button>()->focusFirst = true;
-    onlyWithPuzzle(button(scene, "dailyButton", r.playButton.get(), tr("DAILY"), bottom, {-puzzleX, playRow}, {puzzleW, kMinTarget}, kButton, play(2)),
-                   levels::kDaily);
-    onlyWithPuzzle(button(scene, "weeklyButton", r.playButton.get(), tr("WEEKLY"), bottom, {puzzleX, playRow}, {puzzleW, kMinTarget}, kButton, play(1)),
-                   levels::kWeekly);
+    SceneObject& daily = button(scene, "dailyButton", r.playButton.get(), tr("DAILY"), bottom, {-puzzleX, playRow},
+                                {puzzleW, kMinTarget}, kButton, play(2));
+    onlyWithPuzzle(daily, levels::kDaily);
+    placeLandscape(daily, bottomRight, {kStartColumnX - landPuzzleX, playRow}, {puzzleW, kMinTarget});
+    SceneObject& weekly = button(scene, "weeklyButton", r.playButton.get(), tr("WEEKLY"), bottom, {puzzleX, playRow},
+                                 {puzzleW, kMinTarget}, kButton, play(1));
+    onlyWithPuzzle(weekly, levels::kWeekly);
+    placeLandscape(weekly, bottomRight, {kStartColumnX + landPuzzleX, playRow}, {puzzleW, kMinTarget});
 
     // Children of the play button: they go with the start screen. They flank the RUN button.
-    button(scene, "inviteButton", r.playButton.get(), tr("INVITE"), bottom, {-sideX, runRow}, {sideW, kMinTarget}, kButton,
+    SceneObject& invite = button(scene, "inviteButton", r.playButton.get(), tr("INVITE"), bottom, {-sideX, runRow}, {sideW, kMinTarget}, kButton,
            [sc] { if (Ref<socialActions> social = sc->instanceOf<socialActions>()) social->inviteAFriend(); });
-    button(scene, "privacyButton", r.playButton.get(), tr("PRIVACY"), bottom, {sideX, runRow}, {sideW, kMinTarget}, kButton,
+    placeLandscape(invite, bottomRight, {kStartColumnX - landSideX, runRow}, {landSideW, kMinTarget});
+    SceneObject& privacy = button(scene, "privacyButton", r.playButton.get(), tr("PRIVACY"), bottom, {sideX, runRow}, {sideW, kMinTarget}, kButton,
            [sc] { withSocial(*sc, &socialActions::OpenPrivacy); });
+    placeLandscape(privacy, bottomRight, {kStartColumnX + landSideX, runRow}, {landSideW, kMinTarget});
 
     // The top bar: BACK at the left, the trophy and the sound at the right.
     const float soundX = kEdge + kMinTarget * 0.5f, trophyX = soundX + kMinTarget + kMinGap;
@@ -140,6 +153,9 @@ ScreenRefs buildScreens(Scene& scene) {
     banner.title = &label(scene.create("levelIntroTitle"), "", kHeadingText, {0.5f, 0.72f}, {0, -30}, {460, 64}, 8);
     banner.title->color = kAccent;
     banner.line = &label(scene.create("levelIntroLine"), "", kCaptionText, {0.5f, 0.72f}, {0, 22}, {460, 36}, 8);
+    // Landscape: over the spawn area right of the board.
+    banner.title->placeLandscape({1.0f, 0.5f}, {kStartColumnX, -30}, {kStartColumnW, 64});
+    banner.line->placeLandscape({1.0f, 0.5f}, {kStartColumnX, 22}, {kStartColumnW, 36});
 
     SceneObject& notice = scene.create("unavailableNotice");
     r.unavailableNotice = &label(notice, tr("This puzzle is not available"), kBodyText, {0.5f, 0.5f}, {0, -40}, {500, 50}, 8);
@@ -160,10 +176,16 @@ ScreenRefs buildScreens(Scene& scene) {
         img.setEnabled(false);
         celebration.confetti.push_back(&img);
     }
+    // Landscape: a column right of the board, from under the top bar to the bottom edge.
+    const Vec2 side{1.0f, 0.5f};
+    const float panelX = kStartColumnX;
+    shiftLandscape(party, side, Vec2(panelX, 47) - Vec2(0, -39));
     place(r.levelEndPanel->add<Image>(), mid, {0, -39}, {500, 502}, 10).color = kPanel;
+    r.levelEndPanel->get<Image>()->placeLandscape(side, {panelX, 47}, {kStartColumnW, 426});
     SceneObject& solved = scene.create("levelEndTitle", r.levelEndPanel.get());
     TextLabel& solvedTitle = label(solved, tr("PUZZLE SOLVED!"), kHeadingText, mid, {0, -248}, {400, 56}, 10);
     solvedTitle.color = kAccent;
+    solvedTitle.placeLandscape(side, {panelX, -130}, {400, 56});
     // What was played and how it went, filled in when the level completes: the stars first, drawn
     // large enough to read at a glance.
     LevelEndSummary& summary = scene.create("levelEndSummary").add<LevelEndSummary>();
@@ -172,11 +194,13 @@ ScreenRefs buildScreens(Scene& scene) {
         Image& img = place(star.add<Image>(), mid, {static_cast<float>(k - 1) * 58.0f, -170}, {50, 50}, 10);
         img.icon = "star";
         img.color = summary.unearned;
+        img.placeLandscape(side, {panelX + static_cast<float>(k - 1) * 58.0f, -72}, {50, 50});
         summary.stars.push_back(&img);
     }
     // A picture of the solved board and its stars, for the player to send where they like.
-    button(scene, "shareButton", r.levelEndPanel.get(), "", mid, {190, -170}, Vec2(kMinTarget), kButton,
-           [sc] { if (ShareImage* share = firstLive<ShareImage>(*sc)) share->shareImage(); }, 11, "camera");
+    SceneObject& share = button(scene, "shareButton", r.levelEndPanel.get(), "", mid, {190, -170}, Vec2(kMinTarget), kButton,
+                                [sc] { if (ShareImage* s = firstLive<ShareImage>(*sc)) s->shareImage(); }, 11, "camera");
+    placeLandscape(share, side, {panelX + 180, -72}, Vec2(kMinTarget));
     summary.headline = &label(scene.create("levelEndHeadline", r.levelEndPanel.get()), "", kBodyText, mid, {0, -106}, {480, 34}, 10);
     summary.details = &label(scene.create("levelEndDetails", r.levelEndPanel.get()), "", kCaptionText, mid, {0, -72}, {480, 30}, 10);
     summary.details->color = {0.78f, 0.82f, 0.92f, 1.0f};
@@ -184,17 +208,24 @@ ScreenRefs buildScreens(Scene& scene) {
     summary.record->color = {0.78f, 0.82f, 0.92f, 1.0f};
     summary.drops = &label(scene.create("levelEndDrops", r.levelEndPanel.get()), "", kCaptionText, mid, {0, -8}, {480, 30}, 10);
     summary.drops->color = {0.78f, 0.82f, 0.92f, 1.0f};
+    summary.headline->placeLandscape(side, {panelX, -20}, {440, 34});
+    summary.details->placeLandscape(side, {panelX, 8}, {440, 30});
+    summary.record->placeLandscape(side, {panelX, 37}, {440, 30});
+    summary.drops->placeLandscape(side, {panelX, 66}, {440, 30});
     SceneObject& next = button(scene, "nextButton", r.levelEndPanel.get(), tr("NEXT LEVEL"), mid, {0, 62}, {320, 84}, kAccent,
                                [sc] { withUi(*sc, &UIManager::ReplayButton); }, 11);
     next.get<Button>()->focusFirst = true;
+    placeLandscape(next, side, {panelX, 120}, {320, kMinTarget});
     // In NEXT LEVEL's place once every numbered level is solved.
     SceneObject& puzzles = scene.create("levelEndPuzzles", r.levelEndPanel.get());
-    onlyWithPuzzle(button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-105, 62}, {196, 84}, kAccent,
-                          [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(2); }, 11),
-                   levels::kDaily);
-    onlyWithPuzzle(button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {105, 62}, {196, 84}, kAccent,
-                          [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(1); }, 11),
-                   levels::kWeekly);
+    SceneObject& panelDaily = button(scene, "panelDailyButton", &puzzles, tr("DAILY"), mid, {-105, 62}, {196, 84}, kAccent,
+                                     [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(2); }, 11);
+    onlyWithPuzzle(panelDaily, levels::kDaily);
+    placeLandscape(panelDaily, side, {panelX - 105, 120}, {196, kMinTarget});
+    SceneObject& panelWeekly = button(scene, "panelWeeklyButton", &puzzles, tr("WEEKLY"), mid, {105, 62}, {196, 84}, kAccent,
+                                      [sc] { if (Ref<UIManager> ui = sc->instanceOf<UIManager>()) ui->PlayButton(1); }, 11);
+    onlyWithPuzzle(panelWeekly, levels::kWeekly);
+    placeLandscape(panelWeekly, side, {panelX + 105, 120}, {196, kMinTarget});
     puzzles.setActive(false);
     // One size of caption for the pair, small enough for the longer one to fit with room to spare.
     SceneObject& replay = button(scene, "replayButton", r.levelEndPanel.get(), tr("PLAY AGAIN"), mid, {-105, 160}, {196, kMinTarget},
@@ -202,6 +233,8 @@ ScreenRefs buildScreens(Scene& scene) {
     SceneObject& brag = button(scene, "bragButton", r.levelEndPanel.get(), tr("BRAG"), mid, {105, 160}, {196, kMinTarget}, kButton,
                                [sc] { withController(*sc, [](GameController& gc) { gc.Bragshare(""); }); }, 11);
     for (SceneObject* o : {&replay, &brag}) o->get<TextLabel>()->fontSize = kCaptionText;
+    placeLandscape(replay, side, {panelX - 105, 210}, {196, kMinTarget});
+    placeLandscape(brag, side, {panelX + 105, 210}, {196, kMinTarget});
     LevelEndChoices& choices = r.levelEndPanel->add<LevelEndChoices>();
     choices.title = &solvedTitle;
     choices.nextButton = &next;
@@ -227,6 +260,10 @@ DialogRefs buildDialogs(Scene& scene) {
     ad.headline = &label(scene.create("advertHeadline", &adPanel), "", kHeadingText, mid, {0, 90}, {500, 60}, 71);
     ad.headline->color = kAccent;
     ad.line = &label(scene.create("advertLine", &adPanel), "", kCaptionText, mid, {0, 160}, {524, 64}, 71);
+    // Landscape: the picture on the left, its words beside it.
+    art.get<Image>()->placeLandscape(mid, {-230, 20}, {300, 300});
+    ad.headline->placeLandscape(mid, {200, -20}, {440, 60});
+    ad.line->placeLandscape(mid, {200, 50}, {440, 64});
     ad.countdown = &label(scene.create("advertCountdown", &adPanel), "", kCaptionText, {1.0f, 0.0f}, {-(kEdge + 75), kBarY}, {150, 40}, 71);
     AdvertOverlay* adp = &ad;
     ad.closeButton = &button(scene, "advertCloseButton", &adPanel, tr("CLOSE"), {1.0f, 0.0f}, {-(kEdge + 75), kBarY}, {150, kMinTarget},
@@ -265,11 +302,13 @@ SceneObject& addRunButton(Scene& scene, const ScreenRefs& screens, std::function
     // Between INVITE and PRIVACY (buildScreens), in the row above the pages' buttons.
     const float runRow = -(kEdge + kMinTarget * 0.5f) - (kMinTarget + kMinGap);
     const float runW = (kReferenceWidth - 2 * kEdge - 2 * kMinGap) / 3.0f;
-    return button(scene, "runButton", screens.playButton.get(), tr("RUN"), {0.5f, 1.0f}, {0, runRow}, {runW, kMinTarget}, kRun,
-                  [sc, onRun = std::move(onRun)] {
-                      if (sc->service<Platform>().sound) sc->service<Platform>().sound->play("hitButton", true, 1.0f);
-                      if (onRun) onRun();
-                  });
+    SceneObject& run = button(scene, "runButton", screens.playButton.get(), tr("RUN"), {0.5f, 1.0f}, {0, runRow},
+                              {runW, kMinTarget}, kRun, [sc, onRun = std::move(onRun)] {
+                                  if (sc->service<Platform>().sound) sc->service<Platform>().sound->play("hitButton", true, 1.0f);
+                                  if (onRun) onRun();
+                              });
+    placeLandscape(run, {1.0f, 1.0f}, {kStartColumnX, runRow}, {(kStartColumnW - 2 * kMinGap) / 3.0f, kMinTarget});
+    return run;
 }
 
 }  // namespace vt

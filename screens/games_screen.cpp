@@ -27,6 +27,9 @@ const Color kButton{0.22f, 0.50f, 0.86f, 1.0f};
 const Vec2 kTop{0.5f, 0.0f};
 
 constexpr int kBoardRows = 3;
+// Landscape: either column's middle from the screen's, and its width.
+constexpr float kLandColumnX = 240.0f;
+constexpr float kLandColumnW = 460.0f;
 constexpr int kAchievementRows = 12;
 
 TextLabel& label(SceneObject& parent, Scene& scene, const char* name, Vec2 offset, Vec2 size, float font, Color color) {
@@ -78,20 +81,32 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     message_ = &label(root, scene, "gamesMessage", {0, 420}, {500, 50}, kBodyText, kText);
     boardsTitle_ = &label(root, scene, "leaderboardsTitle", {0, 90}, {500, 50}, kHeadingText, kTitle);
     boardsTitle_->text = tr("LEADERBOARDS");
+    // Landscape: the leaderboards in a column on the left, the achievements on the right, BACK at
+    // the top left as on the game's pages.
+    const float leftX = -kLandColumnX, rightX = kLandColumnX;
+    player_->placeLandscape(kTop, {rightX, 40}, {kLandColumnW, 36});
+    message_->placeLandscape(kTop, {leftX, 400}, {kLandColumnW, 50});
+    boardsTitle_->placeLandscape(kTop, {leftX, 110}, {kLandColumnW, 50});
     for (int i = 0; i < kBoardRows; ++i) {
-        float y = 140.0f + 66.0f * static_cast<float>(i);
+        float y = 140.0f + 66.0f * static_cast<float>(i), landY = 160.0f + 66.0f * static_cast<float>(i);
         boards_.push_back({&label(root, scene, "leaderboardName", {-85, y}, {340, 30}, kCaptionText, kText),
                            &label(root, scene, "leaderboardBest", {180, y}, {150, 30}, kBodyText, kTitle),
                            &label(root, scene, "leaderboardWhen", {-85, y + 28}, {340, 26}, kCaptionText, kDim)});
+        boards_.back().name->placeLandscape(kTop, {leftX - 65, landY}, {320, 30});
+        boards_.back().value->placeLandscape(kTop, {leftX + 160, landY}, {130, 30});
+        boards_.back().detail->placeLandscape(kTop, {leftX - 65, landY + 28}, {320, 26});
     }
     achievementsTitle_ = &label(root, scene, "achievementsTitle", {0, 360}, {500, 50}, kHeadingText, kTitle);
     achievementsTitle_->text = tr("ACHIEVEMENTS");
+    achievementsTitle_->placeLandscape(kTop, {rightX, 110}, {kLandColumnW, 50});
     for (int i = 0; i < kAchievementRows; ++i) {
-        float y = 405.0f + 37.0f * static_cast<float>(i);
+        float y = 405.0f + 37.0f * static_cast<float>(i), landY = 152.0f + 31.0f * static_cast<float>(i);
         // One line each, at a size a phone reads: what it asks (its name where the game does not
         // count towards it) and how far the player is.
         achievements_.push_back({&label(root, scene, "achievementName", {-75, y}, {350, 32}, kCaptionText, kText),
                                  &label(root, scene, "achievementState", {182, y}, {140, 32}, kCaptionText, kDim), nullptr});
+        achievements_.back().name->placeLandscape(kTop, {rightX - 70, landY}, {320, 30});
+        achievements_.back().value->placeLandscape(kTop, {rightX + 160, landY}, {130, 30});
     }
 
     SceneObject& back = scene.create("gamesBackButton", &root);
@@ -114,6 +129,8 @@ GamesScreenView::GamesScreenView(Scene& scene) : scene_(scene) {
     caption.text = tr("BACK");
     caption.fontSize = ui::kButtonText;
     caption.layer = kLayer + 4;
+    const Vec2 backAt{ui::kEdge + 110, ui::kBarY};
+    for (Widget* w : std::initializer_list<Widget*>{&b, &face, &caption}) w->placeLandscape({0.0f, 0.0f}, backAt, b.size);
 
     root.setActive(false);
 

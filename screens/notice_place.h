@@ -3,7 +3,10 @@
 // the board. During a level, over the bottom band above its buttons, where the hint line is and no
 // piece is laid out; once the buttons are gone (the level-end panel, a page over it), in their
 // place below the panel; on the start screen, whose buttons fill the bottom, in the tagline's
-// place between the title and the play button. Each notice is built about its own middle at
+// place between the title and the play button. On a landscape screen, during a level and once its
+// buttons are gone, at the left end of the bottom row (its right end holds the buttons, the
+// level-end panel stands right of the board); on the start screen in the tagline's place in the
+// right-hand column, narrower where the room is narrower. Each notice is built about its own middle at
 // (0, 0) and moved here.
 #include <vector>
 
@@ -24,6 +27,12 @@ public:
     static constexpr float kButtonsY = -48.0f;
     // On the start screen: from the top, the tagline's place.
     static constexpr float kStartY = 650.0f;
+    // Landscape: the middle of a notice over a level, from the bottom left, and the room it has;
+    // on the start screen from the top right, and the room there.
+    static constexpr Vec2 kLandscapeBand{224.0f, -48.0f};
+    static constexpr float kLandscapeBandWidth = 428.0f;
+    static constexpr Vec2 kLandscapeStart{-240.0f, 225.0f};
+    static constexpr float kLandscapeStartWidth = 460.0f;
 
     Ref<SceneObject> startScreen;   // active while the start screen is
     Ref<SceneObject> playControls;  // the bottom band's buttons, active while a level is played
@@ -39,6 +48,7 @@ private:
     struct Placed {
         Ref<Widget> widget;
         Vec2 offset;  // from the notice's middle
+        Vec2 size;
     };
     enum class Where { nowhere, start, band, buttons };
     Where now() const;

@@ -475,18 +475,20 @@ TEST_F(BoardTest, APieceWithAnyBlockOffTheFreeBoardIsSentBack) {
     }
 }
 
-// The camera keeps the size table's own size on every shape of the table, portrait and landscape:
-// the board and the spawn slots are laid out to fit in it (tests/layout_test.cpp checks that they
-// do, with the controls), so the framing never makes the board smaller than the table intends.
+// The camera keeps the size table's own size on every portrait shape of the table: the board and
+// the spawn slots are laid out to fit in it (tests/layout_test.cpp checks that they do, with the
+// controls), so the framing never makes the board smaller than the table intends. On a landscape
+// screen the content takes all the room between the bands: the board is larger than the table's
+// size would make it.
 TEST(BoardCamera, HasTheSizeTablesOwnSizeAtEveryShapeOfTheTable) {
     struct Case {
         Vec2 screen;
-        float size;
+        float size;  // 0: landscape, under the table's 12
     };
     const Case cases[] = {
         {{1080, 2340}, 16.5f}, {{1080, 2220}, 15.5f}, {{540, 960}, 13},  {{720, 1280}, 13},
-        {{1080, 1920}, 13},    {{1080, 2160}, 13},    {{1078, 2200}, 13}, {{1536, 2048}, 12}, {{1280, 720}, 12},
-        {{844, 390}, 12},      {{1000, 1000}, 12},
+        {{1080, 1920}, 13},    {{1080, 2160}, 13},    {{1078, 2200}, 13}, {{1536, 2048}, 12}, {{1280, 720}, 0},
+        {{844, 390}, 0},       {{1000, 1000}, 0},
     };
     const PieceSet pieces = shippedPieces();
     for (const Case& c : cases) {
@@ -496,7 +498,10 @@ TEST(BoardCamera, HasTheSizeTablesOwnSizeAtEveryShapeOfTheTable) {
         PuzzleBoard board = buildPuzzleBoard(scene, pieces);
         scene.load();
         scene.frame(kFrame);
-        EXPECT_EQ(board.camera->orthographicSize, c.size) << c.screen.x << "x" << c.screen.y;
+        if (c.size > 0)
+            EXPECT_EQ(board.camera->orthographicSize, c.size) << c.screen.x << "x" << c.screen.y;
+        else
+            EXPECT_LT(board.camera->orthographicSize, 12.0f) << c.screen.x << "x" << c.screen.y;
     }
 }
 

@@ -100,10 +100,17 @@ stop_window
 printf '{"level0": "%s"}\n' "$(tr '\n' ' ' <"$src/data/Levels/level999.txt" | sed 's/ *$//')" >"$work/full.json"
 for size in 360x640 540x960 1080x1920 1920x1080 1280x720; do
   w=${size%x*}; h=${size#*x}
-  scale=$(python3 -c "print(min($w / 540, $h / 960))")
+  # A landscape window is laid out on a 960 x 540 canvas, its play button in the column at the right.
+  if [ "$w" -ge "$h" ]; then
+    scale=$(python3 -c "print(min($w / 960, $h / 540))")
+    playAt="$(python3 -c "print(int($w - 240 * $scale), int($h - 228 * $scale))")"
+  else
+    scale=$(python3 -c "print(min($w / 540, $h / 960))")
+    playAt="$((w / 2)) $(python3 -c "print(int($h - 210 * $scale))")"
+  fi
   start_game "$size" --remote-config "file://$work/full.json"
   sleep 2
-  xdotool mousemove --window "$wid" $((w / 2)) "$(python3 -c "print(int($h - 210 * $scale))")" click 1
+  xdotool mousemove --window "$wid" $playAt click 1
   # The pieces fly in and the board rises on the game clock; a loaded machine draws fewer frames,
   # so the picture is taken again (up to five times) until the layout has settled.
   for attempt in 1 2 3 4 5; do

@@ -46,11 +46,60 @@ const Shape kShapes[] = {
     {{1080, 2340}, 16.5f}, {{1080, 2220}, 15.5f}, {{540, 960}, 13}, {{720, 1280}, 13}, {{1080, 1920}, 13},
     {{1080, 2160}, 13}, {{1078, 2200}, 13}, {{1536, 2048}, 12},
     // Other portrait shapes, and landscape windows, where the pieces wait right of the board.
-    {{360, 640}, 13}, {{400, 700}, 13}, {{300, 900}, 0}, {{1280, 720}, 12}, {{844, 390}, 12}, {{1920, 1080}, 12},
-    {{960, 540}, 12}, {{1280, 1024}, 12}, {{1280, 800}, 12}, {{640, 360}, 12}, {{1000, 1000}, 12},
+    {{360, 640}, 13}, {{400, 700}, 13}, {{300, 900}, 0},
+    // Landscape windows, where the pieces wait right of the board and the content takes all the
+    // room between the bands (no size from the table).
+    {{1280, 720}, 0}, {{844, 390}, 0}, {{1920, 1080}, 0}, {{960, 540}, 0}, {{1280, 1024}, 0}, {{1280, 800}, 0},
+    {{640, 360}, 0}, {{1000, 1000}, 0},
 };
 
 std::string nameOf(Vec2 screen) { return std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)); }
+
+// A widget is laid out on the 540 x 960 canvas upright and on the 960 x 540 one on its side (a
+// square screen counts as landscape): in its own landscape place where it has one, else in its
+// portrait place on the landscape scale; moving its offset (an animation) moves it on either.
+TEST(Layout, AWidgetStandsInItsLandscapePlaceOnALandscapeScreenAndMovesWithItsOffsetOnEither) {
+    TestPlatform tp;
+    Scene scene(tp.platform());
+    Image& placed = scene.create("placed").add<Image>();
+    placed.anchor = Vec2(0.5f, 1.0f);
+    placed.offset = Vec2(0, -48);
+    placed.size = Vec2(100, 76);
+    placed.placeLandscape({1.0f, 1.0f}, {-85, -48}, {150, 76});
+    Image& plain = scene.create("plain").add<Image>();
+    plain.anchor = Vec2(0.5f, 1.0f);
+    plain.offset = Vec2(0, -48);
+    plain.size = Vec2(100, 76);
+    struct Case {
+        Vec2 screen;
+        float scale;
+        Vec2 placedCentre, placedSize, plainCentre;
+    };
+    const float phone = 390.0f / 540.0f;
+    const Case cases[] = {
+        {{540, 960}, 1.0f, {270, 912}, {100, 76}, {270, 912}},
+        {{1080, 1920}, 2.0f, {540, 1824}, {200, 152}, {540, 1824}},
+        {{960, 540}, 1.0f, {875, 492}, {150, 76}, {480, 492}},
+        {{844, 390}, phone, {844 - 85 * phone, 390 - 48 * phone}, {150 * phone, 76 * phone}, {422, 390 - 48 * phone}},
+        {{800, 800}, 800.0f / 960.0f, {800 - 85 * 800.0f / 960.0f, 800 - 48 * 800.0f / 960.0f},
+         {150 * 800.0f / 960.0f, 76 * 800.0f / 960.0f}, {400, 800 - 48 * 800.0f / 960.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nameOf(c.screen));
+        EXPECT_FLOAT_EQ(widgetScale(c.screen), c.scale);
+        for (float rise : {0.0f, 20.0f}) {
+            placed.offset = Vec2(0, -48 - rise);
+            plain.offset = Vec2(0, -48 - rise);
+            const PixelRect r = placed.screenRect(c.screen), q = plain.screenRect(c.screen);
+            EXPECT_NEAR(r.centre().x, c.placedCentre.x, 1e-3f);
+            EXPECT_NEAR(r.centre().y, c.placedCentre.y - rise * c.scale, 1e-3f);
+            EXPECT_NEAR(r.max.x - r.min.x, c.placedSize.x, 1e-3f);
+            EXPECT_NEAR(r.max.y - r.min.y, c.placedSize.y, 1e-3f);
+            EXPECT_NEAR(q.centre().x, c.plainCentre.x, 1e-3f);
+            EXPECT_NEAR(q.centre().y, c.plainCentre.y - rise * c.scale, 1e-3f);
+        }
+    }
+}
 
 // Where each spawn slot's pieces can be on the screen, whichever template comes there: the union
 // of the drawn blocks of every template the slot can hold, spawned there as the level start does.
@@ -102,7 +151,8 @@ TEST(Layout, AtTheTablesCameraSizeBoardAndSpawnSlotsFitBetweenTheHeaderAndTheBot
         }
         EXPECT_EQ(refs.board.portrait, screen.x < screen.y);
         const float scale = widgetScale(screen);
-        const float headerBand = 100 * scale, bottomBand = screen.y - 190 * scale;
+        const bool landscape = screen.x >= screen.y;
+        const float headerBand = 100 * scale, bottomBand = screen.y - (landscape ? 140 : 190) * scale;
 
         std::vector<PixelRect> header;
         for (SceneObject* o : {refs.screens.quitButton.get(), refs.screens.leaderBoardButton.get(), refs.screens.soundButton.get()})
@@ -150,6 +200,16 @@ TEST(Layout, AtTheTablesCameraSizeBoardAndSpawnSlotsFitBetweenTheHeaderAndTheBot
             const PixelRect wider{r.min - Vec2(4 * scale), r.max + Vec2(4 * scale)};
             for (size_t other = k + 1; other < slots.size(); ++other)
                 EXPECT_FALSE(overlap(wider, slots[other])) << "next to slot " << other << " at " << str(slots[other]);
+        }
+        if (landscape) {
+            // As large as it can be: it reaches from band to band, or from side to side, a margin
+            // of 6 reference pixels clear of them.
+            PixelRect all = based;
+            for (const PixelRect& r : slots) all = {glm::min(all.min, r.min), glm::max(all.max, r.max)};
+            const float margin = 6 * scale, near = 2.0f;
+            const bool tall = std::abs(all.min.y - (headerBand + margin)) < near && std::abs(all.max.y - (bottomBand - margin)) < near;
+            const bool wide = std::abs(all.min.x - margin) < near || std::abs(all.max.x - (screen.x - margin)) < near;
+            EXPECT_TRUE(tall || wide) << "the board and the slots " << str(all) << " between " << headerBand << " and " << bottomBand;
         }
     }
 }

@@ -37,7 +37,8 @@ namespace vt {
 namespace {
 
 constexpr float kTargetCss = 44.0f, kGapCss = 8.0f, kTextCss = 14.0f;
-const Vec2 kPhones[] = {{360, 780}, {320, 568}};
+// Upright small phones, and the landscape shapes: a phone held sideways and two windows.
+const Vec2 kPhones[] = {{360, 780}, {320, 568}, {844, 390}, {1280, 720}, {960, 540}};
 
 std::string str(const PixelRect& r) {
     std::ostringstream s;
@@ -98,7 +99,8 @@ float gapBetween(const PixelRect& a, const PixelRect& b) {
 }
 
 // What is wrong with the screen as it shows now: the controls and texts above the topmost guard
-// (all of them when there is none), hidden ones and ones wholly off the screen left out.
+// (all of them when there is none), hidden ones left out; a text must lie wholly on the screen, a
+// control wholly off it is no control there.
 std::vector<std::string> faults(const Scene& scene, Vec2 screen) {
     int floor = INT_MIN;
     for (const Widget* w : scene.componentsOf<Widget>())
@@ -110,6 +112,9 @@ std::vector<std::string> faults(const Scene& scene, Vec2 screen) {
     for (const Widget* w : scene.componentsOf<Widget>()) {
         if (!w->shown() || w->layer < floor) continue;
         PixelRect r = w->screenRect(screen);
+        if (const TextLabel* l = componentCast<TextLabel>(w); l && std::string(l->text).find_first_not_of(' ') != std::string::npos &&
+            (r.min.y < 0 || r.max.y > screen.y || r.min.x < 0 || r.max.x > screen.x))
+            out.push_back(nameOf(*l) + ": \"" + std::string(l->text) + "\" off the screen at " + str(r));
         if (!onScreen(r, screen)) continue;
         if (const Button* b = componentCast<Button>(w)) {
             if (isGuard(*b, screen) || !b->showsState) continue;
@@ -209,6 +214,39 @@ TEST(TouchTargets, EveryControlAndTextOfEveryScreenFitsAFingerAndAnEyeOnSmallPho
         }
 }
 
+// A screen turned (a window resized from portrait to landscape, a phone turned) lays the menus out
+// again for its new shape, with nothing built anew: the start screen and the page open at the time
+// fit on either shape, and the start screen's rows stand beside the board in landscape.
+TEST(TouchTargets, AScreenTurnedInTheMenusIsLaidOutAgainForItsNewShape) {
+    const Vec2 upright{390, 844}, onItsSide{844, 390}, window{1024, 768};
+    Phone p(upright, {{"level", 25}});
+    p.run("", 60);
+    auto rectOf = [&](const char* name, Vec2 screen) { return p.scene->find(name)->get<Widget>()->screenRect(screen); };
+    EXPECT_FLOAT_EQ(rectOf("playButton", upright).centre().x, upright.x * 0.5f);
+    for (Vec2 screen : {onItsSide, upright, window, onItsSide}) {
+        SCOPED_TRACE("the start screen at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        p.scene->setScreenSize(screen);
+        p.run("", 10);
+        for (const std::string& f : faults(*p.scene, screen)) ADD_FAILURE() << f;
+        if (screen.x < screen.y) continue;
+        EXPECT_GT(rectOf("playButton", screen).centre().x, screen.x * 0.5f) << "in the column right of the board";
+        // The board, laid out upright with its pieces under it, keeps left of the column.
+        const PixelRect board = boardOnScreen(*p.refs.board.camera, screen);
+        for (const char* name : {"logo", "inviteButton", "levelsButton"})
+            EXPECT_FALSE(overlap(board, rectOf(name, screen))) << "the board " << str(board) << " and " << name << " "
+                                                               << str(rectOf(name, screen));
+    }
+
+    p.run("1 widget levelsButton\n", 60);
+    ASSERT_TRUE(p.shown("levelSelectPage"));
+    for (Vec2 screen : {upright, onItsSide}) {
+        SCOPED_TRACE("the level select at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        p.scene->setScreenSize(screen);
+        p.run("", 10);
+        for (const std::string& f : faults(*p.scene, screen)) ADD_FAILURE() << f;
+    }
+}
+
 // The games service's screen: the leaderboards and every achievement of the game, signed in.
 TEST(TouchTargets, TheGamesScreenFitsOnSmallPhones) {
     GamesCatalogue catalogue = gamesCatalogue();
@@ -249,17 +287,18 @@ TEST(TouchTargets, TheRunsControlsFitOnSmallPhones) {
 }
 
 // During a level the board has the screen between the top bar (the top 100 reference pixels) and
-// the bottom band (the bottom 190): what the game shows in either keeps to it, the hint line and
-// the first level's how-to-play line and a notice included.
+// the bottom band (the bottom 190, on a landscape screen 140): what the game shows in either keeps
+// to it, the hint line and the first level's how-to-play line and a notice included.
 TEST(TouchTargets, DuringALevelTheTopBarAndTheBottomBandKeepToTheirBands) {
-    for (Vec2 phone : {kPhones[0], kPhones[1], Vec2(540, 960), Vec2(1080, 2340)}) {
+    for (Vec2 phone : {kPhones[0], kPhones[1], Vec2(540, 960), Vec2(1080, 2340), Vec2(844, 390), Vec2(1280, 720)}) {
         SCOPED_TRACE(std::to_string(int(phone.x)) + "x" + std::to_string(int(phone.y)));
         Phone p(phone, {});
         p.tp.games.signedIn = true;  // the trophy shows
         p.run("60 widget playButton\n300 widget hintButton\n", 340);
         p.tp.notices.post("A notice\nwith a second line");
         p.run("", 2);
-        const float scale = widgetScale(phone), barBottom = 100 * scale, bandTop = phone.y - 190 * scale;
+        const float scale = widgetScale(phone), barBottom = 100 * scale,
+                    bandTop = phone.y - (phone.x >= phone.y ? 140 : 190) * scale;
         for (const char* name : {"quitButton", "leaderBoardButton", "soundButton", "levelnumber"}) {
             const SceneObject* o = p.scene->find(name);
             ASSERT_TRUE(o && o->activeInHierarchy()) << name;
@@ -279,7 +318,7 @@ TEST(TouchTargets, DuringALevelTheTopBarAndTheBottomBandKeepToTheirBands) {
 // start and over the level-end panel: none on the board, none on a control.
 TEST(TouchTargets, NoticesLieOffTheBoardAndTheControlsOnTheStartScreenAtALevelsStartAndItsEnd) {
     enum When { start, levelStart, levelEnd };
-    for (Vec2 phone : {kPhones[0], kPhones[1], Vec2(540, 960), Vec2(1080, 2340), Vec2(1280, 720)}) {
+    for (Vec2 phone : {kPhones[0], kPhones[1], Vec2(540, 960), Vec2(1080, 2340), Vec2(1280, 720), Vec2(844, 390)}) {
         for (When when : {start, levelStart, levelEnd}) {
             SCOPED_TRACE(std::to_string(int(phone.x)) + "x" + std::to_string(int(phone.y)) +
                          (when == start ? " on the start screen" : when == levelStart ? " at a level's start" : " solved"));

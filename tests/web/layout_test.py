@@ -6,9 +6,10 @@ side shows.
   it draws at 2 device pixels per CSS pixel, without multisampling.
 - A small phone (320 x 568 at 2): the canvas fills the screen, at 2, without multisampling.
 - A screen at 1 device pixel: multisampled, where it smooths what a pixel cannot.
-- The notched phone on its side (844 x 390): a hint to turn it upright instead of the game; turned
-  upright, the game (asleep meanwhile) draws again at the new size.
-- On both phones, on the start screen, each page it opens, and a level in play, every control the
+- The notched phone on its side (844 x 390, the notch at the left): the game in landscape, in the
+  safe area, no hint to turn it; turned upright, the game (asleep meanwhile) draws again at the new
+  size. A screen too short even on its side (568 x 300) asks to be turned upright.
+- On the phones, upright and on its side, on the start screen, each page it opens, and a level in play, every control the
   game can be pressed at (window.voxtangle.controls(), the game's own widget boxes) is at least
   44 x 44 CSS pixels, inside the safe area, and 8 pixels or more from the next: none overlap.
 
@@ -128,16 +129,22 @@ try:
             checks.equal("notched phone: no multisampling at 2 device pixels", g["antialias"], False)
             checks.equal("notched phone: the game shows, no hint to turn it", (g["visible"], g["hint"]), (True, False))
 
-            # On its side: the hint. Turned upright again: the game, drawn anew for the new size.
+            # On its side: the game in landscape, laid out again without a reload. Turned upright
+            # again: the game, drawn anew for the new size.
             browser.send("Emulation.setSafeAreaInsetsOverride", insets=NOTCH_ON_ITS_SIDE)
             browser.send("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=3,
                          mobile=True)
-            browser.wait_for("getComputedStyle(document.getElementById('rotate')).display !== 'none'", timeout=10)
-            shot(browser, "844x390-on-its-side")
+            side = (47, 0, 844 - 47, 390 - 21)
+            try:
+                browser.wait_for("window.voxtangle.controls().some(c => c.name === 'playButton' && c.right > 600)",
+                                 timeout=30)
+                browser.wait_for("window.voxtangle.asleep", timeout=30)
+            except devtools.DevToolsError:
+                pass  # the checks below tell what is there
             g = browser.evaluate(GEOMETRY)
-            checks.equal("on its side: the hint to turn it upright instead of the game",
-                         (g["visible"], g["hint"]), (False, True))
-            browser.wait_for("window.voxtangle.asleep", timeout=30)
+            checks.equal("on its side: the game fills the safe area, no hint to turn it",
+                         (g["visible"], g["hint"], rounded(g)[:4]), (True, False, list(side)))
+            check_controls(browser, "on its side, the start screen", side)
             drawn = browser.evaluate("window.voxtangle.drawn")
             browser.send("Emulation.setSafeAreaInsetsOverride", insets=NOTCH)
             browser.send("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3,
@@ -153,13 +160,25 @@ try:
             visit_screens(browser, "390x844", (0, 47, 390, 844 - 34), shots_of=True)
             errors += browser.exceptions
 
+        with devtools.Browser(width=844, height=390, scale=3) as browser:
+            g = open_page(server, browser, NOTCH_ON_ITS_SIDE)
+            shot(browser, "844x390")
+            visit_screens(browser, "844x390", side, shots_of=True)
+            # Too short for a finger's target even on its side: the hint instead of the game.
+            browser.send("Emulation.setDeviceMetricsOverride", width=568, height=300, deviceScaleFactor=2,
+                         mobile=True)
+            browser.wait_for("getComputedStyle(document.getElementById('rotate')).display !== 'none'", timeout=10)
+            g = browser.evaluate(GEOMETRY)
+            checks.equal("568x300: the hint to turn it upright instead of the game", (g["visible"], g["hint"]),
+                         (False, True))
+            errors += browser.exceptions
+
         with devtools.Browser(width=320, height=568, scale=2) as browser:
             g = open_page(server, browser, {})
             shot(browser, "320x568")
             checks.equal("small phone: the canvas fills the screen's height at 2 device pixels per CSS pixel",
                          [round(g["top"]), round(g["bottom"]), g["h"]], [0, 568, 1136])
-            checks.expect("small phone: the whole width, less the part of a pixel a 9:16 column leaves",
-                          g["left"] < 1 and g["right"] > 319, str(g))
+            checks.equal("small phone: and its whole width", [round(g["left"]), round(g["right"]), g["w"]], [0, 320, 640])
             checks.equal("small phone: no multisampling", g["antialias"], False)
             visit_screens(browser, "320x568", (0, 0, 320, 568))
             errors += browser.exceptions
