@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include "desktop/empty_compose_table.h"
 #include "desktop/frame_pacer.h"
 #include "render/frame_signature.h"
 #include "desktop/gl_surface.h"
@@ -51,6 +52,7 @@ bool invisibleDriver() {
 void sdlLogLine(void* window, int, SDL_LogPriority priority, const char* message) {
     static_cast<DesktopWindow*>(window)->sdlSaid(priority >= SDL_LOG_PRIORITY_ERROR, message ? message : "");
 }
+
 
 }  // namespace
 
@@ -128,11 +130,19 @@ DesktopStatus DesktopWindow::open() {
     auto keepQuietLines = [&] {
         for (const auto& line : quiet.finish()) info("system: " + line);
     };
+    EmptyComposeTable noCompose;
     // The GL driver loads on a worker while the window system starts.
     surface_ = std::make_unique<GlSurface>();
     surface_->preloadDriver();
+    auto composeBack = [&] {
+        surface_->finishPreload();
+        noCompose.putBack();
+    };
     int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (videoStarted != 0) keepQuietLines();
+    if (videoStarted != 0) {
+        composeBack();
+        keepQuietLines();
+    }
     if (videoStarted != 0) {
         error(std::string("cannot open a display: ") + SDL_GetError());
         return DesktopStatus::noDisplay;
@@ -144,6 +154,7 @@ DesktopStatus DesktopWindow::open() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         info(std::string("no game controllers: ") + SDL_GetError());
     if (invisibleDriver()) {
+        composeBack();
         keepQuietLines();
         error(std::string("cannot open a display: only the ") + SDL_GetCurrentVideoDriver() + " video driver is there");
         return DesktopStatus::noDisplay;
@@ -163,6 +174,7 @@ DesktopStatus DesktopWindow::open() {
     std::string why;
     GlSurface::Result made =
         surface_->open(options_.title, w, h, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0, why);
+    composeBack();
     keepQuietLines();
     if (made != GlSurface::Result::ok) {
         error(why);

@@ -29,6 +29,8 @@ public:
 
     // Starts loading the GL driver on a worker; call before the window system starts.
     void preloadDriver();
+    // Waits for that worker (open does too).
+    void finishPreload();
 
     enum class Result { ok, noWindow, noContext };
     // Creates the window (w x h window units, SDL window flags added) and a current context.
@@ -46,7 +48,6 @@ public:
 private:
     bool openNativeEgl(std::string& error);
     void closeNativeEgl();
-    void finishPreload();  // waits for the worker
     void endPreload();     // and lets its display go (the driver stays while another display holds it)
 
     std::thread preload_;

@@ -1,6 +1,7 @@
 #include "render/overlay_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -97,6 +98,7 @@ OverlayRenderer::~OverlayRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (textVbo_) glDeleteBuffers(1, &textVbo_);
     if (textVao_) glDeleteVertexArrays(1, &textVao_);
+    if (standIn_) glDeleteTextures(1, &standIn_);
 }
 
 bool OverlayRenderer::init(std::string& error) {
@@ -129,6 +131,23 @@ bool OverlayRenderer::init(std::string& error) {
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    // A software driver compiles the program once for each kind of texture bound to its sampler,
+    // whether a draw reads it or not: shapes drawn before the first text would get a compile of
+    // their own (with nothing bound), used only until an atlas is bound and stays bound. A blank
+    // texture of the atlases' kind (one channel, sizes a power of two, the same filtering) is bound
+    // from the start instead, so that every draw of the overlay uses the one compile.
+    const uint8_t blank = 0;
+    glGenTextures(1, &standIn_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, standIn_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     return true;
 }
 

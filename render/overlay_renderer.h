@@ -48,6 +48,7 @@ private:
     GLuint vbo_ = 0;
     GLuint textVao_ = 0;
     GLuint textVbo_ = 0;
+    GLuint standIn_ = 0;  // a texture like the glyph atlases, bound until one of them is
 };
 
 }  // namespace vt
