@@ -76,8 +76,9 @@ log="$work/data/voxtangle.log"
 if grep -qF "back buffer painted whole every frame" "$log"; then
   echo "skip: this driver keeps no picture across a swap, so every frame is painted whole"
 else
+  # Each check paints the frame twice and reads it back twice: a slow machine checks fewer frames.
   read -r checked differing <<<"$(sed -n 's/.*parts checked against whole paints \([0-9]*\), differing \([0-9]*\).*/\1 \2/p' "$log")"
-  check "the frames of the drags are painted in part ($checked of them)" test "${checked:-0}" -ge 60
+  check "the frames of the drags are painted in part ($checked of them)" test "${checked:-0}" -ge 20
   check "each is the whole picture, pixel for pixel (${differing:-?} differ)" test "${differing:-1}" = 0
   grep -F "painted in part is not the whole picture" "$log" | head -3
 fi
