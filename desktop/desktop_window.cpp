@@ -13,6 +13,7 @@
 #include "desktop/frame_pacer.h"
 #include "render/frame_signature.h"
 #include "desktop/gl_surface.h"
+#include "desktop/paint_check.h"
 #include "desktop/screenshot.h"
 #include "desktop/sdl_audio_output.h"
 #include "desktop/stderr_capture.h"
@@ -204,9 +205,22 @@ DesktopStatus DesktopWindow::open() {
     glClearColor(0.1f, 0.1f, 0.15f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     surface_->swap();
+    if (const char* redraw = SDL_getenv("VT_REDRAW")) {
+        if (std::strcmp(redraw, "whole") == 0) {
+            redraw_ = Redraw::whole;
+        } else if (std::strcmp(redraw, "check") == 0) {
+            redraw_ = Redraw::check;
+        } else if (*redraw) {
+            error(std::string("VT_REDRAW: \"") + redraw + "\" is none of whole, check; the changed part is painted");
+        }
+    }
     info("window " + std::to_string(static_cast<int>(windowSize_.x)) + "x" + std::to_string(static_cast<int>(windowSize_.y)) +
          ", drawing " + std::to_string(static_cast<int>(drawable_.x)) + "x" + std::to_string(static_cast<int>(drawable_.y)) +
          " with " + version + " (" + surface_->path() + ")");
+    info(std::string("back buffer ") + surface_->keeping() +
+         (redraw_ == Redraw::whole   ? ", painted whole (VT_REDRAW)"
+          : redraw_ == Redraw::check ? ", parts checked against whole paints (VT_REDRAW)"
+                                     : ""));
     return DesktopStatus::ok;
 }
 
@@ -216,6 +230,7 @@ void DesktopWindow::attach(Scene& scene) {
     scene_ = &scene;
     scene_->onDraw = lifeline_.guard([this] { draw(); });
     forceDraw_ = true;
+    paintWhole_ = true;
     refreshSizes();
 }
 
@@ -229,7 +244,7 @@ void DesktopWindow::refreshSizes() {
     SDL_GetWindowSize(window_, &ww, &wh);
     Vec2 drawable = surface_->drawableSize();
     windowSize_ = Vec2(static_cast<float>(std::max(ww, 1)), static_cast<float>(std::max(wh, 1)));
-    if (drawable != drawable_) forceDraw_ = true;
+    if (drawable != drawable_) forceDraw_ = paintWhole_ = true;
     drawable_ = drawable;
     if (scene_) scene_->setScreenSize(drawable_);
 }
@@ -330,7 +345,7 @@ void DesktopWindow::handle(const SDL_Event& e) {
             onBackground_)
             onBackground_();
         // Whatever the window system may have thrown away must be drawn again.
-        forceDraw_ = true;
+        forceDraw_ = paintWhole_ = true;
         break;
     // Game controllers play as the keys do; B or Back is the back key.
     case SDL_CONTROLLERDEVICEADDED:
@@ -443,7 +458,20 @@ void DesktopWindow::draw() {
     lastFrameDrawn_ = true;
 
     int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
-    renderer_->draw(*scene_, drawable_, hovered);
+    // A picture to be read back must be all there, whatever the back buffer held.
+    if (paintWhole_ || redraw_ == Redraw::whole || !shot.empty() || !captures.empty()) renderer_->forget();
+    paintWhole_ = false;
+    const int age = redraw_ == Redraw::whole ? 0 : surface_->backBufferAge();
+    const FrameRenderer::Painted painted = renderer_->draw(*scene_, drawable_, hovered, age);
+    if (painted == FrameRenderer::Painted::nothing) {
+        // Something moved that shows nowhere (off the screen, or back where it was).
+        ++skipped_;
+        return;
+    }
+    if (painted == FrameRenderer::Painted::part) {
+        ++drawnInPart_;
+        if (redraw_ == Redraw::check) checkPartAgainstWhole(hovered);
+    }
     if (!shot.empty()) {
         if (writeFramebufferPng(shot, w, h)) {
             info("screenshot " + shot);
@@ -457,6 +485,7 @@ void DesktopWindow::draw() {
         for (const std::string& name : captures) options_.capture->write(name, w, h, pixels);
     }
     surface_->swap();
+    renderer_->shown();
     if (drawn_++ == 0) {
         // The wall clock, so that whoever started the game can tell how long the first picture took.
         double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -466,6 +495,14 @@ void DesktopWindow::draw() {
         // Now, not at the first sound: the probing then runs on its worker while the player looks.
         if (audio_) audio_->openSoon();
     }
+}
+
+void DesktopWindow::checkPartAgainstWhole(const Button* hovered) {
+    ++checked_;
+    const std::string differs = comparePartWithWhole(*renderer_, *scene_, drawable_, hovered);
+    if (differs.empty()) return;
+    ++checkedDiffering_;
+    error("frame " + std::to_string(scene_->frameIndex()) + " painted in part is not the whole picture: " + differs);
 }
 
 bool DesktopWindow::captureScreenshot(const std::string& path) {
@@ -562,6 +599,12 @@ double DesktopWindow::pace(const Scene& scene, FramePacer& pacer, bool maySleep)
     return pacer.resumeAfterSleep();
 }
 
+void DesktopWindow::paintReport() {
+    info("frames painted in part " + std::to_string(drawnInPart_) + " of " + std::to_string(drawn_));
+    if (redraw_ == Redraw::check)
+        info("parts checked against whole paints " + std::to_string(checked_) + ", differing " + std::to_string(checkedDiffering_));
+}
+
 void DesktopWindow::run(Scene& scene) {
     attach(scene);
     FramePacer pacer(scene.targetFrameRate());
@@ -570,6 +613,7 @@ void DesktopWindow::run(Scene& scene) {
     if (options_.screenshotAtFrame == 0 && !options_.screenshotPath.empty()) captureScreenshot(options_.screenshotPath);
     info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_) +
          ", slept " + std::to_string(sleeps_) + " times");
+    paintReport();
     // The scene is alive here; after run() the window keeps no pointer to it.
     detach();
 }
@@ -591,6 +635,7 @@ void DesktopWindow::run(SceneStack& stack) {
     detach();
     info("frames drawn " + std::to_string(drawn_) + ", unchanged and skipped " + std::to_string(skipped_) +
          ", slept " + std::to_string(sleeps_) + " times");
+    paintReport();
 }
 
 }  // namespace vt

@@ -25,6 +25,7 @@ union SDL_Event;
 
 namespace vt {
 
+class Button;
 class FramePacer;
 class FrameRenderer;
 class SceneStack;
@@ -94,6 +95,9 @@ private:
     void refreshSizes();
     Vec2 toDrawable(float windowX, float windowY) const;
     void draw();
+    // Paints the same picture whole and tells where it differs from the one painted in part.
+    void checkPartAgainstWhole(const Button* hovered);
+    void paintReport();  // at the end of a run: how many frames were painted in part
     // Milliseconds the loop may sleep before the next frame: 0 not at all, -1 until an event.
     int sleepBudget(const Scene& scene, double sinceFrameBegan) const;
     // Sleeps when it may and nothing can change; the seconds of the next frame.
@@ -119,6 +123,13 @@ private:
     bool closed_ = false;
     std::function<void()> onBackground_;
     bool forceDraw_ = true;
+    bool paintWhole_ = true;  // the back buffer's picture cannot be relied on (new size, window events)
+    // VT_REDRAW: "whole" paints every frame whole; "check" paints the changed part, then the whole
+    // again and compares the two (slow: for tests); else the part, where the driver keeps the picture.
+    enum class Redraw { part, whole, check };
+    Redraw redraw_ = Redraw::part;
+    unsigned long long drawnInPart_ = 0;
+    unsigned long long checked_ = 0, checkedDiffering_ = 0;
     uint64_t lastSignature_ = 0;
     long long fingerId_ = -1;  // the finger that acts as the pointer, -1 for none
     bool mouseHeld_ = false;

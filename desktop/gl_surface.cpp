@@ -140,6 +140,19 @@ bool GlSurface::openNativeEgl(std::string& error) {
     }
     eglContext_ = ctx;
     if (!eglMakeCurrent(dpy, surface, surface, ctx)) return false;
+    // Only the changed part of a picture is painted where the back buffer still holds the last
+    // one. A driver that tells each buffer's age says so itself; else the surface may be asked to
+    // keep its buffer across the swap (Mesa's software driver on X11 keeps one back buffer and
+    // copies it to the window whole, so that costs nothing there; on a driver that flips buffers
+    // it would be a copy a frame, which the age avoids).
+    const char* extensions = eglQueryString(dpy, EGL_EXTENSIONS);
+    EGLint surfaceType = 0;
+    eglGetConfigAttrib(dpy, chosen, EGL_SURFACE_TYPE, &surfaceType);
+    if (extensions && std::strstr(extensions, "EGL_EXT_buffer_age"))
+        keeping_ = Keeping::bufferAge;
+    else if ((surfaceType & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) &&
+             eglSurfaceAttrib(dpy, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED))
+        keeping_ = Keeping::preserved;
     if (!eglSwapInterval(dpy, 1)) eglSwapInterval(dpy, 0);
     egl_ = true;
     return true;
@@ -153,6 +166,7 @@ void GlSurface::closeNativeEgl() {
     eglTerminate(eglDisplay_);
     eglDisplay_ = eglSurface_ = eglContext_ = nullptr;
     egl_ = false;
+    keeping_ = Keeping::nothing;
 }
 
 Vec2 GlSurface::drawableSize() const {
@@ -180,6 +194,31 @@ void GlSurface::swap() {
         eglSwapBuffers(eglDisplay_, eglSurface_);
     else
         SDL_GL_SwapWindow(window_);
+    ++swaps_;
+}
+
+int GlSurface::backBufferAge() const {
+    if (!egl_ || swaps_ == 0) return 0;
+    switch (keeping_) {
+    case Keeping::nothing: return 0;
+    case Keeping::preserved: return 1;
+    case Keeping::bufferAge: {
+        EGLint age = 0;
+        if (!eglQuerySurface(eglDisplay_, eglSurface_, EGL_BUFFER_AGE_EXT, &age)) return 0;
+        return age;
+    }
+    }
+    return 0;
+}
+
+const char* GlSurface::keeping() const {
+    if (!egl_) return "painted whole every frame";
+    switch (keeping_) {
+    case Keeping::nothing: return "painted whole every frame";
+    case Keeping::preserved: return "kept across the swap";
+    case Keeping::bufferAge: return "of known age";
+    }
+    return "?";
 }
 
 }  // namespace vt

@@ -42,6 +42,12 @@ public:
     // change SDL asked for really became, where no window manager answers it.
     Vec2 surfaceSize() const;
     void swap();
+    // How many swaps ago the picture now in the back buffer was shown: 1 where the driver keeps
+    // the back buffer from one frame to the next, what the driver says where it tells the age of
+    // each buffer, 0 where the back buffer's content is not known (then all of it is painted).
+    int backBufferAge() const;
+    // How the back buffer is kept, for the log.
+    const char* keeping() const;
     // Which way the context was made, for the log.
     const char* path() const { return egl_ ? "EGL on the X11 window" : "SDL"; }
 
@@ -59,6 +65,9 @@ private:
     void* eglDisplay_ = nullptr;
     void* eglSurface_ = nullptr;
     void* eglContext_ = nullptr;
+    enum class Keeping { nothing, preserved, bufferAge };
+    Keeping keeping_ = Keeping::nothing;
+    int swaps_ = 0;
 };
 
 }  // namespace vt

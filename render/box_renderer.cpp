@@ -15,6 +15,7 @@
 #include "engine/draw_hint.h"
 #include "engine/scene.h"
 #include "engine/shape.h"
+#include "render/fingerprint.h"
 
 namespace vt {
 
@@ -282,14 +283,47 @@ bool BoxRenderer::instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 off
     return true;
 }
 
-void BoxRenderer::drawBatch(const std::vector<Queued>& boxes, const Mat4& viewProj) {
+namespace {
+
+// The pixels the unit cube covers through mvp, on a screen of the given size (the whole window
+// where a corner lies behind the eye, as clipping may then reach anywhere).
+PixelBox cubePixels(const Mat4& mvp, Vec2 screen) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int k = 0; k < 8; ++k) {
+        const Vec4 clip = mvp * Vec4(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f, 1.0f);
+        if (!(clip.w > 1e-6f)) return wholeWindow(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * screen.x;
+        const float y = (0.5f - clip.y / clip.w * 0.5f) * screen.y;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    return pixelsAround(x0, y0, x1, y1);
+}
+
+bool reaches(const PixelBox& pixels, const PixelBox* area) { return !area || pixels.overlaps(*area); }
+
+}  // namespace
+
+void BoxRenderer::prepareBatch(const std::vector<Queued>& boxes, const Mat4& viewProj, Pass pass,
+                               std::vector<Prepared>& out, FrameItems& items) {
+    out.clear();
+    for (const Queued& q : boxes) {
+        Prepared p{};
+        if (!instanceOf(*q.box, viewProj, q.offset, q.relief, p.instance, p.mirrored)) continue;
+        Mat4 mvp;
+        std::memcpy(glm::value_ptr(mvp), p.instance.mvp, sizeof p.instance.mvp);
+        p.pixels = cubePixels(mvp, screen_);
+        Fingerprint key;
+        key.value(pass).value(q.box->object().id()).value(q.box).value(p.instance).value(p.mirrored).value(p.pixels);
+        items.items.push_back({key.result(), p.pixels});
+        out.push_back(p);
+    }
+}
+
+void BoxRenderer::drawBatch(const std::vector<Prepared>& boxes, const PixelBox* area) {
     plain_.clear();
     mirrored_.clear();
-    for (const Queued& q : boxes) {
-        BoxInstance instance{};
-        bool mirrored = false;
-        if (instanceOf(*q.box, viewProj, q.offset, q.relief, instance, mirrored)) (mirrored ? mirrored_ : plain_).push_back(instance);
-    }
+    for (const Prepared& p : boxes)
+        if (reaches(p.pixels, area)) (p.mirrored ? mirrored_ : plain_).push_back(p.instance);
     drawInstances(plain_, false);
     drawInstances(mirrored_, true);
     glFrontFace(GL_CCW);
@@ -305,7 +339,7 @@ void BoxRenderer::drawInstances(const std::vector<BoxInstance>& instances, bool 
 }
 
 // A flat bar of the unit cube, unlit: from a to b on the ground (same height), width w.
-void BoxRenderer::drawBar(const Mat4& viewProj, Vec3 a, Vec3 b, float width, Color color) {
+void BoxRenderer::addBar(const Mat4& viewProj, Vec3 a, Vec3 b, float width, Color color, std::vector<Bar>& out) {
     Vec3 d = b - a;
     float length = glm::length(d);
     if (length < 1e-6f) return;
@@ -313,12 +347,10 @@ void BoxRenderer::drawBar(const Mat4& viewProj, Vec3 a, Vec3 b, float width, Col
     Mat4 model = glm::translate(Mat4(1.0f), (a + b) * 0.5f) * glm::rotate(Mat4(1.0f), angle, Vec3(0, 1, 0)) *
                  glm::scale(Mat4(1.0f), Vec3(length, 0.004f, width));
     Mat4 mvp = viewProj * model;
-    glUniformMatrix4fv(flatMvpLoc_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform4fv(flatColorLoc_, 1, glm::value_ptr(color));
-    glDrawArrays(GL_TRIANGLES, 0, 36);
+    out.push_back({mvp, color, cubePixels(mvp, screen_)});
 }
 
-void BoxRenderer::drawMark(const Mat4& viewProj, const GroundMark& m, bool frameOnly) {
+void BoxRenderer::addMark(const Mat4& viewProj, const GroundMark& m, bool frameOnly, std::vector<Bar>& out) {
     const float h = m.size * 0.5f;
     const Vec3 c = m.centre;
     const Vec3 corner[4] = {c + Vec3(-h, 0, -h), c + Vec3(h, 0, -h), c + Vec3(h, 0, h), c + Vec3(-h, 0, h)};
@@ -328,64 +360,80 @@ void BoxRenderer::drawMark(const Mat4& viewProj, const GroundMark& m, bool frame
         for (float grow : {1.18f, 1.0f, 0.8f}) {
             Color layer = m.color;
             layer.a /= 3.0f;
-            drawBar(viewProj, c - Vec3(h * grow, 0, 0), c + Vec3(h * grow, 0, 0), m.size * grow, layer);
+            addBar(viewProj, c - Vec3(h * grow, 0, 0), c + Vec3(h * grow, 0, 0), m.size * grow, layer, out);
         }
         break;
     case GroundMark::Style::crossed:
         if (frameOnly) {  // a cross over the held piece would hide it: its frame says enough
-            drawMark(viewProj, {m.centre, m.size, m.color, GroundMark::Style::outline}, true);
+            addMark(viewProj, {m.centre, m.size, m.color, GroundMark::Style::outline}, true, out);
             break;
         }
-        drawBar(viewProj, corner[0], corner[2], m.size * 0.12f, m.color);
-        drawBar(viewProj, corner[1], corner[3], m.size * 0.12f, m.color);
+        addBar(viewProj, corner[0], corner[2], m.size * 0.12f, m.color, out);
+        addBar(viewProj, corner[1], corner[3], m.size * 0.12f, m.color, out);
         [[fallthrough]];
     case GroundMark::Style::outline: {
         Color fillColor = m.color;
         fillColor.a *= 0.28f;
-        if (!frameOnly) drawBar(viewProj, c - Vec3(h, 0, 0), c + Vec3(h, 0, 0), m.size, fillColor);
+        if (!frameOnly) addBar(viewProj, c - Vec3(h, 0, 0), c + Vec3(h, 0, 0), m.size, fillColor, out);
         const float w = m.size * 0.1f;
         for (int k = 0; k < 4; ++k) {
             // Each side runs past the corners by half a width so that the frame closes.
             Vec3 a = corner[k], b = corner[(k + 1) % 4];
             Vec3 along = glm::normalize(b - a) * (w * 0.5f);
             Vec3 inward = (c - (a + b) * 0.5f) * (w / m.size);
-            drawBar(viewProj, a - along + inward, b + along + inward, w, m.color);
+            addBar(viewProj, a - along + inward, b + along + inward, w, m.color, out);
         }
         break;
     }
     }
 }
 
-void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
-    const Camera* cam = scene.mainCamera();
-    Color bg = cam ? cam->background : Color(0.1f, 0.1f, 0.15f, 1.0f);
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam) return;
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    // The scene takes the far half of the depth range and what is held the near half, so that the
-    // held piece lies over everything without a second clear of the depth buffer (a full-screen
-    // fill on a software rasteriser) and still hides its own far faces.
-    glDepthRangef(0.5f, 1.0f);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+void BoxRenderer::drawBars(const std::vector<Bar>& bars, const PixelBox* area) {
+    if (std::none_of(bars.begin(), bars.end(), [area](const Bar& b) { return reaches(b.pixels, area); })) return;
+    glUseProgram(flat_.id());
+    glBindVertexArray(markVao_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Bar& b : bars) {
+        if (!reaches(b.pixels, area)) continue;
+        glUniformMatrix4fv(flatMvpLoc_, 1, GL_FALSE, glm::value_ptr(b.mvp));
+        glUniform4fv(flatColorLoc_, 1, glm::value_ptr(b.color));
+        glDrawArrays(GL_TRIANGLES, 0, 36);
+    }
     glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
     glUseProgram(program_.id());
     glBindVertexArray(vao_);
-    const Vec3 light = glm::normalize(Vec3(0.45f, 0.8f, 0.35f));
-    glUniform3fv(lightLoc_, 1, glm::value_ptr(light));
-    glUniform3fv(fillLoc_, 1, glm::value_ptr(glm::normalize(Vec3(-light.x, 0.3f, -light.z))));
-    glUniform2f(shadeLoc_, cam->shadeFloor, cam->shadeCeiling);
-    glUniform1f(bevelLoc_, 0.07f);
-    glUniform2f(shadowReachLoc_, light.x / light.y, light.z / light.y);
+}
+
+void BoxRenderer::prepare(const Scene& scene, Vec2 screen, FrameItems& items) {
+    screen_ = screen;
+    scene_.clear();
+    ghosts_.clear();
+    held_.clear();
+    underBars_.clear();
+    overBars_.clear();
+    const Camera* cam = scene.mainCamera();
+    hasCamera_ = cam != nullptr;
+    background_ = cam ? cam->background : Color(0.1f, 0.1f, 0.15f, 1.0f);
+    Fingerprint whole;
+    whole.value(items.whole).value(screen).value(hasCamera_).value(background_);
+    if (!cam) {
+        items.whole = whole.result();
+        return;
+    }
+    // The camera and the height shading reach every box: either changed, the picture is new.
+    const Mat4 viewProj = cam->projection(screen) * cam->view();
+    const Mat4 view = cam->view();
+    shade_ = Vec2(cam->shadeFloor, cam->shadeCeiling);
+    whole.value(viewProj).value(shade_);
+    items.whole = whole.result();
 
     // Nearest first: the depth test then turns away the hidden faces of the boxes behind before
     // they are shaded, which is most of a software rasteriser's work on a board of columns.
-    const Mat4 viewProj = cam->projection(screen) * cam->view();
-    const Mat4 view = cam->view();
     std::vector<Queued> solid, onTop, ghosts;
     for (BoxShape* box : scene.componentsOf<BoxShape>()) {
         if (!box->isLive()) continue;
@@ -403,61 +451,96 @@ void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
     auto nearestFirst = [](const Queued& a, const Queued& b) { return a.depth < b.depth; };
     std::stable_sort(solid.begin(), solid.end(), nearestFirst);
     std::stable_sort(onTop.begin(), onTop.end(), nearestFirst);
-    drawBatch(solid, viewProj);
+    prepareBatch(solid, viewProj, Pass::scene, scene_, items);
+    prepareBatch(ghosts, viewProj, Pass::ghost, ghosts_, items);
+    prepareBatch(onTop, viewProj, Pass::held, held_, items);
 
     // Marks lie over the scene: a landing preview must show even where a column hides its cell.
+    // The shadows first, then the cells; over what is held, the cells' frames once more.
     std::vector<const DrawHint*> hints;
     for (const DrawHint* h : scene.componentsOf<DrawHint>())
         if (h->isLive() && !h->marks.empty()) hints.push_back(h);
-    auto drawMarks = [&](bool shadows, bool cells, bool frameOnly) {
-        glUseProgram(flat_.id());
-        glBindVertexArray(markVao_);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        if (shadows)
-            for (const DrawHint* h : hints)
-                for (const GroundMark& m : h->marks)
-                    if (m.style == GroundMark::Style::shadow) drawMark(viewProj, m, false);
-        if (cells)
-            for (const DrawHint* h : hints)
-                for (const GroundMark& m : h->marks)
-                    if (m.style != GroundMark::Style::shadow) drawMark(viewProj, m, frameOnly);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
-        glUseProgram(program_.id());
-        glBindVertexArray(vao_);
+    enum class MarkPass { shadows, cells, overHeld };
+    auto addMarks = [&](MarkPass pass, std::vector<Bar>& bars) {
+        for (const DrawHint* h : hints) {
+            const std::vector<GroundMark>& marks = h->marks.get();
+            for (size_t k = 0; k < marks.size(); ++k) {
+                if ((marks[k].style == GroundMark::Style::shadow) != (pass == MarkPass::shadows)) continue;
+                const size_t first = bars.size();
+                addMark(viewProj, marks[k], pass == MarkPass::overHeld, bars);
+                for (size_t b = first; b < bars.size(); ++b) {
+                    Fingerprint key;
+                    key.value(pass).value(h->object().id()).value(h).value(k).value(b - first);
+                    key.value(bars[b].mvp).value(bars[b].color).value(bars[b].pixels);
+                    items.items.push_back({key.result(), bars[b].pixels});
+                }
+            }
+        }
     };
-    if (!hints.empty()) drawMarks(true, true, false);
+    addMarks(MarkPass::shadows, underBars_);
+    addMarks(MarkPass::cells, underBars_);
+    if (!held_.empty()) addMarks(MarkPass::overHeld, overBars_);
+}
+
+void BoxRenderer::render(const PixelBox* area) {
+    glClearColor(background_.r, background_.g, background_.b, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!hasCamera_) return;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // The scene takes the far half of the depth range and what is held the near half, so that the
+    // held piece lies over everything without a second clear of the depth buffer (a full-screen
+    // fill on a software rasteriser) and still hides its own far faces.
+    glDepthRangef(0.5f, 1.0f);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glUseProgram(program_.id());
+    glBindVertexArray(vao_);
+    const Vec3 light = glm::normalize(Vec3(0.45f, 0.8f, 0.35f));
+    glUniform3fv(lightLoc_, 1, glm::value_ptr(light));
+    glUniform3fv(fillLoc_, 1, glm::value_ptr(glm::normalize(Vec3(-light.x, 0.3f, -light.z))));
+    glUniform2f(shadeLoc_, shade_.x, shade_.y);
+    glUniform1f(bevelLoc_, 0.07f);
+    glUniform2f(shadowReachLoc_, light.x / light.y, light.z / light.y);
+    drawBatch(scene_, area);
+    drawBars(underBars_, area);
 
     // A ghost over all that: its depth first, then its colour only where it is nearest, so that
-    // its own far faces never show through its near ones.
-    if (!ghosts.empty()) {
+    // its own far faces never show through its near ones. The depth is cleared whenever there is
+    // a ghost at all, as a whole draw does, so that what is held meets the same depths.
+    if (!ghosts_.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        drawBatch(ghosts, viewProj);
+        drawBatch(ghosts_, area);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        drawBatch(ghosts, viewProj);
+        drawBatch(ghosts_, area);
         glDisable(GL_BLEND);
         glDepthFunc(GL_LESS);
     }
 
     // What is held is drawn over everything else, still hiding its own far faces; its landing
     // cells then once more over it, so that the piece never hides where it would land.
-    if (!onTop.empty()) {
+    if (!held_.empty()) {
         glDepthRangef(0.0f, 0.5f);
-        drawBatch(onTop, viewProj);
-        if (!hints.empty()) drawMarks(false, true, true);
+        drawBatch(held_, area);
+        drawBars(overBars_, area);
     }
     glBindVertexArray(0);
     glDepthRangef(0.0f, 1.0f);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+}
+
+void BoxRenderer::draw(const Scene& scene, Vec2 screen) {
+    FrameItems items;
+    prepare(scene, screen, items);
+    render();
 }
 
 }  // namespace vt

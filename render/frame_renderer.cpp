@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "render/box_renderer.h"
+#include "render/frame_damage.h"
 #include "render/overlay_renderer.h"
 #include "render/text_cache.h"
 #include "render/widget_painter.h"
@@ -28,10 +29,37 @@ void FrameRenderer::setLog(Log* log) {
     if (text_) text_->setLog(log);
 }
 
-void FrameRenderer::draw(const Scene& scene, Vec2 size, const Button* hovered) {
-    glViewport(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
-    boxes_->draw(scene, size);
+void FrameRenderer::draw(const Scene& scene, Vec2 size, const Button* hovered) { draw(scene, size, hovered, 0); }
+
+FrameRenderer::Painted FrameRenderer::draw(const Scene& scene, Vec2 size, const Button* hovered, int age) {
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    drawn_.items.clear();
+    drawn_.whole = 0;
+    boxes_->prepare(scene, size, drawn_);
     paintWidgets(scene, size, *overlay_, *text_, hovered);
+    overlay_->addItems(drawn_);
+    const DamageTracker::Repaint plan = damage_.plan(drawn_, age, w, h);
+    repaint_.clear();
+    if (!plan.changed) return Painted::nothing;
+    glViewport(0, 0, w, h);
+    if (plan.full) {
+        boxes_->render();
+        overlay_->render();
+        return Painted::whole;
+    }
+    // Each area from the background up, with what reaches into it, as a whole picture would
+    // have it there. (None: the back buffer is older but already right; it is still swapped in.)
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& b : plan.boxes) {
+        glScissor(b.x0, h - b.y1, b.x1 - b.x0, b.y1 - b.y0);
+        boxes_->render(&b);
+        overlay_->render(&b);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    repaint_ = plan.boxes;
+    return Painted::part;
 }
+
+void FrameRenderer::shown() { damage_.shown(drawn_); }
 
 }  // namespace vt

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "render/fingerprint.h"
+
 namespace vt {
 
 namespace {
@@ -152,18 +154,25 @@ bool OverlayRenderer::init(std::string& error) {
 }
 
 void OverlayRenderer::begin(Vec2 screen) {
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.id());
-    glBindVertexArray(vao_);
-    glUniform2f(screenLoc_, screen.x, screen.y);
-    mode_ = -1;
+    screen_ = screen;
+    shapes_.clear();
+    owner_ = 0;
+    ownerShapes_ = 0;
 }
 
-void OverlayRenderer::end() {
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+void OverlayRenderer::add(Shape shape) {
+    // What the shape is (its owner and its place among the owner's shapes) and everything that
+    // decides its pixels.
+    Fingerprint key;
+    key.value(owner_).value(ownerShapes_++).value(shape.mode).value(shape.param).value(shape.quad);
+    key.value(shape.origin).value(shape.color).value(shape.texture).value(shape.pixels);
+    if (shape.vertices) key.bytes(shape.vertices->data(), shape.vertices->size() * sizeof(float));
+    shape.key = key.result();
+    shapes_.push_back(shape);
+}
+
+void OverlayRenderer::addItems(FrameItems& items) const {
+    for (const Shape& s : shapes_) items.items.push_back({s.key, s.pixels});
 }
 
 void OverlayRenderer::use(Mode mode) {
@@ -173,13 +182,43 @@ void OverlayRenderer::use(Mode mode) {
 }
 
 void OverlayRenderer::quad(Mode mode, Vec4 param, Vec2 min, Vec2 max, Vec2 origin, Color color) {
-    use(mode);
-    glUniform4f(paramLoc_, param.x, param.y, param.z, param.w);
     // One pixel of margin so the smoothed edge is not cut off.
-    glUniform4f(quadLoc_, min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
-    glUniform2f(originLoc_, origin.x, origin.y);
-    glUniform4fv(colorLoc_, 1, glm::value_ptr(color));
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    const Vec4 drawn(min.x - 1.0f, min.y - 1.0f, max.x + 1.0f, max.y + 1.0f);
+    add({mode, param, drawn, origin, color, 0, nullptr, 0, pixelsAround(drawn.x, drawn.y, drawn.z, drawn.w)});
+}
+
+void OverlayRenderer::render(const PixelBox* area) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.id());
+    glBindVertexArray(vao_);
+    glUniform2f(screenLoc_, screen_.x, screen_.y);
+    mode_ = -1;
+    for (const Shape& s : shapes_) {
+        if (area && !s.pixels.overlaps(*area)) continue;
+        use(s.mode);
+        glUniform4fv(colorLoc_, 1, glm::value_ptr(s.color));
+        if (s.mode == kText) {
+            glUniform3f(placeLoc_, s.param.x, s.param.y, s.param.z);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, s.texture);
+            glBindVertexArray(textVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices->size() * sizeof(float)), s.vertices->data(),
+                         GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.vertices->size() / 4));
+            // Back to the shapes' quad for what follows.
+            glBindVertexArray(vao_);
+        } else {
+            glUniform4f(paramLoc_, s.param.x, s.param.y, s.param.z, s.param.w);
+            glUniform4f(quadLoc_, s.quad.x, s.quad.y, s.quad.z, s.quad.w);
+            glUniform2f(originLoc_, s.origin.x, s.origin.y);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 void OverlayRenderer::roundedRect(Vec2 min, Vec2 max, float radius, Color color) {
@@ -210,17 +249,14 @@ void OverlayRenderer::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
 
 void OverlayRenderer::glyphs(GLuint tex, const std::vector<float>& vertices, Vec2 origin, float scale, Color color) {
     if (!tex || vertices.empty()) return;
-    use(kText);
-    glBindVertexArray(textVao_);
-    glUniform3f(placeLoc_, origin.x, origin.y, scale);
-    glUniform4fv(colorLoc_, 1, glm::value_ptr(color));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 4));
-    // Back to the shapes' quad for what follows.
-    glBindVertexArray(vao_);
+    // The glyphs' corners, placed as the vertex stage places them.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t k = 0; k + 1 < vertices.size(); k += 4) {
+        const float x = origin.x + vertices[k] * scale, y = origin.y + vertices[k + 1] * scale;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    add({kText, Vec4(origin.x, origin.y, scale, 0.0f), Vec4(0.0f), Vec2(0.0f), color, tex, &vertices, 0,
+         pixelsAround(x0, y0, x1, y1)});
 }
 
 }  // namespace vt

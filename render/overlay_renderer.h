@@ -3,11 +3,14 @@
 // rectangles, thick line segments, rings, triangles, and text as glyphs from an atlas. Each shape's
 // edge is smoothed over one pixel by a distance function in the fragment shader, so icons drawn
 // from a few shapes stay crisp at any scale. Shapes and text share one program, built at init.
+// A frame's shapes are taken down first (begin ... end, no GL) and drawn by render, whole or only
+// what reaches into an area: so what each covers is known before anything is drawn.
 #include <string>
 #include <vector>
 
 #include <GLES3/gl3.h>
 
+#include "render/frame_damage.h"
 #include "render/gl_program.h"
 #include "engine/math.h"
 
@@ -21,9 +24,19 @@ public:
     OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
     bool init(std::string& error);
-    // Sets the pixel space and the blending; call once per frame before the shapes.
+    // Starts taking down a frame's shapes, in pixels of a screen of this size (no GL).
     void begin(Vec2 screen);
-    void end();
+    // The widget the shapes that follow belong to: part of their keys (items).
+    void setOwner(uint64_t owner) {
+        owner_ = owner;
+        ownerShapes_ = 0;
+    }
+    void end() {}
+    // Each shape taken down since begin: its pixels and key.
+    void addItems(FrameItems& items) const;
+    // Draws the shapes taken down, in their order; with an area, only those that reach into it
+    // (the caller scissors the drawing to it).
+    void render(const PixelBox* area = nullptr);
 
     void roundedRect(Vec2 min, Vec2 max, float radius, Color color);
     void segment(Vec2 a, Vec2 b, float width, Color color);
@@ -33,13 +46,26 @@ public:
     void disc(Vec2 centre, float radius, Color color) { ring(centre, radius * 0.5f, radius, color); }
     void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
     // A text run (text_cache.h) in one draw: its glyphs' coverage from the atlas tex, tinted with
-    // color, placed with its top left corner at origin and scaled by scale.
+    // color, placed with its top left corner at origin and scaled by scale. The vertices are read
+    // when the run is drawn: they must stay as they are until render.
     void glyphs(GLuint tex, const std::vector<float>& vertices, Vec2 origin, float scale, Color color);
 
 private:
     enum Mode { kRoundedRect = 0, kSegment = 1, kRing = 2, kHalfRing = 3, kTriangle = 4, kText = 5 };
+    struct Shape {
+        Mode mode;
+        Vec4 param;   // the shape's parameters (uP); text: origin.xy, scale (uPlace)
+        Vec4 quad;    // the quad drawn, in pixels; text: none
+        Vec2 origin;  // the shape's own origin
+        Color color;
+        GLuint texture;                       // text only
+        const std::vector<float>* vertices;  // text only
+        uint64_t key;
+        PixelBox pixels;
+    };
     void use(Mode mode);
     void quad(Mode mode, Vec4 param, Vec2 min, Vec2 max, Vec2 origin, Color color);
+    void add(Shape shape);
 
     GlProgram program_;
     GLint screenLoc_ = -1, shapeLoc_ = -1, quadLoc_ = -1, originLoc_ = -1, placeLoc_ = -1, paramLoc_ = -1, colorLoc_ = -1;
@@ -49,6 +75,10 @@ private:
     GLuint textVao_ = 0;
     GLuint textVbo_ = 0;
     GLuint standIn_ = 0;  // a texture like the glyph atlases, bound until one of them is
+    Vec2 screen_{1.0f};
+    std::vector<Shape> shapes_;
+    uint64_t owner_ = 0;
+    uint64_t ownerShapes_ = 0;  // shapes of the owner so far
 };
 
 }  // namespace vt

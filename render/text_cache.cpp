@@ -67,6 +67,7 @@ void TextCache::sendWhole(Atlas& a) {
 void TextCache::upload(Atlas& a) {
     if (a.generation != a.glyphs->generation()) {
         // Grown: a texture of the new size, all of it sent again.
+        ++growths_;
         glBindTexture(GL_TEXTURE_2D, a.texture);
         sendWhole(a);
         return;

@@ -46,6 +46,9 @@ public:
     // a few seconds of drawn frames; called once per drawn frame.
     void sweep();
     size_t size() const { return runs_.size(); }
+    // How many times an atlas has grown (its glyphs then move in its texture, and every run laid
+    // out in it before is laid out again when next asked for).
+    unsigned growths() const { return growths_; }
     size_t atlases() const { return atlases_.size(); }
 
 private:
@@ -72,6 +75,7 @@ private:
     std::map<std::pair<int, bool>, Atlas> atlases_;
     std::map<Key, Entry> runs_;
     TextRun empty_;
+    unsigned growths_ = 0;
 };
 
 }  // namespace vt

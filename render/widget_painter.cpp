@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "render/fingerprint.h"
 #include "render/icon_painter.h"
 #include "render/overlay_renderer.h"
 #include "render/text_cache.h"
@@ -65,22 +66,29 @@ void paintWidgets(const Scene& scene, Vec2 screen, OverlayRenderer& overlay, Tex
     std::stable_sort(shown.begin(), shown.end(), [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
 
     const float scale = widgetScale(screen);
-    overlay.begin(screen);
-    for (const Widget* w : shown) {
-        PixelRect r = w->screenRect(screen);
-        if (auto* image = componentCast<Image>(w)) {
-            Color c = shaded(image->color, image->object(), hovered);
-            if (image->icon.empty() || !paintIcon(overlay, image->icon, r, c))
-                overlay.roundedRect(r.min, r.max, image->cornerRadius * scale, c);
-        } else if (auto* button = componentCast<Button>(w)) {
-            // A button the scene gave no image of its own still needs to be seen and pressed.
-            if (!hasImageBelow(button->object()))
-                overlay.roundedRect(r.min, r.max, 14.0f * scale, shaded(Color(0.25f, 0.45f, 0.85f, 1.0f), button->object(), hovered));
-        } else if (auto* label = componentCast<TextLabel>(w)) {
-            paintLabel(*label, r, scale, overlay, text, hovered);
+    // A text that makes its atlas grow moves the glyphs of the texts taken down before it in the
+    // atlas: those are taken down once more, now that every glyph has its place.
+    for (int round = 0; round < 2; ++round) {
+        const unsigned grown = text.growths();
+        overlay.begin(screen);
+        for (const Widget* w : shown) {
+            overlay.setOwner(Fingerprint().value(w->object().id()).value(w).result());
+            PixelRect r = w->screenRect(screen);
+            if (auto* image = componentCast<Image>(w)) {
+                Color c = shaded(image->color, image->object(), hovered);
+                if (image->icon.empty() || !paintIcon(overlay, image->icon, r, c))
+                    overlay.roundedRect(r.min, r.max, image->cornerRadius * scale, c);
+            } else if (auto* button = componentCast<Button>(w)) {
+                // A button the scene gave no image of its own still needs to be seen and pressed.
+                if (!hasImageBelow(button->object()))
+                    overlay.roundedRect(r.min, r.max, 14.0f * scale, shaded(Color(0.25f, 0.45f, 0.85f, 1.0f), button->object(), hovered));
+            } else if (auto* label = componentCast<TextLabel>(w)) {
+                paintLabel(*label, r, scale, overlay, text, hovered);
+            }
         }
+        overlay.end();
+        if (text.growths() == grown) break;
     }
-    overlay.end();
     text.sweep();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the shown widgets over the 3D view, lowest layer first (creation order within a layer):
+// Takes down the shapes of the shown widgets (OverlayRenderer::render draws them over the 3D
+// view), lowest layer first (creation order within a layer):
 // images as rounded rectangles or icons, buttons, text labels centred in their rectangles.
 // A pressed button darkens itself and every widget on it or below it in the hierarchy; the button
 // under a mouse that is not pressed (hovered, null for none) lightens them the same way.

@@ -3,7 +3,10 @@
 # level 0 (mostly raised columns): a piece held over raised columns is on the picture with red,
 # crossed landing cells; over free cells its landing cells are green and the picture of the piece
 # lies on them; a quick flick whose last move and release come together lands where it was aimed,
-# and the level is solved.
+# and the level is solved. The window paints only what changed where its driver keeps the picture
+# shown before; here every frame so painted is compared, pixel for pixel, with the same frame
+# painted whole into the same buffer (VT_REDRAW=check), so the pictures above are the ones a
+# player sees and each is the whole picture.
 # $1: the folder of the built programs, $2: the source folder. Exit 77: cannot run here.
 # VT_SHOTS=DIR keeps the pictures (the README's are made this way).
 . "$(dirname "$0")/window_checks.sh"
@@ -24,6 +27,7 @@ read -r _ bx by _ brx bry <<<"$(sed -n 2p <<<"$moves")"
 check "the level tool gives the moves of level 0" test -n "${brx:-}"
 sky="87 181 232"; green="51 217 89"; red="242 56 51"
 
+export VT_REDRAW=check
 start_window
 sleep 1.5
 xdotool mousemove --window "$wid" 270 750 click 1   # the start screen's play button
@@ -68,5 +72,15 @@ check "the flicked piece stays where it was aimed and the level is solved" \
 kill -TERM "$game_pid" 2>/dev/null
 wait "$game_pid" 2>/dev/null
 game_pid=
+log="$work/data/voxtangle.log"
+if grep -qF "back buffer painted whole every frame" "$log"; then
+  echo "skip: this driver keeps no picture across a swap, so every frame is painted whole"
+else
+  # Each check paints the frame twice and reads it back twice: a slow machine checks fewer frames.
+  read -r checked differing <<<"$(sed -n 's/.*parts checked against whole paints \([0-9]*\), differing \([0-9]*\).*/\1 \2/p' "$log")"
+  check "the frames of the drags are painted in part ($checked of them)" test "${checked:-0}" -ge 20
+  check "each is the whole picture, pixel for pixel (${differing:-?} differ)" test "${differing:-1}" = 0
+  grep -F "painted in part is not the whole picture" "$log" | head -3
+fi
 [ $fail = 0 ] || { echo "--- game output"; tail -30 "$work/out.log"; }
 exit $fail
