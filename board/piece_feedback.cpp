@@ -35,6 +35,7 @@ void PieceFeedback::awake() {
     hint_ = object().get<DrawHint>();
     if (!hint_) hint_ = &object().add<DrawHint>();
     lastPos_ = object().worldPosition();
+    lastScale_ = object().localScale().x;
     for (const SlotColor& sc : slotColors) {
         if (glm::length(sc.slot - lastPos_) > 1e-3f) continue;
         for (SceneObject* part : object().children())
@@ -53,6 +54,7 @@ void PieceFeedback::dragEnd() {
     if (held_) {
         bounceStart_ = time();
         slideFrom_ = dragPos_ - pos;
+        slideScaleFrom_ = 1.0f;
         slideStart_ = time();
         slideLength_ = kSnapEaseTime;
         sliding_ = false;
@@ -64,10 +66,14 @@ void PieceFeedback::dragEnd() {
 
 void PieceFeedback::update() {
     Vec3 pos = object().worldPosition();
+    const float size = object().localScale().x;
     if (!held_ && watchFrames_ > 0) {
         --watchFrames_;
         // Nothing but the placement check moves a piece that is not held: it was sent back.
         if (pos != lastPos_) {
+            // Drawn from where and how big it was: the offset takes it back to where its place
+            // (its origin) was, the scale to the size it had there.
+            slideScaleFrom_ = size > 0.0f ? hint_->scale * lastScale_ / size : 1.0f;
             slideFrom_ = hint_->offset + (lastPos_ - pos);
             slideStart_ = time();
             slideLength_ = slideTime;
@@ -78,6 +84,7 @@ void PieceFeedback::update() {
         }
     }
     lastPos_ = pos;
+    lastScale_ = size;
     ease();
     if (held_)
         buildPreview();
@@ -101,6 +108,7 @@ Vec3 PieceFeedback::towardsCamera() const {
 void PieceFeedback::ease() {
     double now = time();
     Vec3 offset(0.0f);
+    float scale = 1.0f;
     bool onTop = held_;
     const Vec3 up = towardsCamera();
     if (held_) offset = up * lift;
@@ -121,10 +129,12 @@ void PieceFeedback::ease() {
         } else {
             float rest = (1.0f - u) * (1.0f - u) * (1.0f - u);  // fast at first, gentle at the end
             offset += slideFrom_ * rest;
+            scale += (slideScaleFrom_ - 1.0f) * rest;
             onTop = onTop || sliding_;
         }
     }
     hint_->offset = offset;
+    hint_->scale = scale;
     hint_->onTop = onTop;
 }
 

@@ -2,7 +2,8 @@
 // What a player sees and hears of a piece beyond where it lies: while held it is drawn lifted
 // towards the camera (on its own pixels, over the columns) with a soft shadow, and the cells it would snap to are outlined (green where it
 // would stay, red and crossed where it would be sent back); a piece sent back slides to its slot
-// with a soft sound; a dropped piece settles with a small bounce.
+// with a soft sound, shrinking back to its waiting size on the way; a dropped piece settles with a
+// small bounce.
 //
 // Only the piece's DrawHint changes. Where the piece lies, when its drop is decided and what the
 // count does stay with dragObj and snapToGrid: this behaviour watches them and eases the picture.
@@ -54,8 +55,10 @@ private:
     bool held_ = false;
     int watchFrames_ = 0;  // frames left in which a jump of the piece is a rejection to ease
     Vec3 lastPos_{0.0f};   // where the piece lay in the last update
+    float lastScale_ = 1.0f;  // its size in the last update
     Vec3 dragPos_{0.0f};   // where the last drag step left it, before the drop's snap
     Vec3 slideFrom_{0.0f};  // the drawing's offset when the slide began
+    float slideScaleFrom_ = 1.0f;  // and its size against the piece's own: a held piece is full size
     double slideStart_ = -1;
     double slideLength_ = 0;
     bool sliding_ = false;  // a slide back to the slot (drawn over everything), not the snap's

@@ -28,6 +28,7 @@ struct GroundMark {
 class DrawHint final : public Cloneable<DrawHint> {
 public:
     Drawn<Vec3> offset = Vec3(0.0f);  // the object's boxes are drawn this far from where they are
+    Drawn<float> scale = 1.0f;  // and this many times their size, about the object's own place
     Drawn<bool> onTop = false;  // drawn after everything else, over whatever stands in front of it
     Drawn<std::vector<GroundMark>> marks;  // drawn over the scene, under the boxes that are on top
     // A see-through picture of boxes (a ghost): drawn over the scene and its marks with each box's
@@ -35,7 +36,9 @@ public:
     // is on top still covers it.
     Drawn<bool> seeThrough = false;
 
-    bool idle() const { return !onTop && !seeThrough && marks.empty() && offset.get() == Vec3(0.0f); }
+    bool idle() const {
+        return !onTop && !seeThrough && marks.empty() && offset.get() == Vec3(0.0f) && scale.get() == 1.0f;
+    }
 };
 
 }  // namespace vt

@@ -235,10 +235,21 @@ const DrawHint* hintOf(const SceneObject& obj) {
     return nullptr;
 }
 
+// Where a hint draws the boxes below it: scaled about the hinted object's place, then displaced.
+Mat4 shiftOf(const DrawHint* hint) {
+    if (!hint) return Mat4(1.0f);
+    Mat4 m = glm::translate(Mat4(1.0f), hint->offset.get());
+    if (const float s = hint->scale; s != 1.0f) {
+        const Vec3 pivot = hint->object().worldPosition();
+        m = m * glm::translate(Mat4(1.0f), pivot) * glm::scale(Mat4(1.0f), Vec3(s)) * glm::translate(Mat4(1.0f), -pivot);
+    }
+    return m;
+}
+
 }  // namespace
 
-Mat4 BoxRenderer::modelOf(const BoxShape& box, Vec3 offset) {
-    return glm::translate(Mat4(1.0f), offset) * box.object().localToWorld() * glm::translate(Mat4(1.0f), box.centre) *
+Mat4 BoxRenderer::modelOf(const BoxShape& box, const Mat4& shift) {
+    return shift * box.object().localToWorld() * glm::translate(Mat4(1.0f), box.centre) *
            glm::scale(Mat4(1.0f), box.size);
 }
 
@@ -259,9 +270,9 @@ ReliefBox BoxRenderer::boundsOf(const Mat4& model) {
     return r;
 }
 
-bool BoxRenderer::instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 offset, Vec4 relief, BoxInstance& out,
+bool BoxRenderer::instanceOf(const BoxShape& box, const Mat4& viewProj, const Mat4& shift, Vec4 relief, BoxInstance& out,
                              bool& mirrored) {
-    const Mat4 model = modelOf(box, offset);
+    const Mat4 model = modelOf(box, shift);
     // A flattened axis would make the normal matrix singular; such a box is invisible anyway.
     if (glm::abs(glm::determinant(Mat4(model))) < 1e-12f) return false;
     Mat4 mvp = viewProj * model;
@@ -308,7 +319,7 @@ void BoxRenderer::prepareBatch(const std::vector<Queued>& boxes, const Mat4& vie
     out.clear();
     for (const Queued& q : boxes) {
         Prepared p{};
-        if (!instanceOf(*q.box, viewProj, q.offset, q.relief, p.instance, p.mirrored)) continue;
+        if (!instanceOf(*q.box, viewProj, q.shift, q.relief, p.instance, p.mirrored)) continue;
         Mat4 mvp;
         std::memcpy(glm::value_ptr(mvp), p.instance.mvp, sizeof p.instance.mvp);
         p.pixels = cubePixels(mvp, screen_);
@@ -438,14 +449,14 @@ void BoxRenderer::prepare(const Scene& scene, Vec2 screen, FrameItems& items) {
     for (BoxShape* box : scene.componentsOf<BoxShape>()) {
         if (!box->isLive()) continue;
         const DrawHint* hint = hintOf(box->object());
-        Vec3 offset = hint ? hint->offset.get() : Vec3(0.0f);
-        Vec3 centre = Vec3(box->object().localToWorld() * Vec4(box->centre, 1.0f)) + offset;
-        Queued q{box, offset, -(view * Vec4(centre, 1.0f)).z, Vec4(0.0f)};
+        const Mat4 shift = shiftOf(hint);
+        Vec3 centre = Vec3(shift * box->object().localToWorld() * Vec4(box->centre, 1.0f));
+        Queued q{box, shift, -(view * Vec4(centre, 1.0f)).z, Vec4(0.0f)};
         (hint && hint->onTop ? onTop : hint && hint->seeThrough ? ghosts : solid).push_back(q);
     }
     // Only the scene's own boxes shape the ground: what is held or seen through floats over it.
     relief_.clear();
-    for (const Queued& q : solid) relief_.push_back(boundsOf(modelOf(*q.box, q.offset)));
+    for (const Queued& q : solid) relief_.push_back(boundsOf(modelOf(*q.box, q.shift)));
     const std::vector<Vec4> relief = reliefOf(relief_);
     for (size_t k = 0; k < solid.size(); ++k) solid[k].relief = relief[k];
     auto nearestFirst = [](const Queued& a, const Queued& b) { return a.depth < b.depth; };

@@ -51,7 +51,7 @@ private:
     };
     struct Queued {
         const BoxShape* box;
-        Vec3 offset;
+        Mat4 shift;   // how its drawing hint moves it from where it lies
         float depth;  // distance in front of the camera, of the box's centre
         Vec4 relief;  // its neighbours' heights, for the scene's own boxes
     };
@@ -68,10 +68,10 @@ private:
         PixelBox pixels;
     };
     enum class Pass { scene, ghost, held };
-    static Mat4 modelOf(const BoxShape& box, Vec3 offset);
+    static Mat4 modelOf(const BoxShape& box, const Mat4& shift);
     static ReliefBox boundsOf(const Mat4& model);
     // False for a box flattened to nothing; mirrored tells a box turned inside out by its scale.
-    static bool instanceOf(const BoxShape& box, const Mat4& viewProj, Vec3 offset, Vec4 relief, BoxInstance& out,
+    static bool instanceOf(const BoxShape& box, const Mat4& viewProj, const Mat4& shift, Vec4 relief, BoxInstance& out,
                            bool& mirrored);
     void prepareBatch(const std::vector<Queued>& boxes, const Mat4& viewProj, Pass pass, std::vector<Prepared>& out,
                       FrameItems& items);

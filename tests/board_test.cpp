@@ -399,6 +399,10 @@ TEST_F(BoardTest, AHeldPieceIsDrawnLiftedOverTheRestWithItsLandingCellsMarked) {
     expectNear(p.worldPosition(), board.placeholders[0], 0);
     EXPECT_TRUE(hint.onTop);  // sliding back over the columns
     EXPECT_GT(glm::length(hint.offset), 3.0f);
+    // It lies at its waiting size at once, but is drawn shrinking from the size it was held at.
+    ASSERT_LT(p.localScale().x, 1.0f);
+    EXPECT_GT(hint.scale * p.localScale().x, p.localScale().x + 0.05f);
+    EXPECT_LE(hint.scale * p.localScale().x, 1.0f + 1e-5f);
     EXPECT_EQ(tp.audio.clips(), std::vector<std::string>{"wrongmove"});
     frames(static_cast<int>(fb.slideTime * 60) + 1);
     EXPECT_TRUE(hint.idle());
