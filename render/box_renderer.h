@@ -26,6 +26,8 @@ public:
     BoxRenderer& operator=(const BoxRenderer&) = delete;
 
     bool init(std::string& error);
+    // Starts compiling the programs init builds (GlProgram::prepare).
+    static void prepare();
     // Clears to the camera's background (or a dark default with no camera) and draws the boxes.
     void draw(const Scene& scene, Vec2 screen);
 

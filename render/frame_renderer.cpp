@@ -23,6 +23,14 @@ bool FrameRenderer::init(const FontFiles& fonts, std::string& error, std::string
     return true;
 }
 
+bool FrameRenderer::prepareProgram(int part) {
+    switch (part) {
+    case 0: BoxRenderer::prepare(); return true;
+    case 1: OverlayRenderer::prepare(); return true;
+    default: return false;
+    }
+}
+
 void FrameRenderer::setLog(Log* log) {
     log_ = log;
     if (text_) text_->setLog(log);

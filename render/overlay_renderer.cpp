@@ -99,6 +99,8 @@ OverlayRenderer::~OverlayRenderer() {
     if (textVao_) glDeleteVertexArrays(1, &textVao_);
 }
 
+void OverlayRenderer::prepare() { GlProgram::prepare(kVertex, kFragment); }
+
 bool OverlayRenderer::init(std::string& error) {
     if (!program_.build(kVertex, kFragment, error)) return false;
     screenLoc_ = program_.uniform("uScreen");

@@ -21,6 +21,8 @@ public:
     OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
     bool init(std::string& error);
+    // Starts compiling the program init builds (GlProgram::prepare).
+    static void prepare();
     // Sets the pixel space and the blending; call once per frame before the shapes.
     void begin(Vec2 screen);
     void end();

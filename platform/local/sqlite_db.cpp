@@ -44,6 +44,59 @@ std::set<std::string> codeObjectsOf(std::string_view schema) {
 
 }  // namespace
 
+bool SqliteDb::warmUp(int part, const std::filesystem::path& scratchDir) {
+    static sqlite3* mem = nullptr;
+    static constexpr const char* kTable =
+        "CREATE TABLE IF NOT EXISTS warm (id TEXT NOT NULL, n INTEGER NOT NULL, r REAL NOT NULL, PRIMARY KEY (id, n))";
+    switch (part) {
+    case 0:
+        sqlite3_initialize();
+        if (!mem) sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        return true;
+    case 1:
+        if (mem) sqlite3_exec(mem, (std::string("BEGIN;\n") + kTable + ";\nCOMMIT;").c_str(), nullptr, nullptr, nullptr);
+        return true;
+    case 2: {
+        if (!mem) return true;
+        sqlite3_exec(mem, "PRAGMA quick_check", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(mem, "INSERT INTO warm (id, n, r) VALUES (?, ?, ?)", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, "a", 1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 2, 1);
+            sqlite3_bind_double(st, 3, 0.5);
+            sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (sqlite3_prepare_v2(mem, "SELECT type || ' ' || name, (SELECT count(*) FROM warm) FROM sqlite_master", -1, &st,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) sqlite3_column_text(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close_v2(mem);
+        mem = nullptr;
+        return true;
+    }
+    case 3: {
+        // A file of its own: the file layer, the write-ahead log and a checkpoint.
+        std::filesystem::path file = scratchDir / "sqlite-warm-up.db";
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK)
+            sqlite3_exec(db, (std::string("PRAGMA journal_mode=WAL;\n") + kTable + ";\nPRAGMA wal_checkpoint(FULL);").c_str(),
+                         nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::path f = file;
+            f += suffix;
+            std::filesystem::remove(f, ec);
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
 SqliteDb::~SqliteDb() { close(); }
 
 void SqliteDb::close() {
