@@ -55,8 +55,11 @@ constexpr double kFlushEvery = 10.0;
 // Drawing pixels per CSS pixel at most: a phone at 3 device pixels per CSS pixel would draw 2.25
 // times the pixels of 2 for a picture no one tells apart at arm's length, and lose frames doing it.
 constexpr double kMaxPixelRatio = 2.0;
-// From this ratio on, multisampling buys nothing the eye sees: edges are already a device pixel.
-constexpr double kNoAntialiasFrom = 2.0;
+// From this ratio on, multisampling buys nothing the eye sees (the boxes' edges run along the
+// screen's axes or nearly, the widgets smooth their own edges; at 1.75 the start screen's pictures
+// with and without it match), while its buffers are four times the pixels: the browser fills them
+// on the page's thread when the canvas gets its size, and the GPU resolves them every frame.
+constexpr double kNoAntialiasFrom = 1.5;
 // The longest the start waits for the driver to say the shaders are compiled, in milliseconds.
 constexpr double kMaxShaderWaitMs = 3000;
 
@@ -419,9 +422,10 @@ StepResult startContext() {
     // milliseconds for nothing.
     attrs.enableExtensionsByDefault = EM_FALSE;
     game->antialias = attrs.antialias == EM_TRUE;
-    // The drawing buffer gets its size before the context exists: made once, not made and then
-    // made again (multisampled, the larger cost of the two).
-    refreshSize();
+    // The context is made on a drawing buffer of a pixel, and the buffer gets its size in the next
+    // step: the browser's making of the context and its making of the (multisampled) buffer are
+    // each a long wait of the page's thread, and one task would hold both.
+    emscripten_set_canvas_element_size("#game", 1, 1);
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attrs);
     if (context <= 0) {
         fail("This browser cannot draw the game: it has no WebGL 2.");
@@ -432,6 +436,14 @@ StepResult startContext() {
     // instead of waiting for them (startShaders).
     vt::GlProgram::setCanAskCompletion(emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile") == EM_TRUE);
     installControlsQuery();
+    return StepResult::done;
+}
+
+// The drawing buffer at the canvas's size.
+StepResult startDrawingBuffer() {
+    refreshSize();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     game->local->log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
                             ", drawing " + std::to_string(static_cast<int>(game->drawable.x)) + "x" +
                             std::to_string(static_cast<int>(game->drawable.y)) + (game->antialias ? " multisampled" : ""));
@@ -466,11 +478,16 @@ StepResult startRenderer() {
     return StepResult::done;
 }
 
-// The scenes, then the frames.
-StepResult startScenes() {
+// The game and its services, then the scenes and the frames.
+StepResult startGame() {
     vt::LocalPlatform& local = *game->local;
     game->game = std::make_unique<vt::Game>(&local.log());
     game->game->provide(local.platform());
+    return StepResult::done;
+}
+
+StepResult startScenes() {
+    vt::LocalPlatform& local = *game->local;
     game->stack = &game->game->startScenes(1, game->drawable);
     game->session = std::make_unique<vt::GameSession>(*game->stack, local, false,
                                                       [] { return emscripten_get_now() / 1000.0; });
@@ -494,8 +511,8 @@ struct StartStep {
 };
 constexpr StartStep kStartSteps[] = {
     {"data folder", startStorage}, {"SQLite", startSqlite}, {"games file", startGamesFile},   {"identity file", startIdentityFile},
-    {"services", startServices},   {"WebGL context", startContext},  {"shaders", startShaders},
-    {"shaders compiled", waitForShaders}, {"renderer", startRenderer}, {"scenes", startScenes}};
+    {"services", startServices},   {"WebGL context", startContext},  {"drawing buffer", startDrawingBuffer}, {"shaders", startShaders},
+    {"shaders compiled", waitForShaders}, {"renderer", startRenderer}, {"game", startGame}, {"scenes", startScenes}};
 constexpr int kStartStepCount = static_cast<int>(sizeof kStartSteps / sizeof kStartSteps[0]);
 constexpr int stepOf(StepResult (*run)()) {
     for (int i = 0; i < kStartStepCount; ++i)

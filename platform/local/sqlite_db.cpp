@@ -45,22 +45,24 @@ std::set<std::string> codeObjectsOf(std::string_view schema) {
 }  // namespace
 
 bool SqliteDb::warmUp(int part, const std::filesystem::path& scratchDir) {
-    static sqlite3* mem = nullptr;
+    // The scratch connection from one part to the next: in memory, then on the file.
+    static sqlite3* scratch = nullptr;
+    const std::filesystem::path file = scratchDir / "sqlite-warm-up.db";
     static constexpr const char* kTable =
         "CREATE TABLE IF NOT EXISTS warm (id TEXT NOT NULL, n INTEGER NOT NULL, r REAL NOT NULL, PRIMARY KEY (id, n))";
     switch (part) {
-    case 0:
-        sqlite3_initialize();
-        if (!mem) sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        return true;
+    case 0: sqlite3_initialize(); return true;
     case 1:
-        if (mem) sqlite3_exec(mem, (std::string("BEGIN;\n") + kTable + ";\nCOMMIT;").c_str(), nullptr, nullptr, nullptr);
+        if (!scratch) sqlite3_open_v2(":memory:", &scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         return true;
-    case 2: {
-        if (!mem) return true;
-        sqlite3_exec(mem, "PRAGMA quick_check", nullptr, nullptr, nullptr);
+    case 2:
+        if (scratch) sqlite3_exec(scratch, (std::string("BEGIN;\n") + kTable + ";\nCOMMIT;").c_str(), nullptr, nullptr, nullptr);
+        return true;
+    case 3: {
+        if (!scratch) return true;
+        sqlite3_exec(scratch, "PRAGMA quick_check", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(mem, "INSERT INTO warm (id, n, r) VALUES (?, ?, ?)", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(scratch, "INSERT INTO warm (id, n, r) VALUES (?, ?, ?)", -1, &st, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, "a", 1, SQLITE_TRANSIENT);
             sqlite3_bind_int64(st, 2, 1);
             sqlite3_bind_double(st, 3, 0.5);
@@ -68,23 +70,27 @@ bool SqliteDb::warmUp(int part, const std::filesystem::path& scratchDir) {
         }
         sqlite3_finalize(st);
         st = nullptr;
-        if (sqlite3_prepare_v2(mem, "SELECT type || ' ' || name, (SELECT count(*) FROM warm) FROM sqlite_master", -1, &st,
+        if (sqlite3_prepare_v2(scratch, "SELECT type || ' ' || name, (SELECT count(*) FROM warm) FROM sqlite_master", -1, &st,
                                nullptr) == SQLITE_OK)
             while (sqlite3_step(st) == SQLITE_ROW) sqlite3_column_text(st, 0);
         sqlite3_finalize(st);
-        sqlite3_close_v2(mem);
-        mem = nullptr;
+        sqlite3_close_v2(scratch);
+        scratch = nullptr;
         return true;
     }
-    case 3: {
-        // A file of its own: the file layer, the write-ahead log and a checkpoint.
-        std::filesystem::path file = scratchDir / "sqlite-warm-up.db";
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+    // A file of its own: the file layer, the write-ahead log and a checkpoint.
+    case 4:
+        if (sqlite3_open_v2(file.c_str(), &scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) ==
             SQLITE_OK)
-            sqlite3_exec(db, (std::string("PRAGMA journal_mode=WAL;\n") + kTable + ";\nPRAGMA wal_checkpoint(FULL);").c_str(),
-                         nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db);
+            sqlite3_exec(scratch, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        return true;
+    case 5:
+        if (scratch) sqlite3_exec(scratch, kTable, nullptr, nullptr, nullptr);
+        return true;
+    case 6: {
+        if (scratch) sqlite3_exec(scratch, "PRAGMA wal_checkpoint(FULL)", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(scratch);
+        scratch = nullptr;
         std::error_code ec;
         for (const char* suffix : {"", "-wal", "-shm"}) {
             std::filesystem::path f = file;
