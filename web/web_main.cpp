@@ -15,10 +15,12 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "app/game_session.h"
@@ -32,6 +34,7 @@
 #include "levelmodel/stored_keys.h"
 #include "platform/local/atomic_file.h"
 #include "platform/local/sqlite_db.h"
+#include "platform/local/text_pack.h"
 #include "common/log.h"
 #include "platform/url_opener.h"
 #include "render/frame_renderer.h"
@@ -181,6 +184,7 @@ struct WebGame {
     bool antialias = false;
     int startNext = 0;     // the step of the start that comes next (each ends once, in order)
     int startMarked = -1;  // the last step marked in the page's user timing
+    std::unique_ptr<vt::PackedResources> levels;  // the shipped levels (startLevels)
     int sqlitePart = 0;    // the part of SQLite's warm-up that startSqlite runs next
     int shaderPart = 0;    // the part of the shaders that startShaders begins next
     double shadersSince = -1.0;  // page time (ms) when the start began to wait for the shaders
@@ -375,6 +379,22 @@ StepResult startStorage() {
     return StepResult::done;
 }
 
+// The shipped levels come in one file of the page's package, served from memory: the package
+// would otherwise make a thousand files as the page loads. A pack that cannot be read or is
+// damaged is said in the log; the game goes on with what of it could be read.
+StepResult startLevels() {
+    vt::LocalPlatform& local = *game->local;
+    game->levels = std::make_unique<vt::PackedResources>(*local.platform().resources, "Levels");
+    std::string error;
+    if (!game->levels->read(std::string(kShippedDir) + "/Levels.pack", error))
+        local.log().error("web: the shipped levels: " + error + " (" + std::to_string(game->levels->size()) +
+                          " levels read)");
+    local.setResources(*game->levels);
+    std::error_code ec;
+    std::filesystem::remove(std::string(kShippedDir) + "/Levels.pack", ec);  // read: kept in memory once only
+    return StepResult::done;
+}
+
 // SQLite's code is compiled as it is first called: the first database opened would pay for most of
 // it in one task. Scratch databases (in memory, then a file of the page's memory) go through it
 // first, a part a task.
@@ -510,7 +530,7 @@ struct StartStep {
     StepResult (*run)();
 };
 constexpr StartStep kStartSteps[] = {
-    {"data folder", startStorage}, {"SQLite", startSqlite}, {"games file", startGamesFile},   {"identity file", startIdentityFile},
+    {"data folder", startStorage}, {"levels", startLevels}, {"SQLite", startSqlite}, {"games file", startGamesFile},   {"identity file", startIdentityFile},
     {"services", startServices},   {"WebGL context", startContext},  {"drawing buffer", startDrawingBuffer}, {"shaders", startShaders},
     {"shaders compiled", waitForShaders}, {"renderer", startRenderer}, {"game", startGame}, {"scenes", startScenes}};
 constexpr int kStartStepCount = static_cast<int>(sizeof kStartSteps / sizeof kStartSteps[0]);
