@@ -14,12 +14,10 @@ struct Prepared {
     const char* vertexSource;
     const char* fragmentSource;
     GLuint vs, fs, program;
+    bool waited;  // its link status asked for (and so waited for) already
 };
 std::vector<Prepared> prepared;
 bool canAskCompletion = false;
-// Without the extension: a fence after the last prepared program, passed once the driver has
-// worked through the commands before it.
-GLsync preparedFence = nullptr;
 
 GLuint startCompile(GLenum stage, const char* source) {
     GLuint s = glCreateShader(stage);
@@ -61,20 +59,19 @@ void GlProgram::prepare(const char* vertexSource, const char* fragmentSource) {
         if (p.vertexSource == vertexSource && p.fragmentSource == fragmentSource) return;
     GLuint vs = startCompile(GL_VERTEX_SHADER, vertexSource);
     GLuint fs = startCompile(GL_FRAGMENT_SHADER, fragmentSource);
-    prepared.push_back({vertexSource, fragmentSource, vs, fs, startLink(vs, fs)});
-    if (canAskCompletion) return;
-    if (preparedFence) glDeleteSync(preparedFence);
-    preparedFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
+    prepared.push_back({vertexSource, fragmentSource, vs, fs, startLink(vs, fs), false});
+    glFlush();  // the driver starts on it now, not at the next call that waits
 }
 
 bool GlProgram::preparedDone() {
     if (!canAskCompletion) {
-        if (!preparedFence) return true;
-        if (glClientWaitSync(preparedFence, 0, 0) == GL_TIMEOUT_EXPIRED) return false;
-        glDeleteSync(preparedFence);
-        preparedFence = nullptr;
-        return true;
+        // The driver cannot say without being waited for: each call waits for one program.
+        auto next = std::find_if(prepared.begin(), prepared.end(), [](const Prepared& p) { return !p.waited; });
+        if (next == prepared.end()) return true;
+        GLint linked = 0;
+        glGetProgramiv(next->program, GL_LINK_STATUS, &linked);
+        next->waited = true;
+        return std::none_of(prepared.begin(), prepared.end(), [](const Prepared& p) { return !p.waited; });
     }
     return std::all_of(prepared.begin(), prepared.end(), [](const Prepared& p) {
         GLint done = 0;

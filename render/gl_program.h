@@ -27,8 +27,9 @@ public:
     // until preparedDone(), and builds them after.
     static void prepare(const char* vertexSource, const char* fragmentSource);
     // True when the driver says every prepared program is compiled and linked (with
-    // KHR_parallel_shader_compile enabled on the context); without that extension, once the driver
-    // has gone through the commands that started them (a fence).
+    // KHR_parallel_shader_compile enabled on the context). Without that extension the driver says
+    // only by being waited for: each call then waits for one more program, and is true once it has
+    // waited for the last, so that no call waits for all of them.
     static bool preparedDone();
     // Whether the context lets preparedDone() ask (the caller enables the extension first).
     static void setCanAskCompletion(bool can);

@@ -183,7 +183,6 @@ struct WebGame {
     bool flushAgain = false;
     bool antialias = false;
     int startNext = 0;     // the step of the start that comes next (each ends once, in order)
-    int startMarked = -1;  // the last step marked in the page's user timing
     std::unique_ptr<vt::PackedResources> levels;  // the shipped levels (startLevels)
     int sqlitePart = 0;    // the part of SQLite's warm-up that startSqlite runs next
     int shaderPart = 0;    // the part of the shaders that startShaders begins next
@@ -476,8 +475,8 @@ StepResult startShaders() {
     return StepResult::again;
 }
 
-// Until the driver says they are compiled (a browser that cannot say gets one task's time), or
-// for a while at most: the renderer then waits for the rest itself.
+// Until the driver says they are compiled (a browser that cannot say is waited for a program a
+// task), or for a while at most: the renderer then waits for the rest itself.
 StepResult waitForShaders() {
     double now = emscripten_get_now();
     if (game->shadersSince < 0) game->shadersSince = now;
@@ -554,8 +553,7 @@ void startStep(int step) {
     if (!game || step != game->startNext || step >= kStartStepCount) return;
     StepResult result = StepResult::failed;
     try {
-        if (step != game->startMarked) markStartStep(kStartSteps[step].name);
-        game->startMarked = step;
+        markStartStep(kStartSteps[step].name);  // each part of a step too
         result = kStartSteps[step].run();
     } catch (const std::exception& e) {
         game->startNext = kStartStepCount;
