@@ -106,46 +106,9 @@ var vtPage = (function () {
     if (text) vtPage.barText.textContent = text.replace(/\s*\(.*\)$/, '') || 'Loading…';
   }
 
-  // The game's WebAssembly, compiled in a worker (wasm_compiler.js) that loadModule starts: a
-  // promise of the compiled module. Where a worker cannot do it, the page compiles it itself.
-  var compiledWasm = null;
-  function compileInWorker() {
-    if (!window.Worker || !WebAssembly.compileStreaming) return null;
-    return new Promise(function (resolve, reject) {
-      var compiler;
-      try { compiler = new Worker('wasm_compiler.js'); } catch (err) { reject(err); return; }
-      compiler.onmessage = function (e) {
-        compiler.terminate();
-        if (e.data && e.data.module) resolve(e.data.module);
-        else reject(new Error(e.data && e.data.error || 'no module'));
-      };
-      compiler.onerror = function (e) {
-        e.preventDefault();
-        compiler.terminate();
-        reject(new Error(e.message || 'the worker did not load'));
-      };
-    });
-  }
-  function compileHere() {
-    return WebAssembly.compileStreaming(fetch('voxtangle-web.wasm', { credentials: 'same-origin' }));
-  }
-
   window.Module = {
     canvas: canvas,
     setStatus: setStatus,
-    // The module's loader asks for its instance here instead of compiling the wasm itself.
-    instantiateWasm: function (imports, done) {
-      var compiled = compiledWasm || compileHere();
-      compiled.catch(function (err) {
-        console.warn('voxtangle: the WebAssembly was not compiled in a worker (' + err + '): compiling it here');
-        return compileHere();
-      }).then(function (module) {
-        return WebAssembly.instantiate(module, imports).then(function (instance) { done(instance, module); });
-      }).catch(function (err) {
-        vtPage.fail('The game could not be loaded (' + err + '). Check the connection and reload.');
-      });
-      return {};
-    },
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
     onAbort: function (what) { vtPage.fail('The game stopped: ' + what); },
@@ -387,7 +350,6 @@ var vtPage = (function () {
   function loadModule() {
     if (loadingModule) return;
     loadingModule = true;
-    compiledWasm = compileInWorker();
     var script = document.createElement('script');
     script.src = 'voxtangle-web.js';
     script.onerror = function () { vtPage.fail('The game could not be loaded. Check the connection and reload.'); };
