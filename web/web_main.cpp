@@ -544,7 +544,22 @@ constexpr double kStepPollMs = 8;
 
 void startStep(int step);
 
+// The next task at once: a message to the page itself, since a timer of 0 ms that timers started
+// waits at least 4 ms (about 30 steps would wait a tenth of a second for nothing).
+EM_JS(void, pageNextTask, (int step), {
+    var c = vtPage.stepChannel;
+    if (!c) {
+        c = vtPage.stepChannel = new MessageChannel();
+        c.port1.onmessage = function(e) { Module._vt_web_start_step(e.data); };
+    }
+    c.port2.postMessage(step);
+});
+
 void startStepLater(int step, double ms) {
+    if (ms <= 0) {
+        pageNextTask(step);
+        return;
+    }
     emscripten_set_timeout([](void* n) { startStep(static_cast<int>(reinterpret_cast<intptr_t>(n))); }, ms,
                            reinterpret_cast<void*>(static_cast<intptr_t>(step)));
 }
