@@ -60,6 +60,9 @@ public:
     LocalPlatform& operator=(const LocalPlatform&) = delete;
 
     // Replace the silent audio output or the logging share sheet (the desktop window does).
+    // The shipped texts from elsewhere than the resource folder alone (the web page's packed levels,
+    // which wrap it); set before the scenes are given the platform.
+    void setResources(Resources& resources) { bundle_.resources = &resources; }
     void setAudio(AudioOutput& out);
     void setShare(ShareSheet& share) { bundle_.share = &share; }
     // The window's captures (into the pictures folder) instead of the headless ones (into the data folder).

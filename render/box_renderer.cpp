@@ -169,6 +169,11 @@ BoxRenderer::~BoxRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
+void BoxRenderer::startCompiling() {
+    GlProgram::prepare(kVertex, kFragment);
+    GlProgram::prepare(kFlatVertex, kFlatFragment);
+}
+
 bool BoxRenderer::init(std::string& error) {
     if (!program_.build(kVertex, kFragment, error)) return false;
     lightLoc_ = program_.uniform("uLight");

@@ -29,6 +29,8 @@ public:
     BoxRenderer& operator=(const BoxRenderer&) = delete;
 
     bool init(std::string& error);
+    // Starts compiling the programs init builds (GlProgram::prepare).
+    static void startCompiling();
     // Works out this frame's boxes and marks, and adds each one's pixels and key to items (with
     // the background and the camera in items.whole). Touches no GL: it runs without a context.
     void prepare(const Scene& scene, Vec2 screen, FrameItems& items);

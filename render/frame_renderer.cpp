@@ -24,6 +24,14 @@ bool FrameRenderer::init(const FontFiles& fonts, std::string& error, std::string
     return true;
 }
 
+bool FrameRenderer::prepareProgram(int part) {
+    switch (part) {
+    case 0: BoxRenderer::startCompiling(); return true;
+    case 1: OverlayRenderer::startCompiling(); return true;
+    default: return false;
+    }
+}
+
 void FrameRenderer::setLog(Log* log) {
     log_ = log;
     if (text_) text_->setLog(log);

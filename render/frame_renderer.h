@@ -35,6 +35,11 @@ public:
     // False with the shader compiler's words in error. A font that cannot be loaded is told in
     // fontProblem and the game runs on (without text, or without bold).
     bool init(const FontFiles& fonts, std::string& error, std::string& fontProblem);
+    // The programs init builds, started in parts (0, 1, ...) without waiting for the driver
+    // (GlProgram::prepare): false once there is no such part. A front end that must not hold its
+    // thread long starts each part in a task of its own, lets time pass until
+    // GlProgram::preparedDone(), then calls init, which then waits for little or nothing.
+    static bool prepareProgram(int part);
     void setLog(Log* log);
     // hovered: the button under a mouse that is not pressed, drawn lighter (null for none).
     // Paints the whole picture.

@@ -103,6 +103,8 @@ OverlayRenderer::~OverlayRenderer() {
     if (standIn_) glDeleteTextures(1, &standIn_);
 }
 
+void OverlayRenderer::startCompiling() { GlProgram::prepare(kVertex, kFragment); }
+
 bool OverlayRenderer::init(std::string& error) {
     if (!program_.build(kVertex, kFragment, error)) return false;
     screenLoc_ = program_.uniform("uScreen");

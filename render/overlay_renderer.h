@@ -24,6 +24,8 @@ public:
     OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
     bool init(std::string& error);
+    // Starts compiling the program init builds (GlProgram::prepare).
+    static void startCompiling();
     // Starts taking down a frame's shapes, in pixels of a screen of this size (no GL).
     void begin(Vec2 screen);
     // The widget the shapes that follow belong to: part of their keys (items).

@@ -15,10 +15,12 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "app/game_session.h"
@@ -31,10 +33,13 @@
 #include "engine/widgets.h"
 #include "levelmodel/stored_keys.h"
 #include "platform/local/atomic_file.h"
+#include "platform/local/sqlite_db.h"
+#include "platform/local/text_pack.h"
 #include "common/log.h"
 #include "platform/url_opener.h"
 #include "render/frame_renderer.h"
 #include "render/frame_signature.h"
+#include "render/gl_program.h"
 #include "screens/games_catalogue.h"
 #include "web/web_audio_output.h"
 
@@ -42,6 +47,7 @@ namespace {
 
 constexpr const char* kDataDir = "/data";        // IndexedDB-backed, see main()
 constexpr const char* kShippedDir = "/shipped";  // preloaded with the page
+constexpr const char* kScratchDir = "/tmp";      // the page's memory only
 constexpr double kFrame = 1.0 / 60.0;
 // A page in the background gets no animation frames; when it comes back the game goes on where it
 // was rather than racing through the missed time.
@@ -52,8 +58,13 @@ constexpr double kFlushEvery = 10.0;
 // Drawing pixels per CSS pixel at most: a phone at 3 device pixels per CSS pixel would draw 2.25
 // times the pixels of 2 for a picture no one tells apart at arm's length, and lose frames doing it.
 constexpr double kMaxPixelRatio = 2.0;
-// From this ratio on, multisampling buys nothing the eye sees: edges are already a device pixel.
-constexpr double kNoAntialiasFrom = 2.0;
+// From this ratio on, multisampling buys nothing the eye sees (the boxes' edges run along the
+// screen's axes or nearly, the widgets smooth their own edges; at 1.75 the start screen's pictures
+// with and without it match), while its buffers are four times the pixels: the browser fills them
+// on the page's thread when the canvas gets its size, and the GPU resolves them every frame.
+constexpr double kNoAntialiasFrom = 1.5;
+// The longest the start waits for the driver to say the shaders are compiled, in milliseconds.
+constexpr double kMaxShaderWaitMs = 3000;
 
 double pixelRatio() { return std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio); }
 
@@ -171,7 +182,11 @@ struct WebGame {
     bool flushing = false;
     bool flushAgain = false;
     bool antialias = false;
-    int startNext = 0;  // the step of the start that comes next (each runs once, in order)
+    int startNext = 0;     // the step of the start that comes next (each ends once, in order)
+    std::unique_ptr<vt::PackedResources> levels;  // the shipped levels (startLevels)
+    int sqlitePart = 0;    // the part of SQLite's warm-up that startSqlite runs next
+    int shaderPart = 0;    // the part of the shaders that startShaders begins next
+    double shadersSince = -1.0;  // page time (ms) when the start began to wait for the shaders
 };
 
 WebGame* game = nullptr;
@@ -344,9 +359,15 @@ EM_BOOL animationFrame(double timeMs, void*) {
 }
 
 // The steps of the start, in the order of kStartSteps below: each a task of its own.
+enum class StepResult {
+    done,    // the next step follows
+    again,   // this step has more to do: it runs again in the next task
+    later,   // this step waits for something outside (the driver): it looks again in a while
+    failed,  // the page says why; the start ends
+};
 
 // The data folder: the log, the settings.
-bool startStorage() {
+StepResult startStorage() {
     vt::LocalServiceOptions services;
     services.catalogue = vt::gamesCatalogue();
     services.openFilesLater = true;  // the next two steps
@@ -354,22 +375,45 @@ bool startStorage() {
     game->local = std::make_unique<vt::LocalPlatform>(kDataDir, kShippedDir, true, std::move(services));
     vt::LocalPlatform& local = *game->local;
     if (stale > 0) local.log().info("removed " + std::to_string(stale) + " temporary file(s) left by an interrupted write");
-    return true;
+    return StepResult::done;
+}
+
+// The shipped levels come in one file of the page's package, served from memory: the package
+// would otherwise make a thousand files as the page loads. A pack that cannot be read or is
+// damaged is said in the log; the game goes on with what of it could be read.
+StepResult startLevels() {
+    vt::LocalPlatform& local = *game->local;
+    game->levels = std::make_unique<vt::PackedResources>(*local.platform().resources, "Levels");
+    std::string error;
+    if (!game->levels->read(std::string(kShippedDir) + "/Levels.pack", error))
+        local.log().error("web: the shipped levels: " + error + " (" + std::to_string(game->levels->size()) +
+                          " levels read)");
+    local.setResources(*game->levels);
+    std::error_code ec;
+    std::filesystem::remove(std::string(kShippedDir) + "/Levels.pack", ec);  // read: kept in memory once only
+    return StepResult::done;
+}
+
+// SQLite's code is compiled as it is first called: the first database opened would pay for most of
+// it in one task. Scratch databases (in memory, then a file of the page's memory) go through it
+// first, a part a task.
+StepResult startSqlite() {
+    return vt::SqliteDb::warmUp(game->sqlitePart++, kScratchDir) ? StepResult::again : StepResult::done;
 }
 
 // The services' database files, one a step.
-bool startGamesFile() {
+StepResult startGamesFile() {
     game->local->openGamesFile();
-    return true;
+    return StepResult::done;
 }
 
-bool startIdentityFile() {
+StepResult startIdentityFile() {
     game->local->openIdentityFile();
-    return true;
+    return StepResult::done;
 }
 
 // What the scenes reach besides the data folder: the remote values, the sound, the links.
-bool startServices() {
+StepResult startServices() {
     vt::LocalPlatform& local = *game->local;
     vt::RemoteSetup remote;
     remote.madeElsewhere = puzzlesOfThePage;
@@ -380,11 +424,11 @@ bool startServices() {
     local.platform().urls = game->urls.get();
     local.setAdvertsCloseThemselves(false);
     local.keepTerminalQuiet();
-    return true;
+    return StepResult::done;
 }
 
 // The drawing context, once the page has set up the link to the GPU (pageAfterGpuWarmUp).
-bool startContext() {
+StepResult startContext() {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -397,40 +441,72 @@ bool startContext() {
     // milliseconds for nothing.
     attrs.enableExtensionsByDefault = EM_FALSE;
     game->antialias = attrs.antialias == EM_TRUE;
-    // The drawing buffer gets its size before the context exists: made once, not made and then
-    // made again (multisampled, the larger cost of the two).
-    refreshSize();
+    // The context is made on a drawing buffer of a pixel, and the buffer gets its size in the next
+    // step: the browser's making of the context and its making of the (multisampled) buffer are
+    // each a long wait of the page's thread, and one task would hold both.
+    emscripten_set_canvas_element_size("#game", 1, 1);
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attrs);
     if (context <= 0) {
         fail("This browser cannot draw the game: it has no WebGL 2.");
-        return false;
+        return StepResult::failed;
     }
     emscripten_webgl_make_context_current(context);
+    // With it, the shaders compile while the start goes on, and the page asks whether they are done
+    // instead of waiting for them (startShaders).
+    vt::GlProgram::setCanAskCompletion(emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile") == EM_TRUE);
     installControlsQuery();
+    return StepResult::done;
+}
+
+// The drawing buffer at the canvas's size.
+StepResult startDrawingBuffer() {
+    refreshSize();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     game->local->log().info("web: " + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
                             ", drawing " + std::to_string(static_cast<int>(game->drawable.x)) + "x" +
                             std::to_string(static_cast<int>(game->drawable.y)) + (game->antialias ? " multisampled" : ""));
-    return true;
+    return StepResult::done;
 }
 
-// The shaders and the fonts.
-bool startRenderer() {
+// The shaders begin to compile, a part of them a step, without waiting for the driver.
+StepResult startShaders() {
+    if (!vt::FrameRenderer::prepareProgram(game->shaderPart++)) return StepResult::done;
+    return StepResult::again;
+}
+
+// Until the driver says they are compiled (a browser that cannot say is waited for a program a
+// task), or for a while at most: the renderer then waits for the rest itself.
+StepResult waitForShaders() {
+    double now = emscripten_get_now();
+    if (game->shadersSince < 0) game->shadersSince = now;
+    if (vt::GlProgram::preparedDone() || now - game->shadersSince > kMaxShaderWaitMs) return StepResult::done;
+    return StepResult::later;
+}
+
+// The programs made of the shaders, and the fonts.
+StepResult startRenderer() {
     vt::LocalPlatform& local = *game->local;
     std::string why, fontProblem;
     if (!game->renderer.init({"/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"}, why, fontProblem)) {
         fail("the shaders do not build: " + why);
-        return false;
+        return StepResult::failed;
     }
     game->renderer.setLog(&local.log());
     if (!fontProblem.empty()) local.log().error("text: " + fontProblem);
-    return true;
+    return StepResult::done;
 }
 
-// The scenes, then the frames.
-bool startScenes() {
+// The game and its services, then the scenes and the frames.
+StepResult startGame() {
     vt::LocalPlatform& local = *game->local;
     game->game = std::make_unique<vt::Game>(&local.log());
     game->game->provide(local.platform());
+    return StepResult::done;
+}
+
+StepResult startScenes() {
+    vt::LocalPlatform& local = *game->local;
     game->stack = &game->game->startScenes(1, game->drawable);
     game->session = std::make_unique<vt::GameSession>(*game->stack, local, false,
                                                       [] { return emscripten_get_now() / 1000.0; });
@@ -439,7 +515,7 @@ bool startScenes() {
     // An answer of a service arriving while the loop sleeps is seen in the next frame.
     local.mainThread().setOnPost([] { wake(); });
     emscripten_request_animation_frame_loop(&animationFrame, nullptr);
-    return true;
+    return StepResult::done;
 }
 
 // The page made a WebGL context in a worker first (page.js): the steps from the context on wait
@@ -450,31 +526,66 @@ EM_JS(void, pageAfterGpuWarmUp, (int step), {
 
 struct StartStep {
     const char* name;
-    bool (*run)();
+    StepResult (*run)();
 };
-constexpr StartStep kStartSteps[] = {{"data folder", startStorage},     {"games file", startGamesFile},
-                                     {"identity file", startIdentityFile}, {"services", startServices},
-                                     {"WebGL context", startContext},   {"renderer", startRenderer},
-                                     {"scenes", startScenes}};
+constexpr StartStep kStartSteps[] = {
+    {"data folder", startStorage}, {"levels", startLevels}, {"SQLite", startSqlite}, {"games file", startGamesFile},   {"identity file", startIdentityFile},
+    {"services", startServices},   {"WebGL context", startContext},  {"drawing buffer", startDrawingBuffer}, {"shaders", startShaders},
+    {"shaders compiled", waitForShaders}, {"renderer", startRenderer}, {"game", startGame}, {"scenes", startScenes}};
 constexpr int kStartStepCount = static_cast<int>(sizeof kStartSteps / sizeof kStartSteps[0]);
-constexpr int kContextStep = 4;
+constexpr int stepOf(StepResult (*run)()) {
+    for (int i = 0; i < kStartStepCount; ++i)
+        if (kStartSteps[i].run == run) return i;
+    return -1;
+}
+constexpr int kContextStep = stepOf(startContext);
+// How often a step that waits for the driver looks again, in milliseconds.
+constexpr double kStepPollMs = 8;
+
+void startStep(int step);
+
+// The next task at once: a message to the page itself, since a timer of 0 ms that timers started
+// waits at least 4 ms (about 30 steps would wait a tenth of a second for nothing).
+EM_JS(void, pageNextTask, (int step), {
+    var c = vtPage.stepChannel;
+    if (!c) {
+        c = vtPage.stepChannel = new MessageChannel();
+        c.port1.onmessage = function(e) { Module._vt_web_start_step(e.data); };
+    }
+    c.port2.postMessage(step);
+});
+
+void startStepLater(int step, double ms) {
+    if (ms <= 0) {
+        pageNextTask(step);
+        return;
+    }
+    emscripten_set_timeout([](void* n) { startStep(static_cast<int>(reinterpret_cast<intptr_t>(n))); }, ms,
+                           reinterpret_cast<void*>(static_cast<intptr_t>(step)));
+}
 
 void startStep(int step) {
     if (!game || step != game->startNext || step >= kStartStepCount) return;
-    game->startNext = step + 1;
+    StepResult result = StepResult::failed;
     try {
-        markStartStep(kStartSteps[step].name);
-        if (!kStartSteps[step].run()) return;
+        markStartStep(kStartSteps[step].name);  // each part of a step too
+        result = kStartSteps[step].run();
     } catch (const std::exception& e) {
+        game->startNext = kStartStepCount;
         fail(std::string("cannot start: ") + e.what());
         return;
     }
-    int next = step + 1;
+    switch (result) {
+    case StepResult::failed: game->startNext = kStartStepCount; return;
+    case StepResult::again: startStepLater(step, 0); return;
+    case StepResult::later: startStepLater(step, kStepPollMs); return;
+    case StepResult::done: break;
+    }
+    int next = ++game->startNext;
     if (next == kContextStep)
         pageAfterGpuWarmUp(next);
     else if (next < kStartStepCount)
-        emscripten_set_timeout([](void* n) { startStep(static_cast<int>(reinterpret_cast<intptr_t>(n))); }, 0,
-                               reinterpret_cast<void*>(static_cast<intptr_t>(next)));
+        startStepLater(next, 0);
 }
 
 }  // namespace

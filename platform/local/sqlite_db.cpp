@@ -44,6 +44,75 @@ std::set<std::string> codeObjectsOf(std::string_view schema) {
 
 }  // namespace
 
+bool SqliteDb::warmUp(int part, const std::filesystem::path& scratchDir) {
+    // The scratch connection from one part to the next: in memory, then on the file.
+    static sqlite3* scratch = nullptr;
+    const std::filesystem::path file = scratchDir / "sqlite-warm-up.db";
+    static constexpr const char* kTable =
+        "CREATE TABLE IF NOT EXISTS warm (id TEXT NOT NULL, n INTEGER NOT NULL, r REAL NOT NULL, PRIMARY KEY (id, n))";
+    // Each part a statement or two: the parser and code generator grow with what a statement uses.
+    static const char* const kSteps[] = {
+        nullptr,  // the library set up
+        "SELECT 1",
+        "CREATE TABLE IF NOT EXISTS plain (a)",
+        nullptr,  // the table with its key, in a transaction
+        "PRAGMA quick_check",
+        nullptr,  // values bound, a row inserted and read back
+        nullptr,  // the file opened in write-ahead mode
+        "PRAGMA synchronous=OFF",
+        kTable,
+        "PRAGMA quick_check; SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view')",
+        "PRAGMA synchronous=FULL; PRAGMA wal_checkpoint(FULL)",
+    };
+    constexpr int kParts = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
+    if (part < 0 || part > kParts) return false;
+    if (part == 0) {
+        sqlite3_initialize();
+        return true;
+    }
+    if (part == 1) sqlite3_open_v2(":memory:", &scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (part == 6) {
+        // A file of its own: the file layer, the write-ahead log and a checkpoint.
+        sqlite3_close_v2(scratch);
+        scratch = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &scratch, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK)
+            sqlite3_exec(scratch, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        return true;
+    }
+    if (part == kParts) {
+        sqlite3_close_v2(scratch);
+        scratch = nullptr;
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::path f = file;
+            f += suffix;
+            std::filesystem::remove(f, ec);
+        }
+        return true;
+    }
+    if (!scratch) return true;
+    if (part == 3) {
+        sqlite3_exec(scratch, (std::string("BEGIN;\n") + kTable + ";\nCOMMIT;").c_str(), nullptr, nullptr, nullptr);
+    } else if (part == 5) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(scratch, "INSERT INTO warm (id, n, r) VALUES (?, ?, ?)", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, "a", 1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 2, 1);
+            sqlite3_bind_double(st, 3, 0.5);
+            sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (sqlite3_prepare_v2(scratch, "SELECT id, n, r FROM warm ORDER BY id, n LIMIT 1", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) sqlite3_column_text(st, 0);
+        sqlite3_finalize(st);
+    } else {
+        sqlite3_exec(scratch, kSteps[part], nullptr, nullptr, nullptr);
+    }
+    return true;
+}
+
 SqliteDb::~SqliteDb() { close(); }
 
 void SqliteDb::close() {

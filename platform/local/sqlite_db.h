@@ -48,6 +48,12 @@ public:
     // replaced (setAside() tells); false when the file cannot be used now (kept as it is) or even a
     // fresh file cannot be made; the reason is logged and kept in lastError().
     bool open(const std::filesystem::path& file, std::string_view schema, Log& log);
+    // A part (0, 1, ...) of what a first open runs through, done on scratch databases (in memory,
+    // then a file in scratchDir, removed after): false once there is no such part. Where code is
+    // compiled when first called (WebAssembly in a browser), the first open would pay for compiling
+    // most of SQLite at once; a front end that must not hold its thread long runs the parts in tasks
+    // of their own first. Nothing of the player's is touched.
+    static bool warmUp(int part, const std::filesystem::path& scratchDir);
     bool isOpen() const { return db_ != nullptr; }
     bool setAside() const { return setAside_; }
     // Any thread: while *cancel is true, statements stop at once (shutting down).
