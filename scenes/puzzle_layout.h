@@ -15,6 +15,7 @@
 #include <array>
 
 #include "engine/math.h"
+#include "engine/widgets.h"
 
 namespace vt::layout {
 
@@ -100,7 +101,7 @@ inline const SpawnLayout kLandscapeLayout{
 
 // The layout for a screen of this shape: chosen once, when the scene is built.
 inline const SpawnLayout& spawnLayoutFor(Vec2 screen) {
-    return screen.x >= screen.y && screen.y > 0 ? kLandscapeLayout : kPortraitLayout;
+    return isLandscape(screen) ? kLandscapeLayout : kPortraitLayout;
 }
 
 // The main camera looks down at kCameraPitchDegrees below the horizon, towards -z, at the layout's
