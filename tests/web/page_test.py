@@ -52,17 +52,41 @@ PROBE = """
     const original = proto[name];
     proto[name] = function () { window.__vtDraws++; return original.apply(this, arguments); };
   }
+  // What the audio contexts went through, to tell a sound that never started from one missed.
+  window.__vtAudioLog = [];
+  const log = (what) => window.__vtAudioLog.push(Math.round(performance.now()) + " ms " + what);
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...args) {
+      super(...args);
+      log("made, " + this.state);
+      this.addEventListener("statechange", () => log(this.state + " at " + this.currentTime.toFixed(3) + " s"));
+    }
+    resume() {
+      log("resume asked");
+      return super.resume().then(() => log("resume done"), (err) => { log("resume refused: " + err); throw err; });
+    }
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    log("a clip starts at " + this.context.currentTime.toFixed(3) + " s, " + this.context.state);
+    return start.apply(this, args);
+  };
   const connect = AudioNode.prototype.connect;
   AudioNode.prototype.connect = function (target, ...rest) {
     if (target instanceof AudioDestinationNode) {
+      // The analyser keeps the last 0.68 s (at 48 kHz) and is read every 50 ms, so a click of
+      // 20 audible milliseconds is seen even when a loaded machine delays the timer by half a second.
       const analyser = this.context.createAnalyser();
-      analyser.fftSize = 2048;
+      analyser.fftSize = 32768;
       connect.call(this, analyser);
       const samples = new Float32Array(analyser.fftSize);
       setInterval(() => {
         analyser.getFloatTimeDomainData(samples);
-        for (const v of samples) window.__vtPeak = Math.max(window.__vtPeak, Math.abs(v));
-      }, 10);
+        let peak = window.__vtPeak;
+        for (const v of samples) peak = Math.max(peak, Math.abs(v));
+        window.__vtPeak = peak;
+      }, 50);
     }
     return connect.call(this, target, ...rest);
   };
@@ -230,9 +254,10 @@ try:
             browser.wait_for(STATUS + ".audio && window.__vtPeak > 0.01", timeout=10)
         except devtools.DevToolsError:
             pass
-        checks.equal("the tap started the sound and PLAY's click reached the output",
-                     browser.evaluate("[%s.audio, %s.audioState, %s.sounds > 0, window.__vtPeak > 0.01]"
-                                      % (STATUS, STATUS, STATUS)), [True, "running", True, True])
+        if not checks.equal("the tap started the sound and PLAY's click reached the output",
+                            browser.evaluate("[%s.audio, %s.audioState, %s.sounds > 0, window.__vtPeak > 0.01]"
+                                             % (STATUS, STATUS, STATUS)), [True, "running", True, True]):
+            print("the audio so far: " + "; ".join(browser.evaluate("window.__vtAudioLog")), flush=True)
         frames(browser, 150)  # the board slides in
         try:
             browser.wait_for(STATUS + ".audioState === 'suspended'", timeout=15)
