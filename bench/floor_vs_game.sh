@@ -10,6 +10,8 @@
 # Each round runs, one after the other:
 #   floor   once with a warm shader cache (first picture, peak RSS), once with an empty one (first
 #           picture), and in its loop form (--loop: clear and swap at 60 Hz) for 5 s (CPU per frame);
+#           then its --shaded form (one triangle through the smallest program) warm and cold (first
+#           picture, peak RSS): not a goal's measure, but what drawing anything at all costs here;
 #   game    a start with a warm shader cache on a copy of a player's data folder (first picture),
 #           PLAY clicked (click to answer), 5 s of a piece dragged in circles over level 1 (CPU per
 #           frame, frame gaps), level 1 played to its end (peak RSS after it); a start with an empty
@@ -25,8 +27,10 @@
 #     neither program's figure;
 #   - first picture: launch to the first real picture: the game's "first frame drawn at" log line (its
 #     first swap is a plain clear before the renderer is ready, like the floor's only one), the floor's
-#     first swap; a warm cache is one that a run of the same program filled before the rounds, an
-#     empty one a fresh MESA_SHADER_CACHE_DIR;
+#     first swap; a warm cache is one that runs of the same program, doing what a round does,
+#     filled before the rounds (the driver compiles each draw state it meets, and which states a
+#     run meets varies a little with its timing, so the game plays that round twice), an empty one
+#     a fresh MESA_SHADER_CACHE_DIR;
 #   - click to answer: the pointer rests on the button, bench/frame_watch waits until the window's
 #     picture has held still for 0.5 s, xdotool clicks (press and release back to back), and
 #     frame_watch times from the press reaching the X server (XInput2 raw event) to the first copy of
@@ -212,21 +216,50 @@ moves=$("$levels" solve 0 --pixels)
 [ -n "$moves" ] || { echo "no moves for level 1 from $levels"; exit 1; }
 first_move=$(awk '$1 == "press" { printf "%d %d\n", $2, $3; exit }' <<<"$moves")
 
-# Before the rounds: the warm shader cache gets what the floor and the game compile (the start screen,
-# level 1 and the run), and a player's data folder is made by one start, to be copied for each run.
+# The moves that finish level 1, then a moment for the level-end panel.
+play_moves() {
+  while read -r word x0 y0 word2 x1 y1; do
+    [ "$word" = press ] && [ "$word2" = release ] || continue
+    drag "${x0%.*}" "${y0%.*}" "${x1%.*}" "${y1%.*}"
+  done <<<"$moves"
+  sleep 2
+}
+
+# Level 1 as a round plays it: PLAY, a piece carried round in circles for SECONDS, the level's moves.
+play_level() {
+  xdotool mousemove --window "$wid" 270 750 click 1
+  sleep 9  # the columns rise, the pieces fly in, the hint hand glides
+  # shellcheck disable=SC2046  # the chain is words for xdotool
+  xdotool $(circle_chain $first_move "$1") &
+  chain=$!
+  wait "$chain"; chain=
+  sleep 1
+  play_moves
+}
+
+# Before the rounds: the warm shader cache gets what the floor and the game compile in a round (the
+# start screen, level 1 to its end, the run), and a player's data folder is made by one start, to be
+# copied for each run.
 launch floor "$warm_cache" no "$floor"
 sleep 1; stop
-launch game "$warm_cache" no "$game" --data-dir "$work/data-prime" --window 540x960
-sleep 3; xdotool mousemove --window "$wid" 270 750 click 1; sleep 6; stop
+launch floor "$warm_cache" no "$floor" --shaded
+sleep 1; stop
+for _ in 1 2; do
+  rm -rf "$work/data-prime"
+  launch game "$warm_cache" no "$game" --data-dir "$work/data-prime" --window 540x960
+  sleep 3; play_level 2; stop
+done
 launch game "$warm_cache" no "$game" --data-dir "$work/data-prime" --window 540x960 --scene run
-sleep 3; stop
+sleep 3
+# shellcheck disable=SC2046
+xdotool $(tap_chain 3); stop
 launch game "$warm_cache" no "$game" --data-dir "$work/data-template" --window 540x960
 sleep 2; stop
 echo "shader cache after priming: $(du -sk "$warm_cache" | cut -f1) KiB"
 
-# One round of the floor: "first_warm first_cold peak_kb loop_cpu_ms loop_fps"
+# One round of the floor: "first_warm first_cold peak_kb loop_cpu_ms loop_fps shaded_warm shaded_cold shaded_peak_kb"
 measure_floor() {
-  local fw fc peak loop
+  local fw fc peak loop sw sc speak
   launch floor "$warm_cache" yes "$floor"
   fw=$(nth_swap 1 "$work/floor.swaps")
   sleep 1
@@ -240,7 +273,16 @@ measure_floor() {
   sleep 1
   stretch_begin; sleep "$stretch"; loop=$(stretch_end "$work/floor.swaps")
   stop
-  echo "$fw $fc $peak $(awk '{print $1, $2}' <<<"$loop")"
+  launch floor "$warm_cache" yes "$floor" --shaded
+  sw=$(nth_swap 1 "$work/floor.swaps")
+  sleep 1
+  speak=$(peak_kb "$pid")
+  stop
+  launch floor "$work/cache-cold-shaded-$1" yes "$floor" --shaded
+  sc=$(nth_swap 1 "$work/floor.swaps")
+  sleep 0.5
+  stop
+  echo "$fw $fc $peak $(awk '{print $1, $2}' <<<"$loop") $sw $sc $speak"
 }
 
 # One round of the game:
@@ -252,7 +294,7 @@ measure_game() {
   fw=$(game_first_picture "$data")
   sleep 5  # the sign-in notice comes and goes
   click=$(click_answer 270 750 "" "game-$1")  # PLAY
-  sleep 9                        # the columns rise, the pieces fly in, the hint hand glides
+  sleep 9                        # as play_level, with the stretch measured while the piece circles
   # shellcheck disable=SC2046  # the chain is words for xdotool
   xdotool $(circle_chain $first_move $((stretch + 2))) &
   chain=$!
@@ -260,11 +302,7 @@ measure_game() {
   stretch_begin; sleep "$stretch"; dragf=$(stretch_end "$work/game.swaps")
   wait "$chain"; chain=
   sleep 1
-  while read -r word x0 y0 word2 x1 y1; do
-    [ "$word" = press ] && [ "$word2" = release ] || continue
-    drag "${x0%.*}" "${y0%.*}" "${x1%.*}" "${y1%.*}"
-  done <<<"$moves"
-  sleep 2
+  play_moves
   peak=$(peak_kb "$pid")
   stop
   grep -qF "level unlocked progress for 1" "$data"/*.log ||
@@ -320,6 +358,7 @@ maxcol() { awk -v c="$2" 'NR == 1 || $c > m { m = $c } END { print (NR ? m : "na
 
 ffw=$(median "$work/floor.rows" 1); ffc=$(median "$work/floor.rows" 2); fpk=$(median "$work/floor.rows" 3)
 fcpu=$(median "$work/floor.rows" 4); ffps=$(median "$work/floor.rows" 5)
+fsw=$(median "$work/floor.rows" 6); fsc=$(median "$work/floor.rows" 7); fspk=$(median "$work/floor.rows" 8)
 gfw=$(median "$work/game.rows" 1); gfc=$(median "$work/game.rows" 2)
 gclick=$(median "$work/game.rows" 3); gres=$(maxcol "$work/game.rows" 4); gpk=$(median "$work/game.rows" 5)
 gdcpu=$(median "$work/game.rows" 6); gdfps=$(median "$work/game.rows" 7); gdgap=$(maxcol "$work/game.rows" 8)
@@ -332,7 +371,8 @@ echo "medians of $rounds rounds (frame gaps: the worst round; memory in MiB)"
 awk -v ffw="$ffw" -v ffc="$ffc" -v fpk="$fpk" -v fcpu="$fcpu" -v ffps="$ffps" \
     -v gfw="$gfw" -v gfc="$gfc" -v gclick="$gclick" -v gres="$gres" -v gpk="$gpk" \
     -v gdcpu="$gdcpu" -v gdfps="$gdfps" -v gdgap="$gdgap" -v gd25="$gd25" -v gd33="$gd33" \
-    -v grcpu="$grcpu" -v grfps="$grfps" -v pclick="$pclick" -v pres="$pres" -v ppk="$ppk" 'BEGIN {
+    -v grcpu="$grcpu" -v grfps="$grfps" -v pclick="$pclick" -v pres="$pres" -v ppk="$ppk" \
+    -v fsw="$fsw" -v fsc="$fsc" -v fspk="$fspk" 'BEGIN {
   fmt = "%-36s %12s %12s %12s %9s  %s\n"
   printf fmt, "", "game", "floor", "quadrapassel", "ratio", "goal"
   peer = ppk != "nan"
@@ -349,4 +389,6 @@ awk -v ffw="$ffw" -v ffc="$ffc" -v fpk="$fpk" -v fcpu="$fcpu" -v ffps="$ffps" \
   printf fmt, "first picture, empty cache (s)", sprintf("%.3f", gfc), sprintf("%.3f", ffc), "", sprintf("%.2fx", gfc / ffc), "<= 1.5x the floor, cold"
   printf fmt, "click to answer (ms)", sprintf("%.1f", gclick), "", peer ? sprintf("%.1f", pclick) : "-", sprintf("%.2f fr", gclick / (1000 / 60)), "<= 1 frame"
   printf "click resolution: within %.2f ms (game), %s ms (quadrapassel)\n", gres, peer ? sprintf("%.2f", pres) : "-"
+  printf "the floor with one shaded triangle (floor_window --shaded): first picture %.3f s warm (%.2fx the floor), %.3f s cold (%.2fx), peak RSS %.1f MiB, %.1f above the floor%s\n",
+    fsw, fsw / ffw, fsc, fsc / ffc, fspk / 1024, (fspk - fpk) / 1024, (peer && ppk > fpk) ? sprintf(" (%.2fx the peer'"'"'s)", (fspk - fpk) / (ppk - fpk)) : ""
 }'

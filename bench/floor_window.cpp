@@ -1,12 +1,15 @@
 // The floor under the window's costs: what SDL2 and OpenGL ES 3 cost on this machine before a program
 // draws anything of its own. bench/floor_vs_game.sh measures the game against it.
 //
-//   floor_window [--loop] [--window WxH]
+//   floor_window [--loop] [--shaded] [--window WxH]
 //
 // It opens a window as the game does (540x960 by default, an OpenGL ES 3.0 context through EGL with a
 // 24-bit depth buffer), clears it and swaps once, then waits for events (redrawing when the window
 // system asks for it) until it is closed or sent SIGTERM. With --loop it clears and swaps 60 times a
-// second instead, reading its events before each frame, the way a game's loop does.
+// second instead, reading its events before each frame, the way a game's loop does. With --shaded every
+// picture also draws one triangle over the window through the smallest program there is (a position
+// in, one colour out): the least that any program which draws something of its own pays the driver
+// for it (compiling its pipeline, the code and memory that takes), where the plain floor pays none.
 #include <SDL.h>
 #include <SDL_opengles2.h>
 
@@ -22,24 +25,64 @@ bool parseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
+const char* kVertex = "#version 300 es\nlayout(location = 0) in vec2 aPos;\n"
+                      "void main() { gl_Position = vec4(aPos, 0.5, 1.0); }\n";
+const char* kFragment = "#version 300 es\nprecision mediump float;\nout vec4 fragColor;\n"
+                        "void main() { fragColor = vec4(0.9, 0.5, 0.2, 1.0); }\n";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    return s;
+}
+
+// The triangle's program and vertices (0: none, the plain floor).
+GLuint program = 0, vbo = 0;
+
+bool makeTriangle() {
+    program = glCreateProgram();
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) return false;
+    const float corners[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glUseProgram(program);
+    glEnable(GL_DEPTH_TEST);
+    return true;
+}
+
 void clearAndSwap(SDL_Window* window) {
     glClearColor(0.10f, 0.12f, 0.16f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (program) glDrawArrays(GL_TRIANGLES, 0, 3);
     SDL_GL_SwapWindow(window);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool loop = false;
+    bool loop = false, shaded = false;
     int w = 540, h = 960;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--loop") == 0) {
             loop = true;
+        } else if (std::strcmp(argv[i], "--shaded") == 0) {
+            shaded = true;
         } else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc && parseSize(argv[i + 1], w, h)) {
             ++i;
         } else {
-            std::fprintf(stderr, "usage: floor_window [--loop] [--window WxH]\n");
+            std::fprintf(stderr, "usage: floor_window [--loop] [--shaded] [--window WxH]\n");
             return 2;
         }
     }
@@ -68,6 +111,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    if (shaded && !makeTriangle()) {
+        std::fprintf(stderr, "floor_window: the triangle's program did not link\n");
+        return 1;
+    }
 
     clearAndSwap(window);
     std::printf("first picture at %.3f s of the wall clock\n",
