@@ -28,9 +28,9 @@
 #   - first picture: launch to the first real picture: the game's "first frame drawn at" log line (its
 #     first swap is a plain clear before the renderer is ready, like the floor's only one), the floor's
 #     first swap; a warm cache is one that runs of the same program, doing what a round does,
-#     filled before the rounds (the driver compiles each draw state it meets, and which states a
-#     run meets varies a little with its timing, so the game plays that round twice), an empty one
-#     a fresh MESA_SHADER_CACHE_DIR;
+#     filled before the rounds (on a new cache the driver compiled the same draw states of level 1
+#     again in the second and the third run, though the GL state was the same, and in none after:
+#     the game plays that round three times), an empty one a fresh MESA_SHADER_CACHE_DIR;
 #   - click to answer: the pointer rests on the button, bench/frame_watch waits until the window's
 #     picture has held still for 0.5 s, xdotool clicks (press and release back to back), and
 #     frame_watch times from the press reaching the X server (XInput2 raw event) to the first copy of
@@ -244,7 +244,7 @@ launch floor "$warm_cache" no "$floor"
 sleep 1; stop
 launch floor "$warm_cache" no "$floor" --shaded
 sleep 1; stop
-for _ in 1 2; do
+for _ in 1 2 3; do
   rm -rf "$work/data-prime"
   launch game "$warm_cache" no "$game" --data-dir "$work/data-prime" --window 540x960
   sleep 3; play_level 2; stop

@@ -18,6 +18,9 @@ bool FrameRenderer::init(const FontFiles& fonts, std::string& error, std::string
     boxes_ = std::make_unique<BoxRenderer>();
     overlay_ = std::make_unique<OverlayRenderer>();
     if (!boxes_->init(error) || !overlay_->init(error)) return false;
+    // Every program is built: the driver may let go of its compiler's tables (on Mesa the built-in
+    // functions' library, about 6 MiB of heap that the rest of the run would otherwise keep).
+    glReleaseShaderCompiler();
     text_ = std::make_unique<TextCache>();
     if (log_) text_->setLog(log_);
     text_->init(fonts.regular, fonts.bold, fontProblem);
