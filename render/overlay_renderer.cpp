@@ -1,6 +1,7 @@
 #include "render/overlay_renderer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -11,30 +12,45 @@ namespace vt {
 
 namespace {
 
-// One program for every shape and for text: what differs between them is a uniform (uShape), the
-// same for a whole draw, so each fragment takes one branch and the driver compiles and keeps one
-// program instead of one per shape. Shapes are a quad (aVert.xy from 0 to 1 across uQuad); a text
-// run is its glyphs' corners (aVert.xy from the text's top left, aVert.zw in the atlas), placed
-// by uPlace (origin, scale).
+// One program for every shape and for text, so the driver compiles and keeps one program instead
+// of one per shape. Shapes come as instances of one quad (aVert.xy from 0 to 1 across iQuad), each
+// with its kind, parameters, origin and colour, so that a run of shapes is one draw: a software
+// driver keeps a copy of the whole draw state (tens of KiB) for every draw whose uniforms change,
+// and one draw per shape cost megabytes a frame on a busy screen. A text run (uText 1) is its
+// glyphs' corners (aVert.xy from the text's top left, aVert.zw in the atlas), placed by uPlace
+// (origin, scale) and tinted by uColor.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec4 aVert;
+layout(location = 1) in float iShape;
+layout(location = 2) in vec4 iP;       // the shape's parameters (below)
+layout(location = 3) in vec4 iQuad;    // min.xy, max.xy in pixels
+layout(location = 4) in vec2 iOrigin;  // the shape's own origin, in pixels
+layout(location = 5) in vec4 iColor;
 uniform vec2 uScreen;
-uniform mediump int uShape;
-uniform vec4 uQuad;    // min.xy, max.xy in pixels
-uniform vec2 uOrigin;  // the shape's own origin, in pixels
+uniform mediump int uText;
 uniform vec3 uPlace;   // text: origin.xy, scale
+uniform vec4 uColor;   // text's colour
 out vec2 vPixel;       // from the shape's origin
 out vec2 vUv;
+flat out mediump int vShape;
+flat out vec4 vP;
+flat out vec4 vColor;
 void main() {
     vec2 pixel;
-    if (uShape == 5) {
+    if (uText == 1) {
         pixel = uPlace.xy + aVert.xy * uPlace.z;
         vUv = aVert.zw;
         vPixel = vec2(0.0);
+        vShape = 5;
+        vP = vec4(0.0);
+        vColor = uColor;
     } else {
-        pixel = mix(uQuad.xy, uQuad.zw, aVert.xy);
-        vPixel = pixel - uOrigin;
+        pixel = mix(iQuad.xy, iQuad.zw, aVert.xy);
+        vPixel = pixel - iOrigin;
         vUv = vec2(0.0);
+        vShape = int(iShape);
+        vP = iP;
+        vColor = iColor;
     }
     vec2 ndc = pixel / uScreen * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
@@ -43,39 +59,39 @@ void main() {
 
 // Each shape computes a signed distance in pixels (negative inside) and turns it into coverage
 // over a pixel; what is the same for every pixel of a shape is worked out once, on the CPU and
-// handed on in uP:
-//   0 rounded rectangle, origin at the centre: uP.xy half the size less the radius, uP.z the radius;
-//   1 segment, origin at one end: uP.xy the other end, uP.z 1 / its length squared, uP.w half the width;
-//   2 ring, origin at the centre: uP.z the radius, uP.w half the width;
-//   3 half ring: as 2, kept where the pixel lies towards uP.xy (a unit direction);
-//   4 triangle, origin at the first corner: uP.xy and uP.zw the other two.
+// handed on in vP:
+//   0 rounded rectangle, origin at the centre: vP.xy half the size less the radius, vP.z the radius;
+//   1 segment, origin at one end: vP.xy the other end, vP.z 1 / its length squared, vP.w half the width;
+//   2 ring, origin at the centre: vP.z the radius, vP.w half the width;
+//   3 half ring: as 2, kept where the pixel lies towards vP.xy (a unit direction);
+//   4 triangle, origin at the first corner: vP.xy and vP.zw the other two.
 // Text (5) takes its coverage from the atlas.
 const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec2 vPixel;
 in vec2 vUv;
-uniform mediump int uShape;
-uniform vec4 uP;
-uniform vec4 uColor;
+flat in mediump int vShape;
+flat in vec4 vP;
+flat in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
     float cover;
-    if (uShape == 5) {
+    if (vShape == 5) {
         cover = texture(uTex, vUv).r;
     } else {
         float d;
-        if (uShape == 0) {
-            vec2 q = abs(vPixel) - uP.xy;
-            d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uP.z;
-        } else if (uShape == 1) {
-            float h = clamp(dot(vPixel, uP.xy) * uP.z, 0.0, 1.0);
-            d = length(vPixel - uP.xy * h) - uP.w;
-        } else if (uShape != 4) {
-            d = abs(length(vPixel) - uP.z) - uP.w;
-            if (uShape == 3) d = max(d, -dot(vPixel, uP.xy));
+        if (vShape == 0) {
+            vec2 q = abs(vPixel) - vP.xy;
+            d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vP.z;
+        } else if (vShape == 1) {
+            float h = clamp(dot(vPixel, vP.xy) * vP.z, 0.0, 1.0);
+            d = length(vPixel - vP.xy * h) - vP.w;
+        } else if (vShape != 4) {
+            d = abs(length(vPixel) - vP.z) - vP.w;
+            if (vShape == 3) d = max(d, -dot(vPixel, vP.xy));
         } else {
-            vec2 b = uP.xy, c = uP.zw;
+            vec2 b = vP.xy, c = vP.zw;
             vec2 e0 = b, e1 = c - b, e2 = -c;
             vec2 v0 = vPixel, v1 = vPixel - b, v2 = vPixel - c;
             vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
@@ -89,7 +105,7 @@ void main() {
         }
         cover = clamp(0.5 - d, 0.0, 1.0);
     }
-    fragColor = vec4(uColor.rgb, uColor.a * cover);
+    fragColor = vec4(vColor.rgb, vColor.a * cover);
 }
 )";
 
@@ -100,6 +116,7 @@ OverlayRenderer::~OverlayRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (textVbo_) glDeleteBuffers(1, &textVbo_);
     if (textVao_) glDeleteVertexArrays(1, &textVao_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (standIn_) glDeleteTextures(1, &standIn_);
 }
 
@@ -108,11 +125,8 @@ void OverlayRenderer::startCompiling() { GlProgram::prepare(kVertex, kFragment);
 bool OverlayRenderer::init(std::string& error) {
     if (!program_.build(kVertex, kFragment, error)) return false;
     screenLoc_ = program_.uniform("uScreen");
-    shapeLoc_ = program_.uniform("uShape");
-    quadLoc_ = program_.uniform("uQuad");
-    originLoc_ = program_.uniform("uOrigin");
+    textLoc_ = program_.uniform("uText");
     placeLoc_ = program_.uniform("uPlace");
-    paramLoc_ = program_.uniform("uP");
     colorLoc_ = program_.uniform("uColor");
     glUseProgram(program_.id());
     glUniform1i(program_.uniform("uTex"), 0);
@@ -126,6 +140,24 @@ bool OverlayRenderer::init(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    struct Attribute {
+        GLuint location;
+        GLint count;
+        size_t offset;
+    };
+    const Attribute attributes[] = {
+        {1, 1, offsetof(ShapeInstance, shape)}, {2, 4, offsetof(ShapeInstance, param)},
+        {3, 4, offsetof(ShapeInstance, quad)},  {4, 2, offsetof(ShapeInstance, origin)},
+        {5, 4, offsetof(ShapeInstance, color)},
+    };
+    for (const Attribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.count, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance),
+                              reinterpret_cast<void*>(a.offset));
+        glVertexAttribDivisor(a.location, 1);
+    }
 
     glGenVertexArrays(1, &textVao_);
     glBindVertexArray(textVao_);
@@ -177,10 +209,18 @@ void OverlayRenderer::addItems(FrameItems& items) const {
     for (const Shape& s : shapes_) items.items.push_back({s.key, s.pixels});
 }
 
-void OverlayRenderer::use(Mode mode) {
-    if (mode_ == mode) return;
-    glUniform1i(shapeLoc_, mode);
-    mode_ = mode;
+void OverlayRenderer::drawShapes() {
+    if (instances_.empty()) return;
+    if (text_ != 0) {
+        glUniform1i(textLoc_, 0);
+        text_ = 0;
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(ShapeInstance)), instances_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(instances_.size()));
+    instances_.clear();
 }
 
 void OverlayRenderer::quad(Mode mode, Vec4 param, Vec2 min, Vec2 max, Vec2 origin, Color color) {
@@ -196,29 +236,36 @@ void OverlayRenderer::render(const PixelBox* area) {
     glUseProgram(program_.id());
     glBindVertexArray(vao_);
     glUniform2f(screenLoc_, screen_.x, screen_.y);
-    mode_ = -1;
+    text_ = -1;
+    instances_.clear();
+    // Shapes in a row go in one draw; a text run between them ends it, so the order (what is
+    // drawn over what) stays that of the shapes' list.
     for (const Shape& s : shapes_) {
         if (area && !s.pixels.overlaps(*area)) continue;
-        use(s.mode);
-        glUniform4fv(colorLoc_, 1, glm::value_ptr(s.color));
-        if (s.mode == kText) {
-            glUniform3f(placeLoc_, s.param.x, s.param.y, s.param.z);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, s.texture);
-            glBindVertexArray(textVao_);
-            glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices->size() * sizeof(float)), s.vertices->data(),
-                         GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.vertices->size() / 4));
-            // Back to the shapes' quad for what follows.
-            glBindVertexArray(vao_);
-        } else {
-            glUniform4f(paramLoc_, s.param.x, s.param.y, s.param.z, s.param.w);
-            glUniform4f(quadLoc_, s.quad.x, s.quad.y, s.quad.z, s.quad.w);
-            glUniform2f(originLoc_, s.origin.x, s.origin.y);
-            glDrawArrays(GL_TRIANGLES, 0, 6);
+        if (s.mode != kText) {
+            instances_.push_back({static_cast<float>(s.mode),
+                                  {s.param.x, s.param.y, s.param.z, s.param.w},
+                                  {s.quad.x, s.quad.y, s.quad.z, s.quad.w},
+                                  {s.origin.x, s.origin.y},
+                                  {s.color.r, s.color.g, s.color.b, s.color.a}});
+            continue;
         }
+        drawShapes();
+        if (text_ != 1) {
+            glUniform1i(textLoc_, 1);
+            text_ = 1;
+        }
+        glUniform4fv(colorLoc_, 1, glm::value_ptr(s.color));
+        glUniform3f(placeLoc_, s.param.x, s.param.y, s.param.z);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        glBindVertexArray(textVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices->size() * sizeof(float)), s.vertices->data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.vertices->size() / 4));
     }
+    drawShapes();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

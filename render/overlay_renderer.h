@@ -56,7 +56,7 @@ private:
     enum Mode { kRoundedRect = 0, kSegment = 1, kRing = 2, kHalfRing = 3, kTriangle = 4, kText = 5 };
     struct Shape {
         Mode mode;
-        Vec4 param;   // the shape's parameters (uP); text: origin.xy, scale (uPlace)
+        Vec4 param;   // the shape's parameters (iP); text: origin.xy, scale (uPlace)
         Vec4 quad;    // the quad drawn, in pixels; text: none
         Vec2 origin;  // the shape's own origin
         Color color;
@@ -65,15 +65,26 @@ private:
         uint64_t key;
         PixelBox pixels;
     };
-    void use(Mode mode);
+    // A shape as the program takes it, one per instance of the quad.
+    struct ShapeInstance {
+        float shape;
+        float param[4];
+        float quad[4];
+        float origin[2];
+        float color[4];
+    };
+    // Draws the shapes gathered since the last draw, in one call.
+    void drawShapes();
     void quad(Mode mode, Vec4 param, Vec2 min, Vec2 max, Vec2 origin, Color color);
     void add(Shape shape);
 
     GlProgram program_;
-    GLint screenLoc_ = -1, shapeLoc_ = -1, quadLoc_ = -1, originLoc_ = -1, placeLoc_ = -1, paramLoc_ = -1, colorLoc_ = -1;
-    int mode_ = -1;  // the shape the program is set for, -1 after begin()
+    GLint screenLoc_ = -1, textLoc_ = -1, placeLoc_ = -1, colorLoc_ = -1;
+    int text_ = -1;  // uText as set, -1 at the start of a frame
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
+    GLuint instanceVbo_ = 0;
+    std::vector<ShapeInstance> instances_;
     GLuint textVao_ = 0;
     GLuint textVbo_ = 0;
     GLuint standIn_ = 0;  // a texture like the glyph atlases, bound until one of them is
