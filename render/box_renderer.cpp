@@ -125,18 +125,25 @@ void main() {
 )";
 
 // The flat marks on the ground: one colour, no light, so a program of its own rather than a
-// branch every box fragment would pay for.
+// branch every box fragment would pay for. The marks of a pass are instances of the cube, drawn in
+// one call: a software driver keeps a copy of the whole draw state for every draw whose uniforms
+// change.
 const char* kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+layout(location = 1) in mat4 iMvp;  // takes locations 1 to 4
+layout(location = 5) in vec4 iColor;
+flat out vec4 vColor;
+void main() {
+    vColor = iColor;
+    gl_Position = iMvp * vec4(aPos, 1.0);
+}
 )";
 
 const char* kFlatFragment = R"(#version 300 es
 precision mediump float;
-uniform vec4 uColor;
+flat in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = uColor; }
+void main() { fragColor = vColor; }
 )";
 
 // Unit cube centred on the origin, six faces of two triangles, normals per face.
@@ -164,6 +171,7 @@ std::vector<float> cubeVertices() {
 
 BoxRenderer::~BoxRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (markInstanceVbo_) glDeleteBuffers(1, &markInstanceVbo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (markVao_) glDeleteVertexArrays(1, &markVao_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -182,8 +190,6 @@ bool BoxRenderer::init(std::string& error) {
     bevelLoc_ = program_.uniform("uBevel");
     shadowReachLoc_ = program_.uniform("uShadowReach");
     if (!flat_.build(kFlatVertex, kFlatFragment, error)) return false;
-    flatMvpLoc_ = flat_.uniform("uMvp");
-    flatColorLoc_ = flat_.uniform("uColor");
 
     std::vector<float> verts = cubeVertices();
     glGenBuffers(1, &vbo_);
@@ -226,6 +232,17 @@ bool BoxRenderer::init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexStride, nullptr);
+    glGenBuffers(1, &markInstanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, markInstanceVbo_);
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(1 + column);
+        glVertexAttribPointer(1 + column, 4, GL_FLOAT, GL_FALSE, sizeof(MarkInstance),
+                              reinterpret_cast<void*>(offsetof(MarkInstance, mvp) + column * 4 * sizeof(float)));
+        glVertexAttribDivisor(1 + column, 1);
+    }
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(MarkInstance), reinterpret_cast<void*>(offsetof(MarkInstance, color)));
+    glVertexAttribDivisor(5, 1);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
@@ -412,12 +429,20 @@ void BoxRenderer::drawBars(const std::vector<Bar>& bars, const PixelBox* area) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The instances of a draw are drawn in their order, so the marks blend over each other as
+    // they would one draw each.
+    marks_.clear();
     for (const Bar& b : bars) {
         if (!reaches(b.pixels, area)) continue;
-        glUniformMatrix4fv(flatMvpLoc_, 1, GL_FALSE, glm::value_ptr(b.mvp));
-        glUniform4fv(flatColorLoc_, 1, glm::value_ptr(b.color));
-        glDrawArrays(GL_TRIANGLES, 0, 36);
+        MarkInstance m;
+        std::memcpy(m.mvp, glm::value_ptr(b.mvp), sizeof m.mvp);
+        std::memcpy(m.color, glm::value_ptr(b.color), sizeof m.color);
+        marks_.push_back(m);
     }
+    glBindBuffer(GL_ARRAY_BUFFER, markInstanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(marks_.size() * sizeof(MarkInstance)), marks_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(marks_.size()));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);

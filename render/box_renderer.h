@@ -87,8 +87,13 @@ private:
 
     GlProgram program_;
     GlProgram flat_;
-    GLint flatMvpLoc_ = -1;
-    GLint flatColorLoc_ = -1;
+    // A mark as the flat program takes it, one per instance of the cube.
+    struct MarkInstance {
+        float mvp[16];
+        float color[4];
+    };
+    std::vector<MarkInstance> marks_;
+    GLuint markInstanceVbo_ = 0;
     GLuint vao_ = 0;
     GLuint markVao_ = 0;
     GLuint vbo_ = 0;
