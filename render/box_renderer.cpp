@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/shape.h"
 #include "render/fingerprint.h"
+#include "render/instance_attributes.h"
 
 namespace vt {
 
@@ -207,24 +208,13 @@ bool BoxRenderer::init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // Per instance: the columns of the two matrices, then the height row, the colour, the size and
     // the relief.
-    struct Attribute {
-        GLuint location;
-        GLint count;
-        size_t offset;
-    };
-    const Attribute attributes[] = {
-        {2, 4, offsetof(BoxInstance, mvp) + 0}, {3, 4, offsetof(BoxInstance, mvp) + 16},
-        {4, 4, offsetof(BoxInstance, mvp) + 32}, {5, 4, offsetof(BoxInstance, mvp) + 48},
-        {6, 3, offsetof(BoxInstance, normal) + 0}, {7, 3, offsetof(BoxInstance, normal) + 12},
-        {8, 3, offsetof(BoxInstance, normal) + 24}, {9, 4, offsetof(BoxInstance, rowY)},
-        {10, 4, offsetof(BoxInstance, color)}, {11, 3, offsetof(BoxInstance, size)},
-        {12, 4, offsetof(BoxInstance, relief)},
-    };
-    for (const Attribute& a : attributes) {
-        glEnableVertexAttribArray(a.location);
-        glVertexAttribPointer(a.location, a.count, GL_FLOAT, GL_FALSE, sizeof(BoxInstance), reinterpret_cast<void*>(a.offset));
-        glVertexAttribDivisor(a.location, 1);
-    }
+    setInstanceAttributes({{2, 4, offsetof(BoxInstance, mvp) + 0}, {3, 4, offsetof(BoxInstance, mvp) + 16},
+                           {4, 4, offsetof(BoxInstance, mvp) + 32}, {5, 4, offsetof(BoxInstance, mvp) + 48},
+                           {6, 3, offsetof(BoxInstance, normal) + 0}, {7, 3, offsetof(BoxInstance, normal) + 12},
+                           {8, 3, offsetof(BoxInstance, normal) + 24}, {9, 4, offsetof(BoxInstance, rowY)},
+                           {10, 4, offsetof(BoxInstance, color)}, {11, 3, offsetof(BoxInstance, size)},
+                           {12, 4, offsetof(BoxInstance, relief)}},
+                          sizeof(BoxInstance));
 
     // The marks use the cube's corners only.
     glGenVertexArrays(1, &markVao_);
@@ -234,15 +224,10 @@ bool BoxRenderer::init(std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexStride, nullptr);
     glGenBuffers(1, &markInstanceVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, markInstanceVbo_);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(1 + column);
-        glVertexAttribPointer(1 + column, 4, GL_FLOAT, GL_FALSE, sizeof(MarkInstance),
-                              reinterpret_cast<void*>(offsetof(MarkInstance, mvp) + column * 4 * sizeof(float)));
-        glVertexAttribDivisor(1 + column, 1);
-    }
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(MarkInstance), reinterpret_cast<void*>(offsetof(MarkInstance, color)));
-    glVertexAttribDivisor(5, 1);
+    setInstanceAttributes({{1, 4, offsetof(MarkInstance, mvp) + 0}, {2, 4, offsetof(MarkInstance, mvp) + 16},
+                           {3, 4, offsetof(MarkInstance, mvp) + 32}, {4, 4, offsetof(MarkInstance, mvp) + 48},
+                           {5, 4, offsetof(MarkInstance, color)}},
+                          sizeof(MarkInstance));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/fingerprint.h"
+#include "render/instance_attributes.h"
 
 namespace vt {
 
@@ -142,22 +143,10 @@ bool OverlayRenderer::init(std::string& error) {
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glGenBuffers(1, &instanceVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    struct Attribute {
-        GLuint location;
-        GLint count;
-        size_t offset;
-    };
-    const Attribute attributes[] = {
-        {1, 1, offsetof(ShapeInstance, shape)}, {2, 4, offsetof(ShapeInstance, param)},
-        {3, 4, offsetof(ShapeInstance, quad)},  {4, 2, offsetof(ShapeInstance, origin)},
-        {5, 4, offsetof(ShapeInstance, color)},
-    };
-    for (const Attribute& a : attributes) {
-        glEnableVertexAttribArray(a.location);
-        glVertexAttribPointer(a.location, a.count, GL_FLOAT, GL_FALSE, sizeof(ShapeInstance),
-                              reinterpret_cast<void*>(a.offset));
-        glVertexAttribDivisor(a.location, 1);
-    }
+    setInstanceAttributes({{1, 1, offsetof(ShapeInstance, shape)}, {2, 4, offsetof(ShapeInstance, param)},
+                           {3, 4, offsetof(ShapeInstance, quad)}, {4, 2, offsetof(ShapeInstance, origin)},
+                           {5, 4, offsetof(ShapeInstance, color)}},
+                          sizeof(ShapeInstance));
 
     glGenVertexArrays(1, &textVao_);
     glBindVertexArray(textVao_);
